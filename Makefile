@@ -1,0 +1,45 @@
+# Set-up, build, run and test in one step each; see README.md.
+BUILD    ?= build
+TYPE     ?= RelWithDebInfo
+FUZZDIR  ?= build-fuzz
+FUZZTIME ?= 60
+
+.PHONY: all deps configure build run test bench fuzz screenshots install clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD)
+
+run: build
+	$(BUILD)/src/sorivan
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+bench: build
+	cmake --build $(BUILD) --target benchmarks
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORIVAN_FUZZ=ON
+	cmake --build $(FUZZDIR) --target fuzz_import
+	mkdir -p $(FUZZDIR)/corpus
+	$(FUZZDIR)/fuzz/fuzz_import -max_total_time=$(FUZZTIME) $(FUZZDIR)/corpus fuzz/corpus
+
+screenshots: build
+	cmake --build $(BUILD) --target screenshots
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(FUZZDIR)

@@ -1,0 +1,22 @@
+#pragma once
+// Lays out one quiz as CP932 lines for a monospaced font (widths in bytes).
+
+#include <string>
+#include <vector>
+
+namespace sorivan::wordlist {
+class WordTable;
+}
+
+namespace sorivan::quiz {
+
+enum class QuizKind {
+    Reading, // shows the kanji, asks for the reading
+    Writing, // shows the reading, asks for the kanji
+};
+
+// The sheet's lines without line ends, in order.
+std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
+                                          bool withAnswers, const wordlist::WordTable& table);
+
+} // namespace sorivan::quiz

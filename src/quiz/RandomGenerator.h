@@ -1,0 +1,21 @@
+#pragma once
+// The run's random generator: a 32-bit linear congruential sequence that
+// starts at 0 and is never seeded, so a run's quizzes can be repeated.
+
+#include <cstdint>
+
+namespace sorivan::quiz {
+
+class RandomGenerator {
+public:
+    // state := state * 134775813 + 1 (mod 2^32); returns the new state.
+    std::uint32_t step();
+    // One step, then the high 32 bits of n * state: a value in 0..n-1 (n > 0).
+    std::uint32_t draw(std::uint32_t n);
+    std::uint32_t state() const { return state_; }
+
+private:
+    std::uint32_t state_ = 0;
+};
+
+} // namespace sorivan::quiz

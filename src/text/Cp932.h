@@ -1,0 +1,38 @@
+#pragma once
+// The one place where CP932 bytes meet Unicode. The core keeps every text as
+// CP932 bytes; only the windows convert, through these two functions.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sorivan::text {
+
+// A character that CP932 has no code for.
+class EncodeError : public std::runtime_error {
+public:
+    EncodeError(char32_t character, std::size_t position, std::size_t line);
+    char32_t character() const { return character_; }
+    // Index of the character in the encoded text, counted in code points.
+    std::size_t position() const { return position_; }
+    // Line of the character, from 1, lines ending at LF.
+    std::size_t line() const { return line_; }
+
+private:
+    char32_t character_;
+    std::size_t position_;
+    std::size_t line_;
+};
+
+// Never fails: bytes CP932 does not map decode to an escape in a private-use
+// range that CP932 never produces, so that encode(decode(b)) == b.
+std::u32string decodeCp932(std::string_view bytes);
+
+// Throws EncodeError for the first character CP932 cannot hold.
+std::string encodeCp932(std::u32string_view text);
+
+// True when the code point is one of decodeCp932's escapes.
+bool isByteEscape(char32_t c);
+
+} // namespace sorivan::text

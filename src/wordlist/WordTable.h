@@ -1,0 +1,43 @@
+#pragma once
+// The program's only store of data: 2000 rows by 3 columns of CP932 cells.
+// Row 0 holds the headings, column 0 the row numbers, rows 1..1999 the items.
+
+#include <array>
+#include <string>
+
+namespace sorivan::wordlist {
+
+class WordTable {
+public:
+    static constexpr int RowCount = 2000;
+    static constexpr int ColCount = 3;
+    static constexpr int FirstDataRow = 1;
+    static constexpr int LastDataRow = RowCount - 1;
+    static constexpr int NumberCol = 0;
+    static constexpr int KanjiCol = 1;
+    static constexpr int ReadingCol = 2;
+
+    // All cells empty, DataCount 0; call initialise() for headings and numbers.
+    WordTable() = default;
+
+    // Writes the two headings and the row numbers, sets DataCount to 0.
+    void initialise();
+
+    // Throws std::out_of_range outside columns 0..2, rows 0..1999.
+    const std::string& cell(int col, int row) const;
+    void setCell(int col, int row, std::string value);
+
+    // Empties the kanji and reading cells of every data row; DataCount 0.
+    void clearAll();
+
+    // DataCount := number of data rows whose kanji cell is not empty.
+    void recount();
+
+    int DataCount() const { return dataCount_; }
+
+private:
+    std::array<std::array<std::string, ColCount>, RowCount> cells_{};
+    int dataCount_ = 0;
+};
+
+} // namespace sorivan::wordlist
