@@ -1,1 +1,55 @@
-// placeholder
+#include "quiz/QuestionPicker.h"
+
+#include "quiz/RandomGenerator.h"
+#include "wordlist/WordTable.h"
+
+#include <bitset>
+#include <stdexcept>
+#include <string>
+
+namespace sorivan::quiz {
+
+const char* refusalMessage(PickRefusal refusal) {
+    switch (refusal) {
+    case PickRefusal::NoData:
+        return "データが読み込まれていません！";
+    case PickRefusal::TooMany:
+        return "問題数が元データ数を超えています！";
+    case PickRefusal::None:
+        break;
+    }
+    return "";
+}
+
+PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32_t dataCount) {
+    if (dataCount < 0 || dataCount > wordlist::WordTable::LastDataRow)
+        throw std::invalid_argument("item count " + std::to_string(dataCount) +
+                                    " does not fit the word table");
+
+    PickResult result;
+    if (dataCount == 0) {
+        result.refusal = PickRefusal::NoData;
+        return result;
+    }
+    if (count > dataCount) {
+        result.refusal = PickRefusal::TooMany;
+        return result;
+    }
+    if (count <= 0)
+        return result;
+
+    // Repeats are dropped, so a full pick takes many more draws than rows; the
+    // bitset keeps each membership check constant however long the list grows.
+    std::bitset<wordlist::WordTable::RowCount> picked;
+    result.rows.reserve(static_cast<std::size_t>(count));
+    while (result.rows.size() < static_cast<std::size_t>(count)) {
+        const int row = static_cast<int>(random.draw(static_cast<std::uint32_t>(dataCount))) + 1;
+        if (picked.test(static_cast<std::size_t>(row)))
+            continue;
+        picked.set(static_cast<std::size_t>(row));
+        result.rows.push_back(row);
+    }
+    return result;
+}
+
+} // namespace sorivan::quiz
