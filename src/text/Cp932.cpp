@@ -1,1 +1,236 @@
-// placeholder
+#include "text/Cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace sorivan::text {
+
+namespace {
+
+// Escapes sit in plane 16's private-use area, clear of its two noncharacters
+// U+10FFFE and U+10FFFF, which some text widgets refuse.
+constexpr char32_t EscapeBase = 0x10FE00;
+constexpr char32_t EscapeFirst = EscapeBase + 0x80;
+constexpr char32_t EscapeLast = EscapeBase + 0xFF;
+
+constexpr const char* Utf32 = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
+bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+int leadIndex(unsigned char b) {
+    return b <= 0x9F ? b - 0x81 : b - 0xE0 + (0x9F - 0x81 + 1);
+}
+
+constexpr int LeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
+struct IconvCloser {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
+Converter openConverter(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::system_error(errno, std::generic_category(),
+                                std::string("iconv_open ") + from + " -> " + to);
+    return Converter(cd);
+}
+
+// Decoded value of every single byte and every lead/trail pair, 0 where the
+// converter has none. Built once from the system's converter, so that the
+// byte-by-byte walk below sees exactly its mapping.
+struct DecodeTable {
+    std::array<char32_t, 256> single{};
+    std::vector<char32_t> pair = std::vector<char32_t>(LeadCount * 256, 0);
+    std::array<bool, 256> singleMapped{};
+
+    DecodeTable() {
+        const Converter cd = openConverter(Utf32, "CP932");
+        const auto convert = [&](const unsigned char* bytes, std::size_t n, char32_t& out) {
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+            std::size_t inLeft = n;
+            char32_t buffer[2] = {};
+            char* outPtr = reinterpret_cast<char*>(buffer);
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t r = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+            if (r == static_cast<std::size_t>(-1) || inLeft != 0 ||
+                outLeft != sizeof buffer - sizeof(char32_t))
+                return false;
+            out = buffer[0];
+            return true;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            if (!isLeadByte(byte))
+                singleMapped[b] = convert(&byte, 1, single[b]);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isLeadByte(static_cast<unsigned char>(lead)))
+                continue;
+            for (int trail = 0; trail < 256; ++trail) {
+                const unsigned char bytes[2] = {static_cast<unsigned char>(lead),
+                                                static_cast<unsigned char>(trail)};
+                char32_t c = 0;
+                if (convert(bytes, 2, c))
+                    pair[leadIndex(bytes[0]) * 256 + trail] = c;
+            }
+        }
+    }
+};
+
+const DecodeTable& decodeTable() {
+    static const DecodeTable table;
+    return table;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string hex(char32_t c) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string out;
+    do {
+        out.insert(out.begin(), Digits[c & 0xF]);
+        c >>= 4;
+    } while (c != 0);
+    while (out.size() < 4)
+        out.insert(out.begin(), '0');
+    return out;
+}
+
+std::string encodeErrorMessage(char32_t c, std::size_t position, std::size_t line) {
+    std::string message = "CP932 で表せない文字";
+    // Show the glyph only when it is a printable scalar value.
+    if (c >= 0x20 && c != 0x7F && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+        message += "「";
+        appendUtf8(message, c);
+        message += "」(U+" + hex(c) + ")";
+    } else {
+        message += " U+" + hex(c);
+    }
+    message += " があります（" + std::to_string(line) + " 行目、先頭から " +
+               std::to_string(position + 1) + " 文字目）";
+    return message;
+}
+
+std::size_t lineOf(std::u32string_view text, std::size_t position) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < position; ++i)
+        if (text[i] == U'\n')
+            ++line;
+    return line;
+}
+
+// Appends the CP932 bytes of a run that holds no escapes; throws at the first
+// character the converter refuses.
+void encodeRun(iconv_t cd, std::u32string_view text, std::size_t begin, std::size_t end,
+               std::string& out) {
+    if (begin == end)
+        return;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = reinterpret_cast<char*>(const_cast<char32_t*>(text.data() + begin));
+    std::size_t inLeft = (end - begin) * sizeof(char32_t);
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        out.append(buffer, outPtr);
+        if (r != static_cast<std::size_t>(-1))
+            continue;
+        if (error == E2BIG)
+            continue;
+        const std::size_t position =
+            static_cast<std::size_t>(reinterpret_cast<const char32_t*>(in) - text.data());
+        throw EncodeError(text[position], position, lineOf(text, position));
+    }
+}
+
+} // namespace
+
+EncodeError::EncodeError(char32_t character, std::size_t position, std::size_t line)
+    : std::runtime_error(encodeErrorMessage(character, position, line)), character_(character),
+      position_(position), line_(line) {}
+
+bool isByteEscape(char32_t c) {
+    return c >= EscapeFirst && c <= EscapeLast;
+}
+
+std::u32string decodeCp932(std::string_view bytes) {
+    const DecodeTable& table = decodeTable();
+    std::u32string out;
+    out.reserve(bytes.size());
+    const auto escapeOrAscii = [&](unsigned char b) {
+        out += b < 0x80 ? char32_t{b} : EscapeBase + b;
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (!isLeadByte(b)) {
+            if (table.singleMapped[b])
+                out += table.single[b];
+            else
+                out += EscapeBase + b;
+            ++i;
+            continue;
+        }
+        if (i + 1 == bytes.size()) {
+            out += EscapeBase + b;
+            break;
+        }
+        // A lead byte always takes the byte after it, as the import does, so
+        // the characters here are the ones the import cut.
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        const char32_t c = table.pair[leadIndex(b) * 256 + trail];
+        if (c != 0) {
+            out += c;
+        } else {
+            out += EscapeBase + b;
+            escapeOrAscii(trail);
+        }
+        i += 2;
+    }
+    return out;
+}
+
+std::string encodeCp932(std::u32string_view text) {
+    const Converter cd = openConverter("CP932", Utf32);
+    std::string out;
+    out.reserve(text.size() * 2);
+    std::size_t runBegin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isByteEscape(text[i]))
+            continue;
+        encodeRun(cd.get(), text, runBegin, i, out);
+        out += static_cast<char>(text[i] - EscapeBase);
+        runBegin = i + 1;
+    }
+    encodeRun(cd.get(), text, runBegin, text.size(), out);
+    return out;
+}
+
+} // namespace sorivan::text

@@ -14,7 +14,8 @@ class EncodeError : public std::runtime_error {
 public:
     EncodeError(char32_t character, std::size_t position, std::size_t line);
     char32_t character() const { return character_; }
-    // Index of the character in the encoded text, counted in code points.
+    // Index of the character in the encoded text, counted in code points
+    // (the message counts from 1).
     std::size_t position() const { return position_; }
     // Line of the character, from 1, lines ending at LF.
     std::size_t line() const { return line_; }
@@ -26,7 +27,10 @@ private:
 };
 
 // Never fails: bytes CP932 does not map decode to an escape in a private-use
-// range that CP932 never produces, so that encode(decode(b)) == b.
+// range that CP932 never produces, so that encode(decode(b)) == b. Duplicate
+// vendor codes (0xED40 and 0xFA5C are both U+7E8A) come back as the one code
+// the converter writes. A lead byte always takes the byte after it; if the
+// pair is unmapped, each of its bytes from 0x80 up becomes an escape.
 std::u32string decodeCp932(std::string_view bytes);
 
 // Throws EncodeError for the first character CP932 cannot hold.
