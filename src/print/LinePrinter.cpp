@@ -1,1 +1,179 @@
-// placeholder
+#include "print/LinePrinter.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace sorivan::print {
+
+namespace {
+
+constexpr char Tab = '\t';
+constexpr char LineFeed = '\n';
+constexpr char FormFeed = '\f';
+constexpr char CarriageReturn = '\r';
+
+bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Bytes of the character starting at text[pos]; a lead byte at the very end
+// stands alone.
+std::size_t charLength(std::string_view text, std::size_t pos) {
+    if (isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
+        return 2;
+    }
+    return 1;
+}
+
+} // namespace
+
+LinePrinter::LinePrinter(PrintSurface& surface) : surface_(surface) {}
+
+LinePrinter::~LinePrinter() {
+    abort();
+}
+
+void LinePrinter::open() {
+    if (open_) {
+        throw std::logic_error("line printer already open");
+    }
+    surface_.beginDocument("");
+    open_ = true;
+    pending_.clear();
+    x_ = 0;
+    y_ = 0;
+    lineHeight_ = 0;
+}
+
+void LinePrinter::write(std::string_view text) {
+    if (!open_) {
+        throw std::logic_error("line printer not open");
+    }
+    // Control bytes never occur as the second byte of a CP932 character, so
+    // the text can be scanned byte by byte.
+    for (const char c : text) {
+        switch (c) {
+        case CarriageReturn:
+            flushRun();
+            break;
+        case LineFeed:
+            flushRun();
+            newLine();
+            break;
+        case FormFeed:
+            flushRun();
+            newPage();
+            break;
+        case Tab:
+            flushRun();
+            tab();
+            break;
+        default:
+            pending_ += c;
+            break;
+        }
+    }
+}
+
+void LinePrinter::close() {
+    if (!open_) {
+        return;
+    }
+    flushRun();
+    surface_.endDocument();
+    open_ = false;
+}
+
+void LinePrinter::abort() noexcept {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    pending_.clear();
+    surface_.abortDocument();
+}
+
+void LinePrinter::flushRun() {
+    std::string_view run = pending_;
+    while (!run.empty()) {
+        std::size_t n = fittingLength(run);
+        if (n == 0 && x_ == 0) {
+            // Not even one character fits on an empty line: cutting again
+            // would never end, so that character gets a line of its own.
+            n = charLength(run, 0);
+        }
+        if (n > 0) {
+            drawPart(run.substr(0, n));
+            run.remove_prefix(n);
+        }
+        if (!run.empty()) {
+            newLine();
+        }
+    }
+    pending_.clear();
+}
+
+// The longest head of run, in whole characters, that fits between x and the
+// page's right edge.
+std::size_t LinePrinter::fittingLength(std::string_view run) const {
+    const int room = surface_.pageWidth() - x_;
+    if (surface_.measureText(run).width <= room) {
+        return run.size();
+    }
+    std::vector<std::size_t> ends;
+    for (std::size_t pos = 0; pos < run.size(); pos += charLength(run, pos)) {
+        ends.push_back(pos + charLength(run, pos));
+    }
+    // Widths grow with every character: find the last end that fits.
+    std::size_t lo = 0;
+    std::size_t hi = ends.size(); // ends[hi - 1] is the whole run, known not to fit
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (surface_.measureText(run.substr(0, ends[mid - 1])).width <= room) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo == 0 ? 0 : ends[lo - 1];
+}
+
+void LinePrinter::drawPart(std::string_view part) {
+    const TextExtent extent = surface_.measureText(part);
+    surface_.drawText(x_, y_, part);
+    x_ += extent.width;
+    if (extent.height > lineHeight_) {
+        lineHeight_ = extent.height + 2;
+    }
+}
+
+void LinePrinter::newLine() {
+    const int advance = lineHeight_ > 0 ? lineHeight_ : surface_.charHeight();
+    x_ = 0;
+    y_ += advance;
+    // The advance stands for the line just ended even when it was empty, so
+    // that runs of empty lines cannot push the next text off the page.
+    if (y_ > surface_.pageHeight() - 2 * advance) {
+        newPage();
+    }
+    lineHeight_ = 0;
+}
+
+void LinePrinter::newPage() {
+    surface_.newPage();
+    x_ = 0;
+    y_ = 0;
+}
+
+void LinePrinter::tab() {
+    const int w = 8 * surface_.averageCharWidth();
+    if (w <= 0) {
+        return; // a font without width has no tab stops
+    }
+    x_ += w - ((x_ + w + 1) % w) + 1;
+    if (x_ > surface_.pageWidth()) {
+        newLine();
+    }
+}
+
+} // namespace sorivan::print

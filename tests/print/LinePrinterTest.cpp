@@ -1,0 +1,220 @@
+#include "print/LinePrinter.h"
+
+#include "quiz/QuizSheet.h"
+#include "text/Cp932.h"
+#include "wordlist/WordTable.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sorivan::print {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A monospaced page: every byte advances by a fixed width, so a double-byte
+// character is twice as wide as a single-byte one.
+class FakeSurface : public PrintSurface {
+public:
+    FakeSurface(int width, int height, int byteWidth = 10, int textHeight = 16)
+        : width_(width), height_(height), byteWidth_(byteWidth), textHeight_(textHeight) {}
+
+    void beginDocument(const std::string& name) override {
+        events.push_back("begin(" + name + ")");
+    }
+    void endDocument() override { events.push_back("end"); }
+    void abortDocument() noexcept override { events.push_back("abort"); }
+    void newPage() override { events.push_back("page"); }
+    void drawText(int x, int y, std::string_view text) override {
+        events.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+    }
+    TextExtent measureText(std::string_view text) const override {
+        return {static_cast<int>(text.size()) * byteWidth_, textHeight_};
+    }
+    int charHeight() const override { return textHeight_; }
+    int averageCharWidth() const override { return byteWidth_; }
+    int pageWidth() const override { return width_; }
+    int pageHeight() const override { return height_; }
+
+    Events events;
+
+private:
+    int width_;
+    int height_;
+    int byteWidth_;
+    int textHeight_;
+};
+
+std::string sj(std::u32string_view text) {
+    return text::encodeCp932(text);
+}
+
+// Everything drawn between begin and end.
+Events print(FakeSurface& surface, const std::string& text) {
+    LinePrinter device(surface);
+    device.open();
+    device.write(text);
+    device.close();
+    EXPECT_EQ(surface.events.front(), "begin()");
+    EXPECT_EQ(surface.events.back(), "end");
+    return Events(surface.events.begin() + 1, surface.events.end() - 1);
+}
+
+struct OutputCase {
+    const char* name;
+    int pageWidth;
+    int pageHeight;
+    std::string text;
+    Events expected;
+};
+
+// Keeps the bytes of the case out of the test's listing.
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+// Byte width 10, text height 16: a text line advances 18, an empty one 16.
+class LinePrinterOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(LinePrinterOutput, PlacesTextAsWritten) {
+    const OutputCase& c = GetParam();
+    FakeSurface surface(c.pageWidth, c.pageHeight);
+    EXPECT_EQ(print(surface, c.text), c.expected);
+}
+
+const std::string Kan = sj(U"漢");
+const std::string Ji = sj(U"字");
+const std::string Hyo = sj(U"表"); // second byte 0x5C, the code of a backslash
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LinePrinterOutput,
+    ::testing::Values(
+        OutputCase{"TextLinesAdvanceByHeightPlusTwo",
+                   100,
+                   1000,
+                   "ab\r\ncd\r\nef\r\n",
+                   {"0,0 ab", "0,18 cd", "0,36 ef"}},
+        OutputCase{"EmptyLinesAdvanceByCharHeight",
+                   100,
+                   1000,
+                   "\r\n\r\nab\r\n\r\ncd\r\n",
+                   {"0,32 ab", "0,66 cd"}},
+        OutputCase{"LongLineWrapsBetweenCharacters",
+                   100,
+                   1000,
+                   "abcdefghijklmnopqrstuvwxy\r\nz\r\n",
+                   {"0,0 abcdefghij", "0,18 klmnopqrst", "0,36 uvwxy", "0,54 z"}},
+        OutputCase{"DoubleByteCharacterIsNeverSplit",
+                   100,
+                   1000,
+                   "abcdefghi" + Kan + "a\r\n",
+                   {"0,0 abcdefghi", "0,18 " + Kan + "a"}},
+        OutputCase{"SecondByteLikeBackslashStaysWithItsLead",
+                   40,
+                   1000,
+                   "abc" + Hyo + "\r\n",
+                   {"0,0 abc", "0,18 " + Hyo}},
+        OutputCase{"ExactFitStaysOnTheLine",
+                   100,
+                   1000,
+                   "abcdefghij\r\nk\r\n",
+                   {"0,0 abcdefghij", "0,18 k"}},
+        // Break when y > height - 2 * 18: with height 108 the fifth line still
+        // starts at 72, the sixth goes onto a new page.
+        OutputCase{"PageBreaksWhenTheNextLineStartsTooLow",
+                   100,
+                   108,
+                   "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n",
+                   {"0,0 1", "0,18 2", "0,36 3", "0,54 4", "0,72 5", "page", "0,0 6"}},
+        // Empty lines count as tall as they move: 16 each, break when y > 100 - 32.
+        OutputCase{"EmptyLinesBreakThePageByTheirOwnHeight",
+                   100,
+                   100,
+                   "\r\n\r\n\r\n\r\n\r\nab\r\n",
+                   {"page", "0,0 ab"}},
+        OutputCase{
+            "CarriageReturnAloneOnlyEndsTheRun", 100, 1000, "ab\rcd\r\n", {"0,0 ab", "20,0 cd"}},
+        OutputCase{"FormFeedStartsANewPage",
+                   100,
+                   1000,
+                   "ab\fcd\r\nef\r\n",
+                   {"0,0 ab", "page", "0,0 cd", "0,18 ef"}},
+        // Tab width 8 * 10: x grows by 80 - ((x + 81) mod 80) + 1.
+        OutputCase{"TabMovesToTheNextStop",
+                   200,
+                   1000,
+                   "\ta\r\nab\tc\tdx\r\n",
+                   {"80,0 a", "0,18 ab", "80,18 c", "160,18 dx"}},
+        OutputCase{"TabBeyondThePageStartsANewLine",
+                   100,
+                   1000,
+                   "abcdefghi\tb\r\n",
+                   {"0,0 abcdefghi", "0,18 b"}},
+        // Too narrow for one character: each gets a line of its own.
+        OutputCase{"PageNarrowerThanACharacter",
+                   15,
+                   1000,
+                   Kan + Ji + "ab\r\nc\r\n",
+                   {"0,0 " + Kan, "0,18 " + Ji, "0,36 a", "0,54 b", "0,72 c"}},
+        OutputCase{"PageOfNoWidthAtAll", 0, 1000, "ab\r\n", {"0,0 a", "0,18 b"}}),
+    [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
+
+TEST(LinePrinter, RunContinuesAcrossWrites) {
+    FakeSurface surface(100, 1000);
+    LinePrinter device(surface);
+    device.open();
+    device.write("ab");
+    device.write(Kan.substr(0, 1)); // a character cut between two writes
+    device.write(Kan.substr(1) + "\r\n");
+    device.close();
+    EXPECT_EQ(surface.events, (Events{"begin()", "0,0 ab" + Kan, "end"}));
+}
+
+TEST(LinePrinter, JobLeftOpenIsCancelled) {
+    FakeSurface surface(100, 1000);
+    {
+        LinePrinter device(surface);
+        device.open();
+        device.write("ab\r\n");
+    }
+    EXPECT_EQ(surface.events, (Events{"begin()", "0,0 ab", "abort"}));
+}
+
+TEST(LinePrinter, WritingWhenNotOpenIsRefused) {
+    FakeSurface surface(100, 1000);
+    LinePrinter device(surface);
+    EXPECT_THROW(device.write("ab"), std::logic_error);
+    EXPECT_TRUE(surface.events.empty());
+}
+
+// A fresh 14-line sheet at the sizes of A4 at 1200 dpi with a 14-point font.
+TEST(LinePrinter, FreshSheetPrintsOnOnePage) {
+    wordlist::WordTable table;
+    table.initialise();
+    table.setCell(wordlist::WordTable::KanjiCol, 1, sj(U"漢字"));
+    table.setCell(wordlist::WordTable::ReadingCol, 1, sj(U"かんじ"));
+    const std::vector<std::string> sheet =
+        quiz::composeQuizSheet({1}, quiz::QuizKind::Reading, true, table);
+    ASSERT_EQ(sheet.size(), 14u);
+
+    FakeSurface surface(9583, 13699, 117, 233);
+    std::string text;
+    for (const std::string& line : sheet) {
+        text += line + "\r\n";
+    }
+    const int t = 235; // text line
+    const int e = 233; // empty line
+    const Events expected = {
+        "0,0 " + sheet[0],
+        "0," + std::to_string(t + e) + " " + sheet[2],
+        "0," + std::to_string(2 * t + 2 * e) + " " + sheet[4],
+        "0," + std::to_string(3 * t + 7 * e) + " " + sheet[10],
+        "0," + std::to_string(4 * t + 8 * e) + " " + sheet[12],
+    };
+    EXPECT_EQ(print(surface, text), expected);
+}
+
+} // namespace
+} // namespace sorivan::print
