@@ -1,3 +1,216 @@
 #include "Unit1.h"
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) { setWindowTitle(QStringLiteral("Sorivan")); }
+#include "Unit2.h"
+#include "platform/HandlerGuard.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SpinEdit.h"
+#include "platform/WordTableModel.h"
+#include "quiz/QuestionPicker.h"
+#include "quiz/QuizSheet.h"
+#include "wordlist/WordListImport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <filesystem>
+
+using sorivan::platform::MessageBoxes;
+using sorivan::platform::runGuarded;
+using sorivan::platform::SpinEdit;
+using sorivan::platform::WordTableModel;
+using sorivan::wordlist::WordTable;
+
+namespace {
+
+template <typename Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& geometry) {
+    return place(new QPushButton(caption, parent), name, geometry);
+}
+
+QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+TForm1::TForm1(TForm2& quizWindow, QWidget* parent)
+    : QWidget(parent), model_(new WordTableModel(table_, this)), Form2(&quizWindow) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Sorivan"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(434, 265);
+
+    Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    StringGrid1 = place(new QTableView(Panel1), "StringGrid1", {16, 20, 401, 120});
+    StringGrid1->setModel(model_);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setCornerButtonEnabled(false);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setTextElideMode(Qt::ElideNone);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QHeaderView* header : {StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setHighlightSections(false);
+        header->setSectionsClickable(false);
+        header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    StringGrid1->verticalHeader()->setMinimumSectionSize(24);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
+    StringGrid1->horizontalHeader()->setFixedHeight(24);
+
+    Button1 = makeButton(Panel1, "Button1", QStringLiteral("データ読み込み"), {16, 156, 97, 25});
+
+    GroupBox1 = place(new QGroupBox(QStringLiteral("問題の種類"), Panel1), "GroupBox1",
+                      {132, 152, 261, 97});
+    RadioButton1 = place(new QRadioButton(QStringLiteral("読み取り"), GroupBox1), "RadioButton1",
+                         {20, 20, 77, 17});
+    RadioButton1->setChecked(true);
+    RadioButton2 = place(new QRadioButton(QStringLiteral("書き取り"), GroupBox1), "RadioButton2",
+                         {20, 40, 77, 17});
+    CheckBox1 =
+        place(new QCheckBox(QStringLiteral("解答つき"), GroupBox1), "CheckBox1", {20, 68, 73, 17});
+    CheckBox1->setChecked(true);
+    Label1 = place(new QLabel(QStringLiteral("問題数"), GroupBox1), "Label1", {128, 24, 36, 12});
+    SpinEdit1 = place(new SpinEdit(GroupBox1), "SpinEdit1", {168, 20, 49, 21});
+    SpinEdit1->setMinValue(1);
+    SpinEdit1->setMaxValue(WordTable::LastDataRow);
+    SpinEdit1->setValue(10);
+    Label1->setBuddy(SpinEdit1);
+    Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("問題作成"), {140, 56, 75, 25});
+
+    Button3 = makeButton(Panel1, "Button3", QStringLiteral("終　　了"), {16, 196, 97, 25});
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that does not exist goes on to the import, which reports it.
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
+    OpenDialog1->setDefaultSuffix(QStringLiteral("csv"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = makeAction(PopupMenu1, "N1", QStringLiteral("すべてクリア"));
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = makeAction(PopupMenu1, "N3", QStringLiteral("先頭へジャンプ"));
+    N4 = makeAction(PopupMenu1, "N4", QStringLiteral("最後へジャンプ"));
+
+    setTabOrder(StringGrid1, Button1);
+    setTabOrder(Button1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, SpinEdit1);
+    setTabOrder(SpinEdit1, Button2);
+    setTabOrder(Button2, CheckBox1);
+    setTabOrder(CheckBox1, Button3);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+    });
+
+    FormCreate();
+    StringGrid1->setCurrentIndex(model_->index(0, 0));
+    StringGrid1->setFocus();
+    centreOnScreen();
+}
+
+void TForm1::centreOnScreen() {
+    if (const QScreen* where = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        where->availableGeometry()));
+}
+
+void TForm1::FormCreate() {
+    StringGrid1->verticalHeader()->setFixedWidth(32);
+    StringGrid1->setColumnWidth(0, 170);
+    StringGrid1->setColumnWidth(1, 170);
+    table_.initialise();
+    model_->tableChanged();
+}
+
+void TForm1::Button1Click() {
+    runGuarded(this, [this] {
+        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+            const QString path = OpenDialog1->selectedFiles().constFirst();
+            const std::filesystem::path file(QFile::encodeName(path).toStdString());
+            sorivan::wordlist::importWordList(table_, file);
+            model_->tableChanged();
+        }
+        SpinEdit1->setMaxValue(DataCount());
+    });
+}
+
+void TForm1::Button2Click() {
+    runGuarded(this, [this] {
+        using namespace sorivan::quiz;
+        const PickResult pick = pickQuestions(random_, SpinEdit1->value(), DataCount());
+        if (pick.refusal != PickRefusal::None) {
+            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(pick.refusal)));
+            return;
+        }
+        const QuizKind kind = RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading;
+        Form2->setQuizText(composeQuizSheet(pick.rows, kind, CheckBox1->isChecked(), table_));
+        Form2->ShowModal();
+    });
+}
+
+void TForm1::Button3Click() {
+    if (MessageBoxes::confirm(this, QStringLiteral("終了しますか？")))
+        close();
+}
+
+void TForm1::N1Click() {
+    table_.clearAll();
+    model_->tableChanged();
+}
+
+void TForm1::N3Click() {
+    const QModelIndex first = model_->index(0, qMax(0, StringGrid1->currentIndex().column()));
+    StringGrid1->setCurrentIndex(first);
+    StringGrid1->scrollTo(first, QAbstractItemView::PositionAtTop);
+}
+
+void TForm1::N4Click() {
+    int last = WordTable::FirstDataRow;
+    for (int row = WordTable::LastDataRow; row > WordTable::FirstDataRow; --row) {
+        if (!table_.cell(WordTable::KanjiCol, row).empty() ||
+            !table_.cell(WordTable::ReadingCol, row).empty()) {
+            last = row;
+            break;
+        }
+    }
+    const QModelIndex target = model_->index(WordTableModel::modelRow(last),
+                                             qMax(0, StringGrid1->currentIndex().column()));
+    StringGrid1->setCurrentIndex(target);
+    StringGrid1->scrollTo(target, QAbstractItemView::PositionAtBottom);
+}

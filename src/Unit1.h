@@ -1,8 +1,69 @@
 #pragma once
+// The main window: loads a word list, makes quizzes, leaves the program.
+
+#include "quiz/RandomGenerator.h"
+#include "wordlist/WordTable.h"
+
 #include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TForm2;
+
+namespace sorivan::platform {
+class SpinEdit;
+class WordTableModel;
+} // namespace sorivan::platform
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // quizWindow must outlive this window; it is shown by Button2Click.
+    explicit TForm1(TForm2& quizWindow, QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QTableView* StringGrid1;
+    QPushButton* Button1; // データ読み込み
+    QGroupBox* GroupBox1;
+    QRadioButton* RadioButton1; // 読み取り
+    QRadioButton* RadioButton2; // 書き取り
+    QCheckBox* CheckBox1;       // 解答つき
+    QLabel* Label1;
+    sorivan::platform::SpinEdit* SpinEdit1;
+    QPushButton* Button2; // 問題作成
+    QPushButton* Button3; // 終　　了
+    QFileDialog* OpenDialog1;
+    QMenu* PopupMenu1;
+    QAction* N1; // すべてクリア
+    QAction* N2; // separator
+    QAction* N3; // 先頭へジャンプ
+    QAction* N4; // 最後へジャンプ
+
+    int DataCount() const { return table_.DataCount(); }
+    const sorivan::wordlist::WordTable& table() const { return table_; }
+    sorivan::platform::WordTableModel* gridModel() const { return model_; }
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void N1Click();
+    void N3Click();
+    void N4Click();
+
+private:
+    void centreOnScreen();
+
+    sorivan::wordlist::WordTable table_;
+    sorivan::quiz::RandomGenerator random_;
+    sorivan::platform::WordTableModel* model_;
+    TForm2* Form2;
 };

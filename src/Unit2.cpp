@@ -1,3 +1,123 @@
 #include "Unit2.h"
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {}
+#include "platform/HandlerGuard.h"
+#include "platform/MessageBoxes.h"
+#include "platform/QtCp932.h"
+#include "platform/QuizFile.h"
+#include "platform/QuizPrinter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+
+using sorivan::platform::MessageBoxes;
+using sorivan::platform::QuizFile;
+using sorivan::platform::runGuarded;
+
+namespace {
+
+QFont pixelFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent), Memo1(new QPlainTextEdit(this)),
+      Button1(makeButton(this, "Button1", QStringLiteral("印刷"), {44, 356, 75, 25})),
+      Button2(makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25})),
+      Button3(makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25})),
+      SaveDialog1(new QFileDialog(this)) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("小テスト"));
+    setFont(pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFixedSize(576, 411);
+    setSizeGripEnabled(false);
+
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 32, 549, 301);
+    Memo1->setFont(pixelFont(QStringLiteral("ＭＳ ゴシック"), 19));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setNameFilter(QStringLiteral("テキストファイル(*.txt)"));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+
+    setTabOrder(Memo1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+}
+
+void TForm2::setQuizText(const std::vector<std::string>& lines) {
+    QString text;
+    for (const std::string& line : lines) {
+        text += sorivan::platform::toQString(line);
+        text += u'\n';
+    }
+    Memo1->setPlainText(text);
+}
+
+QString TForm2::viewText() const {
+    // Raw text keeps no-break spaces, which toPlainText() would turn into spaces.
+    QString text = Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+QString TForm2::memoText() const {
+    QString text = viewText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+int TForm2::ShowModal() {
+    if (const QScreen* where = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        where->availableGeometry()));
+    Memo1->setFocus();
+    return exec();
+}
+
+void TForm2::Button1Click() {
+    runGuarded(this,
+               [this] { sorivan::platform::QuizPrinter::print(this, viewText(), Memo1->font()); });
+}
+
+void TForm2::Button2Click() {
+    runGuarded(this, [this] {
+        if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+            return;
+        const QString path = QuizFile::txtPath(SaveDialog1->selectedFiles().constFirst());
+        QuizFile::save(path, memoText());
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+    });
+}
+
+void TForm2::Button3Click() {
+    close();
+}

@@ -1,0 +1,20 @@
+#include "platform/QtCp932.h"
+
+#include "text/Cp932.h"
+
+#include <QList>
+
+namespace sorivan::platform {
+
+QString toQString(std::string_view cp932) {
+    const std::u32string text = text::decodeCp932(cp932);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toCp932(const QString& text) {
+    const QList<uint> ucs4 = text.toUcs4();
+    std::u32string codePoints(ucs4.begin(), ucs4.end());
+    return text::encodeCp932(codePoints);
+}
+
+} // namespace sorivan::platform

@@ -1,0 +1,54 @@
+#include "platform/QuizFile.h"
+
+#include "platform/QtCp932.h"
+#include "text/Cp932.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace sorivan::platform {
+
+namespace {
+
+[[noreturn]] void cannotCreate(const QString& path) {
+    throw std::runtime_error(QStringLiteral("ファイル %1 を作成できません")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .toStdString());
+}
+
+std::string encode(const QString& text) {
+    try {
+        return toCp932(text);
+    } catch (const text::EncodeError& e) {
+        const char32_t character = e.character();
+        throw std::runtime_error(QStringLiteral("%1 行目の「%2」は Shift_JIS で保存できません")
+                                     .arg(e.line())
+                                     .arg(QString::fromUcs4(&character, 1))
+                                     .toStdString());
+    }
+}
+
+} // namespace
+
+QString QuizFile::txtPath(const QString& path) {
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    if (nameStart == path.size())
+        return path;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype stemEnd = dot >= nameStart ? dot : path.size();
+    return path.left(stemEnd) + QStringLiteral(".txt");
+}
+
+void QuizFile::save(const QString& path, const QString& text) {
+    // Encode first: an unencodable character must not cost the old file.
+    const std::string bytes = encode(text);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotCreate(path);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.commit())
+        cannotCreate(path);
+}
+
+} // namespace sorivan::platform

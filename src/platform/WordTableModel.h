@@ -1,0 +1,38 @@
+#pragma once
+// Shows the word table in a QTableView without copying it: the heading row
+// and the row-number column become the view's headers, and each cell is
+// decoded from CP932 only when the view asks for it.
+
+#include <QAbstractTableModel>
+
+namespace sorivan::wordlist {
+class WordTable;
+}
+
+namespace sorivan::platform {
+
+class WordTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit WordTableModel(const wordlist::WordTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Call after the table was written behind the model's back.
+    void tableChanged();
+
+    // Table row and column of a model index, and back.
+    static int tableRow(int modelRow) { return modelRow + 1; }
+    static int tableColumn(int modelColumn) { return modelColumn + 1; }
+    static int modelRow(int tableRow) { return tableRow - 1; }
+
+private:
+    const wordlist::WordTable& table_;
+};
+
+} // namespace sorivan::platform
