@@ -10,8 +10,7 @@ namespace {
 constexpr const char KanjiHeading[] = "          \x8a\xbf\x81\x40  \x81\x40 \x8e\x9a";
 constexpr const char ReadingHeading[] = "          \x93\xc7 \x82\xdd \x82\xa9 \x82\xbd";
 
-void checkIndex(int col, int row)
-{
+void checkIndex(int col, int row) {
     if (col < 0 || col >= WordTable::ColCount || row < 0 || row >= WordTable::RowCount)
         throw std::out_of_range("word table cell (" + std::to_string(col) + ", " +
                                 std::to_string(row) + ") does not exist");
@@ -19,8 +18,7 @@ void checkIndex(int col, int row)
 
 } // namespace
 
-void WordTable::initialise()
-{
+void WordTable::initialise() {
     cells_[0][KanjiCol] = KanjiHeading;
     cells_[0][ReadingCol] = ReadingHeading;
     for (int row = FirstDataRow; row <= LastDataRow; ++row)
@@ -28,20 +26,17 @@ void WordTable::initialise()
     dataCount_ = 0;
 }
 
-const std::string& WordTable::cell(int col, int row) const
-{
+const std::string& WordTable::cell(int col, int row) const {
     checkIndex(col, row);
     return cells_[row][col];
 }
 
-void WordTable::setCell(int col, int row, std::string value)
-{
+void WordTable::setCell(int col, int row, std::string value) {
     checkIndex(col, row);
     cells_[row][col] = std::move(value);
 }
 
-void WordTable::clearAll()
-{
+void WordTable::clearAll() {
     for (int row = FirstDataRow; row <= LastDataRow; ++row) {
         cells_[row][KanjiCol].clear();
         cells_[row][ReadingCol].clear();
@@ -49,8 +44,7 @@ void WordTable::clearAll()
     dataCount_ = 0;
 }
 
-void WordTable::recount()
-{
+void WordTable::recount() {
     int count = 0;
     for (int row = FirstDataRow; row <= LastDataRow; ++row)
         if (!cells_[row][KanjiCol].empty())
