@@ -2,8 +2,11 @@
 // Prints a quiz text through the print dialog, one printed line per line.
 
 #include <QString>
+#include <string>
+#include <vector>
 
 class QFont;
+class QPrinter;
 class QWidget;
 
 namespace sorivan::platform {
@@ -14,6 +17,13 @@ public:
     // in font. Throws std::runtime_error, with the message the error box
     // shows, when there is no default printer or printing fails.
     static void print(QWidget* parent, const QString& text, const QFont& font);
+
+    // The printing after the dialog, on a printer already chosen.
+    static void printText(QPrinter& printer, const QString& text, const QFont& font);
+
+    // The lines of text in CP932; the empty place after a final line break
+    // is not a line. Throws text::EncodeError for a character CP932 lacks.
+    static std::vector<std::string> textLines(const QString& text);
 };
 
 } // namespace sorivan::platform

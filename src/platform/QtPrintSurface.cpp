@@ -1,0 +1,119 @@
+#include "platform/QtPrintSurface.h"
+
+#include <QPrinter>
+#include <cups/cups.h>
+#include <stdexcept>
+
+#include "text/Cp932.h"
+
+namespace sorivan::platform {
+
+namespace {
+
+QString fromCp932(std::string_view bytes) {
+    const std::u32string text = text::decodeCp932(bytes);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A font sized in pixels would shrink to nothing at a printer's resolution;
+// its size in points is taken at the screen's 96 pixels per inch.
+QFont pointSized(const QFont& font) {
+    QFont sized(font);
+    if (sized.pointSizeF() <= 0 && sized.pixelSize() > 0) {
+        sized.setPointSize(qRound(sized.pixelSize() * 72.0 / 96.0));
+    }
+    return sized;
+}
+
+[[noreturn]] void fail(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+} // namespace
+
+QtPrintSurface::QtPrintSurface(QPrinter& printer, const QFont& font)
+    : printer_(printer), font_(pointSized(font)), metrics_(font_, &printer) {}
+
+QtPrintSurface::~QtPrintSurface() {
+    abortDocument();
+}
+
+void QtPrintSurface::beginDocument(const std::string& name) {
+    printer_.setDocName(QString::fromStdString(name));
+    if (printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty() &&
+        printer_.printerName().isEmpty()) {
+        // Qt would drop such a job without a word.
+        fail(QStringLiteral("印刷先のプリンタがありません"));
+    }
+    if (!painter_.begin(&printer_)) {
+        fail(QStringLiteral("%1 で印刷を開始できません").arg(printerLabel()));
+    }
+    painter_.setFont(font_);
+    painter_.setPen(Qt::black);
+    metrics_ = painter_.fontMetrics();
+}
+
+void QtPrintSurface::endDocument() {
+    const bool spooled =
+        printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty();
+    if (!painter_.end() || printer_.printerState() == QPrinter::Error) {
+        fail(QStringLiteral("%1 で印刷を終了できません").arg(printerLabel()));
+    }
+    // Qt hands a spooled job to CUPS last thing in end() and ignores the
+    // answer; a refused job would otherwise vanish as if printed.
+    if (spooled && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        fail(QString::fromUtf8(cupsLastErrorString()));
+    }
+}
+
+void QtPrintSurface::abortDocument() noexcept {
+    if (!painter_.isActive()) {
+        return;
+    }
+    try {
+        // Qt's spooling engines cannot cancel; the job is then ended with
+        // what it has, which leaves the printer free for the next one.
+        printer_.abort();
+        painter_.end();
+    } catch (...) {
+    }
+}
+
+void QtPrintSurface::newPage() {
+    if (!printer_.newPage()) {
+        fail(QStringLiteral("%1 で次のページを始められません").arg(printerLabel()));
+    }
+}
+
+void QtPrintSurface::drawText(int x, int y, std::string_view text) {
+    painter_.drawText(QPoint(x, y + metrics_.ascent()), fromCp932(text));
+}
+
+print::TextExtent QtPrintSurface::measureText(std::string_view text) const {
+    return {metrics_.horizontalAdvance(fromCp932(text)), metrics_.height()};
+}
+
+int QtPrintSurface::charHeight() const {
+    return metrics_.height();
+}
+
+int QtPrintSurface::averageCharWidth() const {
+    return metrics_.averageCharWidth();
+}
+
+int QtPrintSurface::pageWidth() const {
+    return printer_.width();
+}
+
+int QtPrintSurface::pageHeight() const {
+    return printer_.height();
+}
+
+QString QtPrintSurface::printerLabel() const {
+    if (!printer_.outputFileName().isEmpty()) {
+        return printer_.outputFileName();
+    }
+    return printer_.printerName();
+}
+
+} // namespace sorivan::platform

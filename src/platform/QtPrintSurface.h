@@ -1,0 +1,46 @@
+#pragma once
+// The line printer device's page on a QPrinter: printer pixels, origin at the
+// top left of the printable area, the quiz text's font at its point size.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "print/PrintSurface.h"
+
+class QPrinter;
+
+namespace sorivan::platform {
+
+class QtPrintSurface : public print::PrintSurface {
+public:
+    // font keeps its point size, so its height follows the printer's resolution.
+    QtPrintSurface(QPrinter& printer, const QFont& font);
+    ~QtPrintSurface() override;
+    QtPrintSurface(const QtPrintSurface&) = delete;
+    QtPrintSurface& operator=(const QtPrintSurface&) = delete;
+
+    // Failures throw std::runtime_error with a message for the error box.
+    void beginDocument(const std::string& name) override;
+    void endDocument() override;
+    void abortDocument() noexcept override;
+    void newPage() override;
+
+    void drawText(int x, int y, std::string_view text) override;
+    print::TextExtent measureText(std::string_view text) const override;
+
+    int charHeight() const override;
+    int averageCharWidth() const override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+
+private:
+    QString printerLabel() const;
+
+    QPrinter& printer_;
+    QFont font_;
+    QFontMetrics metrics_;
+    QPainter painter_;
+};
+
+} // namespace sorivan::platform
