@@ -33,7 +33,7 @@ bench: build
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORIVAN_FUZZ=ON
 	cmake --build $(FUZZDIR) --target fuzz_import
-	mkdir -p $(FUZZDIR)/corpus
+	mkdir -p $(FUZZDIR)/corpus fuzz/artifacts
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		$(FUZZDIR)/fuzz/fuzz_import -max_total_time=$(FUZZTIME) -artifact_prefix=fuzz/artifacts/ \
 		$(FUZZDIR)/corpus fuzz/corpus
