@@ -44,10 +44,20 @@ void QuizFile::save(const QString& path, const QString& text) {
     // Encode first: an unencodable character must not cost the old file.
     const std::string bytes = encode(text);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: Qt 6.4's commit() overlooks a failed flush of its buffer and
+    // would rename a cut-off file over the old one. Each write is checked here.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         cannotCreate(path);
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit())
+    for (qint64 done = 0; done < size;) {
+        const qint64 written = file.write(bytes.data() + done, size - done);
+        if (written <= 0) {
+            file.cancelWriting();
+            cannotCreate(path);
+        }
+        done += written;
+    }
+    if (!file.commit())
         cannotCreate(path);
 }
 

@@ -111,8 +111,11 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
             stepBy(key->key() == Qt::Key_Up ? 1 : -1);
             return true;
         }
+        // With Ctrl, Alt or Meta a key is a shortcut (paste, cut, undo), not typing.
+        const bool typing =
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-            refusesKey(key->text())) {
+            (typing && refusesKey(key->text()))) {
             QApplication::beep();
             return true;
         }
