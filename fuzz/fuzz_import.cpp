@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,9 +44,7 @@ void fuzzImport(std::string_view text, std::size_t chunk, std::size_t maxLines) 
         check(bytes <= line.size(), "fields longer than their line");
     }
 
-    // On the heap: clang 14 crashes trying to constant-evaluate a local table.
-    const auto tablePtr = std::make_unique<WordTable>();
-    WordTable& table = *tablePtr;
+    WordTable table;
     table.initialise();
     importWordListText(table, text);
     check(table.DataCount() >= 0 && table.DataCount() <= static_cast<int>(lines.size()),

@@ -24,7 +24,8 @@ public:
 // At most maxLines lines are returned.
 std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines = SIZE_MAX);
 
-// Cuts one line into its fields.
+// Cuts one line into its fields. A lead byte always takes the byte after it
+// (unless it ends the line), so 0x81 0x2C holds no comma. A NUL ends the line.
 std::vector<std::string> splitFields(std::string_view line);
 
 // Reads the file and writes its first 1999 lines into rows 1..1999, then

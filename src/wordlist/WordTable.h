@@ -36,7 +36,8 @@ public:
     int DataCount() const { return dataCount_; }
 
 private:
-    std::array<std::array<std::string, ColCount>, RowCount> cells_{};
+    // No {} initialiser: it makes clang 14 crash on every local WordTable.
+    std::array<std::array<std::string, ColCount>, RowCount> cells_;
     int dataCount_ = 0;
 };
 
