@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
+#include "platform/FileDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SpinEdit.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <filesystem>
 
+using sorivan::platform::FileDialog;
 using sorivan::platform::MessageBoxes;
 using sorivan::platform::runGuarded;
 using sorivan::platform::SpinEdit;
@@ -104,11 +105,8 @@ TForm1::TForm1(TForm2& quizWindow, QWidget* parent)
 
     Button3 = makeButton(Panel1, "Button3", QStringLiteral("終　　了"), {16, 196, 97, 25});
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist goes on to the import, which reports it.
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1 = new FileDialog(FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), this);
     OpenDialog1->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     OpenDialog1->setDefaultSuffix(QStringLiteral("csv"));
 
@@ -160,14 +158,16 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     runGuarded(this, [this] {
-        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-            const QString path = OpenDialog1->selectedFiles().constFirst();
-            const std::filesystem::path file(QFile::encodeName(path).toStdString());
-            sorivan::wordlist::importWordList(table_, file);
-            model_->tableChanged();
-        }
+        if (OpenDialog1->execute())
+            importFile(OpenDialog1->fileName());
         SpinEdit1->setMaxValue(DataCount());
     });
+}
+
+void TForm1::importFile(const QString& path) {
+    sorivan::wordlist::importWordList(table_,
+                                      std::filesystem::path(QFile::encodeName(path).toStdString()));
+    model_->tableChanged();
 }
 
 void TForm1::Button2Click() {

@@ -8,7 +8,6 @@
 
 class QAction;
 class QCheckBox;
-class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -19,6 +18,7 @@ class QTableView;
 class TForm2;
 
 namespace sorivan::platform {
+class FileDialog;
 class SpinEdit;
 class WordTableModel;
 } // namespace sorivan::platform
@@ -40,7 +40,7 @@ public:
     sorivan::platform::SpinEdit* SpinEdit1;
     QPushButton* Button2; // 問題作成
     QPushButton* Button3; // 終　　了
-    QFileDialog* OpenDialog1;
+    sorivan::platform::FileDialog* OpenDialog1;
     QMenu* PopupMenu1;
     QAction* N1; // すべてクリア
     QAction* N2; // separator
@@ -50,6 +50,9 @@ public:
     int DataCount() const { return table_.DataCount(); }
     const sorivan::wordlist::WordTable& table() const { return table_; }
     sorivan::platform::WordTableModel* gridModel() const { return model_; }
+
+    // The import behind Button1Click, without the dialog; throws ImportError.
+    void importFile(const QString& path);
 
     void FormCreate();
     void Button1Click();

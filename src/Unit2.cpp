@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "platform/FileDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtCp932.h"
@@ -7,7 +8,6 @@
 #include "platform/QuizPrinter.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -42,7 +42,8 @@ TForm2::TForm2(QWidget* parent)
       Button1(makeButton(this, "Button1", QStringLiteral("印刷"), {44, 356, 75, 25})),
       Button2(makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25})),
       Button3(makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25})),
-      SaveDialog1(new QFileDialog(this)) {
+      SaveDialog1(new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
+                                                    QStringLiteral("SaveDialog1"), this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("小テスト"));
     setFont(pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
@@ -56,12 +57,8 @@ TForm2::TForm2(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setNameFilter(QStringLiteral("テキストファイル(*.txt)"));
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
@@ -110,9 +107,9 @@ void TForm2::Button1Click() {
 
 void TForm2::Button2Click() {
     runGuarded(this, [this] {
-        if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        if (!SaveDialog1->execute())
             return;
-        const QString path = QuizFile::txtPath(SaveDialog1->selectedFiles().constFirst());
+        const QString path = QuizFile::txtPath(SaveDialog1->fileName());
         QuizFile::save(path, memoText());
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace sorivan::platform {
+class FileDialog;
+}
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -18,7 +21,7 @@ public:
     QPushButton* Button1; // 印刷
     QPushButton* Button2; // 保存
     QPushButton* Button3; // 終了
-    QFileDialog* SaveDialog1;
+    sorivan::platform::FileDialog* SaveDialog1;
 
     // Replaces the whole text with the sheet's CP932 lines, each followed by
     // a line end, so a fresh sheet ends with an empty last line.

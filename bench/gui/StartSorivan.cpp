@@ -1,0 +1,19 @@
+// Sorivan's own start-up, as main.cpp does it; with a word list as argument,
+// that list is loaded before the window is shown.
+
+#include "Shown.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/FontSubstitutes.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    sorivan::platform::registerFontSubstitutes();
+    TForm2 Form2;
+    TForm1 Form1(Form2);
+    if (argc > 1)
+        Form1.importFile(QString::fromLocal8Bit(argv[1]));
+    return reportShown(Form1);
+}

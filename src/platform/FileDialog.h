@@ -1,0 +1,41 @@
+#pragma once
+// An open or save dialog that exists only while it is shown. A QFileDialog
+// costs more to build than the whole main window, so neither window keeps one
+// alive; the settings and the folder last visited are kept here instead.
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace sorivan::platform {
+
+class FileDialog : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Open, Save };
+
+    // The dialog window carries objectName while it is shown.
+    FileDialog(Kind kind, const QString& objectName, QWidget* parent);
+
+    void setNameFilter(const QString& filter) { nameFilter_ = filter; }
+    void setDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }
+
+    // Shows the dialog modally; true when the user chose a file. An open
+    // dialog also accepts a name that does not exist, and a save dialog
+    // overwrites without asking.
+    bool execute();
+
+    // The full path chosen by the last execute() that returned true.
+    QString fileName() const { return fileName_; }
+
+private:
+    QWidget* parentWidget_;
+    Kind kind_;
+    QString nameFilter_;
+    QString defaultSuffix_;
+    QString directory_;
+    QString fileName_;
+};
+
+} // namespace sorivan::platform
