@@ -189,7 +189,7 @@ TEST(LinePrinter, WritingWhenNotOpenIsRefused) {
     EXPECT_TRUE(surface.events.empty());
 }
 
-// A fresh 14-line sheet at the sizes of A4 at 1200 dpi with a 14-point font.
+// A fresh 14-line sheet at the sizes of A4 at 1200 dpi with IPAGothic at 14 points.
 TEST(LinePrinter, FreshSheetPrintsOnOnePage) {
     wordlist::WordTable table;
     table.initialise();
@@ -199,13 +199,13 @@ TEST(LinePrinter, FreshSheetPrintsOnOnePage) {
         quiz::composeQuizSheet({1}, quiz::QuizKind::Reading, true, table);
     ASSERT_EQ(sheet.size(), 14u);
 
-    FakeSurface surface(9583, 13699, 117, 233);
+    FakeSurface surface(9583, 13699, 117, 251);
     std::string text;
     for (const std::string& line : sheet) {
         text += line + "\r\n";
     }
-    const int t = 235; // text line
-    const int e = 233; // empty line
+    const int t = 253; // text line
+    const int e = 251; // empty line
     const Events expected = {
         "0,0 " + sheet[0],
         "0," + std::to_string(t + e) + " " + sheet[2],

@@ -249,7 +249,7 @@ private slots:
         const QtPrintSurface fromPixels(printer, memoFont());
         const QtPrintSurface fromPoints(printer, points);
         QCOMPARE(fromPixels.charHeight(), fromPoints.charHeight());
-        // 14 points at 1200 dpi is about 233 pixels.
+        // IPAGothic at 14 points is 251 pixels high at 1200 dpi.
         QVERIFY2(fromPixels.charHeight() > 200,
                  qPrintable(QString::number(fromPixels.charHeight())));
         QCOMPARE(fromPixels.measureText("ab").width * 2,

@@ -238,23 +238,55 @@ private:
     QProcess daemon_;
 };
 
-// Where the cups-pdf backend puts the files of this user's jobs.
-QString pdfFolder() {
+// A setting of the cups-pdf backend, ${HOME} and ${USER} those of this user.
+QString cupsPdfSetting(const QString& key, const QString& fallback) {
     const passwd* user = getpwuid(geteuid());
     const QString home = user ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
     const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString();
-    QString out = QStringLiteral("${HOME}/PDF");
+    QString value = fallback;
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
     if (conf.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression outLine(QStringLiteral(R"(^\s*Out\s+(\S.*?)\s*$)"),
-                                                QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch m = outLine.match(QString::fromLocal8Bit(conf.readAll()));
+        const QRegularExpression line(QStringLiteral(R"(^\s*%1\s+(\S.*?)\s*$)").arg(key),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = line.match(QString::fromLocal8Bit(conf.readAll()));
         if (m.hasMatch()) {
-            out = m.captured(1);
+            value = m.captured(1);
         }
     }
-    return out.replace(QStringLiteral("${HOME}"), home).replace(QStringLiteral("${USER}"), name);
+    return value.replace(QStringLiteral("${HOME}"), home).replace(QStringLiteral("${USER}"), name);
 }
+
+// Where the backend puts the files of this user's jobs.
+QString pdfFolder() {
+    return cupsPdfSetting(QStringLiteral("Out"), QStringLiteral("${HOME}/PDF"));
+}
+
+// What the backend leaves on the system for the test's queue: a log of its
+// own and, had it none yet, its spool folder. Both go when the test ends.
+class BackendTraces {
+public:
+    BackendTraces()
+        : log_(QDir(cupsPdfSetting(QStringLiteral("Log"), QStringLiteral("/var/log/cups")))
+                   .filePath(QStringLiteral("cups-pdf-%1_log").arg(Queue))),
+          spool_(
+              cupsPdfSetting(QStringLiteral("Spool"), QStringLiteral("/var/spool/cups-pdf/SPOOL"))),
+          logExisted_(QFile::exists(log_)), spoolExisted_(QDir(spool_).exists()) {}
+
+    void remove() const {
+        if (!logExisted_) {
+            QFile::remove(log_);
+        }
+        if (!spoolExisted_) {
+            QDir().rmdir(spool_); // only when empty
+        }
+    }
+
+private:
+    QString log_;
+    QString spool_;
+    bool logExisted_;
+    bool spoolExisted_;
+};
 
 QStringList pdfsIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
@@ -484,8 +516,11 @@ private:
 
 int main(int argc, char* argv[]) {
     const bool ci = qgetenv("CI") == "true";
+    const BackendTraces traces;
     PrivateCups cups;
     if (const QString problem = cups.start(); !problem.isEmpty()) {
+        cups.stop();
+        traces.remove();
         std::fprintf(stderr, "print queue test skipped: %s\n", qPrintable(problem));
         if (ci) {
             std::fprintf(stderr, "CI=true: a skipped print queue test fails the run\n");
@@ -497,6 +532,7 @@ int main(int argc, char* argv[]) {
     PrintQueueTest test(cups);
     const int failed = QTest::qExec(&test, argc, argv);
     cups.stop();
+    traces.remove();
     return failed;
 }
 
