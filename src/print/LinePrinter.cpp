@@ -1,5 +1,7 @@
 #include "print/LinePrinter.h"
 
+#include "text/Cp932.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -12,18 +14,7 @@ constexpr char LineFeed = '\n';
 constexpr char FormFeed = '\f';
 constexpr char CarriageReturn = '\r';
 
-bool isLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// Bytes of the character starting at text[pos]; a lead byte at the very end
-// stands alone.
-std::size_t charLength(std::string_view text, std::size_t pos) {
-    if (isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
-        return 2;
-    }
-    return 1;
-}
+using text::charLength;
 
 } // namespace
 

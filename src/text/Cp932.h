@@ -39,4 +39,16 @@ std::string encodeCp932(std::u32string_view text);
 // True when the code point is one of decodeCp932's escapes.
 bool isByteEscape(char32_t c);
 
+// A lead byte opens a double-byte character together with the byte after it,
+// whatever that byte is.
+constexpr bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Bytes of the character at text[pos]: 2 after a lead byte, 1 otherwise and
+// for a lead byte that ends the text, so a character is never split.
+constexpr std::size_t charLength(std::string_view text, std::size_t pos) {
+    return isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+}
+
 } // namespace sorivan::text

@@ -1,5 +1,6 @@
 #include "wordlist/WordListImport.h"
 
+#include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
 #include <cerrno>
@@ -14,10 +15,6 @@ namespace sorivan::wordlist {
 namespace {
 
 constexpr std::size_t MaxLines = WordTable::LastDataRow - WordTable::FirstDataRow + 1;
-
-bool isLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // Codes 1 to 32 separate fields; a NUL never reaches here.
 bool isBlank(char c) {
@@ -78,10 +75,7 @@ std::vector<std::string> splitFields(std::string_view line) {
     // A NUL ends the text, so it ends the line too (and can't stall the loop).
     line = line.substr(0, line.find('\0'));
     const std::size_t n = line.size();
-    // A lead byte takes the byte after it, whatever it is, unless it ends the line.
-    const auto charLength = [&](std::size_t i) -> std::size_t {
-        return isLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < n ? 2 : 1;
-    };
+    const auto charLength = [&](std::size_t i) { return text::charLength(line, i); };
     const auto skipBlanks = [&](std::size_t& i) {
         while (i < n && isBlank(line[i]))
             ++i;
