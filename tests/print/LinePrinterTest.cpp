@@ -73,7 +73,9 @@ struct OutputCase {
 };
 
 // Keeps the bytes of the case out of the test's listing.
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Byte width 10, text height 16: a text line advances 18, an empty one 16.
 class LinePrinterOutput : public ::testing::TestWithParam<OutputCase> {};
