@@ -4,13 +4,13 @@
 #include "Shown.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/FontSubstitutes.h"
+#include "platform/ApplicationSetup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sorivan::platform::registerFontSubstitutes();
+    sorivan::platform::prepareApplication(app);
     TForm2 Form2;
     TForm1 Form1(Form2);
     if (argc > 1)
