@@ -53,6 +53,10 @@ struct Result {
 Result run(const QString& program, const QStringList& arguments, int timeoutMs = 30000) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // Untranslated answers, so that they can be read.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -114,7 +118,9 @@ public:
         }
         QElapsedTimer waited;
         waited.start();
-        while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).ok) {
+        // lpstat -r exits 0 whether or not the scheduler runs: read its answer.
+        while (run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).output !=
+               QStringLiteral("scheduler is running")) {
             if (daemon_.state() != QProcess::Running || waited.elapsed() > 20000) {
                 return QStringLiteral("cupsd does not answer: ") + log();
             }
