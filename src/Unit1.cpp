@@ -65,6 +65,7 @@ TForm1::TForm1(TForm2& quizWindow, QWidget* parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     StringGrid1 = place(new QTableView(Panel1), "StringGrid1", {16, 20, 401, 120});
+    model_->setRowHeaderSize({32, 24});
     StringGrid1->setModel(model_);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setShowGrid(true);

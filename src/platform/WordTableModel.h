@@ -4,6 +4,7 @@
 // decoded from CP932 only when the view asks for it.
 
 #include <QAbstractTableModel>
+#include <QSize>
 
 namespace sorivan::wordlist {
 class WordTable;
@@ -26,6 +27,10 @@ public:
     // Call after the table was written behind the model's back.
     void tableChanged();
 
+    // The row headers' fixed size: given, the view need not measure all
+    // 1999 row numbers to size its header.
+    void setRowHeaderSize(const QSize& size) { rowHeaderSize_ = size; }
+
     // Table row and column of a model index, and back.
     static int tableRow(int modelRow) { return modelRow + 1; }
     static int tableColumn(int modelColumn) { return modelColumn + 1; }
@@ -33,6 +38,7 @@ public:
 
 private:
     const wordlist::WordTable& table_;
+    QSize rowHeaderSize_;
 };
 
 } // namespace sorivan::platform

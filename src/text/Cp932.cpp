@@ -6,6 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -41,46 +42,59 @@ Converter openConverter(const char* to, const char* from) {
 }
 
 // Decoded value of every single byte and every lead/trail pair, 0 where the
-// converter has none. Built once from the system's converter, so that the
-// byte-by-byte walk below sees exactly its mapping.
-struct DecodeTable {
-    std::array<char32_t, 256> single{};
-    std::vector<char32_t> pair = std::vector<char32_t>(LeadCount * 256, 0);
-    std::array<bool, 256> singleMapped{};
-
-    DecodeTable() {
-        const Converter cd = openConverter(Utf32, "CP932");
-        const auto convert = [&](const unsigned char* bytes, std::size_t n, char32_t& out) {
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-            char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
-            std::size_t inLeft = n;
-            char32_t buffer[2] = {};
-            char* outPtr = reinterpret_cast<char*>(buffer);
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t r = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
-            if (r == static_cast<std::size_t>(-1) || inLeft != 0 ||
-                outLeft != sizeof buffer - sizeof(char32_t))
-                return false;
-            out = buffer[0];
-            return true;
-        };
+// converter has none. Taken from the system's converter, so that the
+// byte-by-byte walk below sees exactly its mapping. A lead byte's row is
+// filled when first needed: start-up then pays for a few rows, not 15,000
+// conversions.
+class DecodeTable {
+public:
+    DecodeTable() : cd_(openConverter(Utf32, "CP932")) {
         for (int b = 0; b < 256; ++b) {
             const unsigned char byte = static_cast<unsigned char>(b);
             if (!isLeadByte(byte))
-                singleMapped[b] = convert(&byte, 1, single[b]);
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLeadByte(static_cast<unsigned char>(lead)))
-                continue;
-            for (int trail = 0; trail < 256; ++trail) {
-                const unsigned char bytes[2] = {static_cast<unsigned char>(lead),
-                                                static_cast<unsigned char>(trail)};
-                char32_t c = 0;
-                if (convert(bytes, 2, c))
-                    pair[leadIndex(bytes[0]) * 256 + trail] = c;
-            }
+                singleMapped_[b] = convert(&byte, 1, single_[b]);
         }
     }
+
+    bool singleMapped(unsigned char b) const { return singleMapped_[b]; }
+    char32_t single(unsigned char b) const { return single_[b]; }
+
+    char32_t pair(unsigned char lead, unsigned char trail) const {
+        const int row = leadIndex(lead);
+        std::call_once(rowFilled_[row], [&] {
+            for (int t = 0; t < 256; ++t) {
+                const unsigned char bytes[2] = {lead, static_cast<unsigned char>(t)};
+                char32_t c = 0;
+                if (convert(bytes, 2, c))
+                    pairs_[row * 256 + t] = c;
+            }
+        });
+        return pairs_[row * 256 + trail];
+    }
+
+private:
+    bool convert(const unsigned char* bytes, std::size_t n, char32_t& out) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        iconv(cd_.get(), nullptr, nullptr, nullptr, nullptr);
+        char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+        std::size_t inLeft = n;
+        char32_t buffer[2] = {};
+        char* outPtr = reinterpret_cast<char*>(buffer);
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t r = iconv(cd_.get(), &in, &inLeft, &outPtr, &outLeft);
+        if (r == static_cast<std::size_t>(-1) || inLeft != 0 ||
+            outLeft != sizeof buffer - sizeof(char32_t))
+            return false;
+        out = buffer[0];
+        return true;
+    }
+
+    Converter cd_;
+    mutable std::mutex mutex_;
+    std::array<char32_t, 256> single_{};
+    std::array<bool, 256> singleMapped_{};
+    mutable std::array<std::once_flag, LeadCount> rowFilled_;
+    mutable std::vector<char32_t> pairs_ = std::vector<char32_t>(LeadCount * 256, 0);
 };
 
 const DecodeTable& decodeTable() {
@@ -187,8 +201,8 @@ std::u32string decodeCp932(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (!isLeadByte(b)) {
-            if (table.singleMapped[b])
-                out += table.single[b];
+            if (table.singleMapped(b))
+                out += table.single(b);
             else
                 out += EscapeBase + b;
             ++i;
@@ -201,7 +215,7 @@ std::u32string decodeCp932(std::string_view bytes) {
         // A lead byte always takes the byte after it, as the import does, so
         // the characters here are the ones the import cut.
         const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-        const char32_t c = table.pair[leadIndex(b) * 256 + trail];
+        const char32_t c = table.pair(b, trail);
         if (c != 0) {
             out += c;
         } else {
