@@ -5,6 +5,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SpinEdit.h"
+#include "platform/WindowLayout.h"
 #include "platform/WordTableModel.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
@@ -19,30 +20,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTableView>
 #include <filesystem>
 
 using sorivan::platform::FileDialog;
+using sorivan::platform::makeButton;
 using sorivan::platform::MessageBoxes;
+using sorivan::platform::place;
 using sorivan::platform::runGuarded;
 using sorivan::platform::SpinEdit;
 using sorivan::platform::WordTableModel;
 using sorivan::wordlist::WordTable;
 
 namespace {
-
-template <typename Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry) {
-    return place(new QPushButton(caption, parent), name, geometry);
-}
 
 QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
@@ -56,9 +46,7 @@ TForm1::TForm1(TForm2& quizWindow, QWidget* parent)
     : QWidget(parent), model_(new WordTableModel(table_, this)), Form2(&quizWindow) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorivan"));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(sorivan::platform::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     setFixedSize(434, 265);
 
     Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
@@ -140,13 +128,7 @@ TForm1::TForm1(TForm2& quizWindow, QWidget* parent)
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
-    centreOnScreen();
-}
-
-void TForm1::centreOnScreen() {
-    if (const QScreen* where = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        where->availableGeometry()));
+    sorivan::platform::centreOnScreen(*this);
 }
 
 void TForm1::FormCreate() {

@@ -63,8 +63,6 @@ public:
     void N4Click();
 
 private:
-    void centreOnScreen();
-
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
     sorivan::platform::WordTableModel* model_;

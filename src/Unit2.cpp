@@ -6,36 +6,18 @@
 #include "platform/QtCp932.h"
 #include "platform/QuizFile.h"
 #include "platform/QuizPrinter.h"
+#include "platform/WindowLayout.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTextDocument>
 
+using sorivan::platform::makeButton;
 using sorivan::platform::MessageBoxes;
+using sorivan::platform::pixelFont;
 using sorivan::platform::QuizFile;
 using sorivan::platform::runGuarded;
-
-namespace {
-
-QFont pixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent), Memo1(new QPlainTextEdit(this)),
@@ -93,9 +75,7 @@ QString TForm2::memoText() const {
 }
 
 int TForm2::ShowModal() {
-    if (const QScreen* where = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        where->availableGeometry()));
+    sorivan::platform::centreOnScreen(*this);
     Memo1->setFocus();
     return exec();
 }
