@@ -42,8 +42,8 @@ QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-TForm1::TForm1(TForm2& quizWindow, QWidget* parent)
-    : QWidget(parent), model_(new WordTableModel(table_, this)), Form2(&quizWindow) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), Form2(new TForm2(this)), model_(new WordTableModel(table_, this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorivan"));
     setFont(sorivan::platform::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
@@ -143,6 +143,13 @@ void TForm1::Button1Click() {
     runGuarded(this, [this] {
         if (OpenDialog1->execute())
             importFile(OpenDialog1->fileName());
+        SpinEdit1->setMaxValue(DataCount());
+    });
+}
+
+void TForm1::openWordList(const QString& path) {
+    runGuarded(this, [this, &path] {
+        importFile(path);
         SpinEdit1->setMaxValue(DataCount());
     });
 }

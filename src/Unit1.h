@@ -26,8 +26,9 @@ class WordTableModel;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // quizWindow must outlive this window; it is shown by Button2Click.
-    explicit TForm1(TForm2& quizWindow, QWidget* parent = nullptr);
+    // The quiz window is made here, as this window's child, so the window
+    // manager keeps it above this one; it lives as long as this window.
+    explicit TForm1(QWidget* parent = nullptr);
 
     QFrame* Panel1;
     QTableView* StringGrid1;
@@ -46,6 +47,7 @@ public:
     QAction* N2; // separator
     QAction* N3; // 先頭へジャンプ
     QAction* N4; // 最後へジャンプ
+    TForm2* Form2;
 
     int DataCount() const { return table_.DataCount(); }
     const sorivan::wordlist::WordTable& table() const { return table_; }
@@ -53,6 +55,10 @@ public:
 
     // The import behind Button1Click, without the dialog; throws ImportError.
     void importFile(const QString& path);
+
+    // Loads a file as Button1Click does once a file is picked: an import
+    // error goes to the error box, and the number box's maximum follows.
+    void openWordList(const QString& path);
 
     void FormCreate();
     void Button1Click();
@@ -66,5 +72,4 @@ private:
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
     sorivan::platform::WordTableModel* model_;
-    TForm2* Form2;
 };

@@ -3,7 +3,6 @@
 
 #include "Shown.h"
 #include "Unit1.h"
-#include "Unit2.h"
 #include "platform/ApplicationSetup.h"
 
 #include <QApplication>
@@ -11,8 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     sorivan::platform::prepareApplication(app);
-    TForm2 Form2;
-    TForm1 Form1(Form2);
+    TForm1 Form1;
     if (argc > 1)
         Form1.importFile(QString::fromLocal8Bit(argv[1]));
     return reportShown(Form1);

@@ -25,8 +25,7 @@ int main(int argc, char* argv[]) {
     if (!output.mkpath(QStringLiteral(".")))
         return 1;
 
-    TForm2 form2;
-    TForm1 form1(form2);
+    TForm1 form1;
     form1.show();
     if (!QTest::qWaitForWindowExposed(&form1))
         return 1;

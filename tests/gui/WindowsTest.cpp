@@ -54,7 +54,6 @@ QStringList memoLines(const TForm2& form) {
 class TestWindows : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm1> form1;
 
     void load(const QString& path) {
@@ -101,15 +100,13 @@ class TestWindows : public QObject {
 
 private slots:
     void init() {
-        form2 = std::make_unique<TForm2>();
-        form1 = std::make_unique<TForm1>(*form2);
+        form1 = std::make_unique<TForm1>();
         form1->show();
         QVERIFY(QTest::qWaitForWindowActive(form1.get()));
     }
 
     void cleanup() {
         form1.reset();
-        form2.reset();
     }
 
     void startState() {
@@ -134,9 +131,9 @@ private slots:
         QCOMPARE(form1->DataCount(), 0);
         QCOMPARE(form1->size(), QSize(434, 265));
         QCOMPARE(form1->minimumSize(), form1->maximumSize());
-        QCOMPARE(form2->size(), QSize(576, 411));
-        QCOMPARE(form2->minimumSize(), form2->maximumSize());
-        QVERIFY(!form2->isVisible());
+        QCOMPARE(form1->Form2->size(), QSize(576, 411));
+        QCOMPARE(form1->Form2->minimumSize(), form1->Form2->maximumSize());
+        QVERIFY(!form1->Form2->isVisible());
         QCOMPARE(QApplication::focusWidget(), form1->StringGrid1);
 
         // The focus order, with the number box standing for its edit field.
@@ -185,14 +182,14 @@ private slots:
         QCOMPARE(saved.title, applicationTitle());
         QCOMPARE(saved.icon, int(QMessageBox::NoIcon));
         QCOMPARE(saved.buttons, QStringList{QStringLiteral("OK")});
-        QVERIFY(!form2->isVisible());
+        QVERIFY(!form1->Form2->isVisible());
 
         // The run's sequence goes on: the next three rows drawn are 2, 4 and 5.
         typeCount(QStringLiteral("3"));
         form1->RadioButton2->click();
         form1->CheckBox1->click();
         makeQuiz();
-        const QStringList lines = memoLines(*form2);
+        const QStringList lines = memoLines(*form1->Form2);
         QCOMPARE(lines.value(0).trimmed(), QStringLiteral("小テスト（書き取り）"));
         QVERIFY(lines.value(4).startsWith(QStringLiteral("( 1)がっこう ")));
         QVERIFY(lines.value(6).startsWith(QStringLiteral("( 2)しゅくだい ")));
@@ -217,22 +214,22 @@ private slots:
         QVERIFY(form1->SpinEdit1->lineEdit()->hasFocus());
         makeQuiz();
         QCOMPARE(form1->SpinEdit1->text(), QStringLiteral("5"));
-        QStringList lines = memoLines(*form2);
+        QStringList lines = memoLines(*form1->Form2);
         QVERIFY(lines.value(12).startsWith(QStringLiteral("( 5)")));
-        const QString quizText = form2->Memo1->toPlainText();
+        const QString quizText = form1->Form2->Memo1->toPlainText();
 
         // A refusal leaves the last quiz as it was.
         form1->N1Click();
         QCOMPARE(refusal().text, QStringLiteral("データが読み込まれていません！"));
-        QCOMPARE(form2->Memo1->toPlainText(), quizText);
+        QCOMPARE(form1->Form2->Memo1->toPlainText(), quizText);
 
         // "1.5" reads as the minimum: one question.
         load(Fixtures + QStringLiteral("/words5.csv"));
         typeCount(QStringLiteral("1.5"));
         makeQuiz();
-        lines = memoLines(*form2);
+        lines = memoLines(*form1->Form2);
         QVERIFY(lines.value(4).startsWith(QStringLiteral("( 1)")));
-        QVERIFY(!form2->Memo1->toPlainText().contains(QStringLiteral("( 2)")));
+        QVERIFY(!form1->Form2->Memo1->toPlainText().contains(QStringLiteral("( 2)")));
     }
 
     void exitQuestion_data() {
@@ -385,7 +382,7 @@ private slots:
         QCOMPARE(seen.title, applicationTitle());
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         if (typeKanji) // the text stays in the window as typed
-            QVERIFY(form2->Memo1->toPlainText().contains(QStringLiteral("𠮟")));
+            QVERIFY(form1->Form2->Memo1->toPlainText().contains(QStringLiteral("𠮟")));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("old.txt"))), QByteArray("old quiz\r\n"));
         QVERIFY(!QFile::exists(dir.filePath(written)) || written == QStringLiteral("old.txt"));
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
