@@ -1,11 +1,15 @@
 #include "wordlist/WordListImport.h"
 
 #include "text/Cp932.h"
+#include "text/UnicodeText.h"
+#include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -16,10 +20,26 @@ namespace {
 
 constexpr std::size_t MaxLines = WordTable::LastDataRow - WordTable::FirstDataRow + 1;
 
+// Code of a unit: a byte of CP932 text or a code point.
+constexpr char32_t code(char c) {
+    return static_cast<unsigned char>(c);
+}
+constexpr char32_t code(char32_t c) {
+    return c;
+}
+
 // Codes 1 to 32 separate fields; a NUL never reaches here.
-bool isBlank(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 1 && b <= 32;
+template <typename Char> bool isBlank(Char c) {
+    return code(c) >= 1 && code(c) <= 32;
+}
+
+// Units of the character at line[pos]: a CP932 lead byte takes the byte
+// after it; a code point is always whole.
+std::size_t unitsAt(std::string_view line, std::size_t pos) {
+    return text::charLength(line, pos);
+}
+std::size_t unitsAt(std::u32string_view, std::size_t) {
+    return 1;
 }
 
 std::string fullPath(const std::filesystem::path& path) {
@@ -53,69 +73,150 @@ struct StagedRow {
 ImportError::ImportError(const std::filesystem::path& path)
     : std::runtime_error("ファイル " + fullPath(path) + " は開けません") {}
 
-std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string_view> lines;
+ImportError::ImportError(Message message) : std::runtime_error(message.text) {}
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Characters that show nothing in a message box are named by their code.
+bool isInvisible(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF0 && c <= 0xFFFF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+std::string shown(char32_t c) {
+    if (isInvisible(c)) {
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        std::string hex;
+        for (char32_t v = c; v != 0 || hex.size() < 4; v >>= 4)
+            hex.insert(hex.begin(), Digits[v & 0xF]);
+        return "U+" + hex;
+    }
+    std::string out;
+    appendUtf8(out, c);
+    return out;
+}
+
+} // namespace
+
+MalformedTextError::MalformedTextError(const std::filesystem::path& path, std::size_t line,
+                                       bool utf16)
+    : ImportError(Message{"ファイル " + fullPath(path) + " の " + std::to_string(line) +
+                          " 行目は " + (utf16 ? "UTF-16" : "UTF-8") + " として読めません"}),
+      line_(line) {}
+
+UnencodableCharacterError::UnencodableCharacterError(const std::filesystem::path& path,
+                                                     std::size_t line, char32_t character)
+    : ImportError(Message{"ファイル " + fullPath(path) + " の " + std::to_string(line) +
+                          " 行目の「" + shown(character) + "」は Shift_JIS で表せません"}),
+      line_(line), character_(character) {}
+
+namespace {
+
+template <typename Char>
+std::vector<std::basic_string_view<Char>> cutLines(std::basic_string_view<Char> text,
+                                                   std::size_t maxLines) {
+    static constexpr Char Breaks[] = {Char('\r'), Char('\n'), Char(0)};
+    text = text.substr(0, text.find(Char(0)));
+    std::vector<std::basic_string_view<Char>> lines;
     std::size_t start = 0;
     while (start < text.size() && lines.size() < maxLines) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        const std::size_t end = text.find_first_of(Breaks, start);
+        if (end == std::basic_string_view<Char>::npos) {
             lines.push_back(text.substr(start));
             break;
         }
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+        if (text[end] == Char('\r') && start < text.size() && text[start] == Char('\n'))
             ++start;
     }
     return lines;
 }
 
-std::vector<std::string> splitFields(std::string_view line) {
+template <typename Char>
+std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line) {
+    constexpr Char Quote('"');
+    constexpr Char Comma(',');
     // A NUL ends the text, so it ends the line too (and can't stall the loop).
-    line = line.substr(0, line.find('\0'));
+    line = line.substr(0, line.find(Char(0)));
     const std::size_t n = line.size();
-    const auto charLength = [&](std::size_t i) { return text::charLength(line, i); };
     const auto skipBlanks = [&](std::size_t& i) {
         while (i < n && isBlank(line[i]))
             ++i;
     };
 
-    std::vector<std::string> fields;
+    std::vector<std::basic_string<Char>> fields;
     std::size_t i = 0;
     skipBlanks(i);
     while (i < n) {
-        if (line[i] == '"') {
-            std::string value;
+        if (line[i] == Quote) {
+            std::basic_string<Char> value;
             ++i;
             while (i < n) {
-                if (line[i] == '"') {
-                    if (i + 1 < n && line[i + 1] == '"') {
-                        value += '"';
+                if (line[i] == Quote) {
+                    if (i + 1 < n && line[i + 1] == Quote) {
+                        value += Quote;
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                const std::size_t len = charLength(i);
+                const std::size_t len = unitsAt(line, i);
                 value.append(line.substr(i, len));
                 i += len;
             }
             fields.push_back(std::move(value));
         } else {
             const std::size_t start = i;
-            while (i < n && line[i] != ',' && static_cast<unsigned char>(line[i]) > 32)
-                i += charLength(i);
+            while (i < n && line[i] != Comma && code(line[i]) > 32)
+                i += unitsAt(line, i);
             fields.emplace_back(line.substr(start, i - start));
         }
         skipBlanks(i);
-        if (i < n && line[i] == ',') {
+        if (i < n && line[i] == Comma) {
             ++i;
             skipBlanks(i);
         }
     }
     return fields;
+}
+
+} // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
+    return cutLines(text, maxLines);
+}
+
+std::vector<std::u32string_view> splitLines(std::u32string_view text, std::size_t maxLines) {
+    return cutLines(text, maxLines);
+}
+
+std::vector<std::string> splitFields(std::string_view line) {
+    return cutFields(line);
+}
+
+std::vector<std::u32string> splitFields(std::u32string_view line) {
+    return cutFields(line);
 }
 
 std::string readLeadingLines(const ByteReader& read, std::size_t maxLines, std::size_t chunkSize) {
@@ -147,18 +248,53 @@ std::string readLeadingLines(const ByteReader& read, std::size_t maxLines, std::
     }
 }
 
-void importWordListText(WordTable& table, std::string_view text) {
-    // Everything is cut before the first cell changes.
+namespace {
+
+StagedRow stageRow(std::vector<std::string> fields) {
+    StagedRow row;
+    if (fields.size() >= 1)
+        row.kanji = std::move(fields[0]);
+    if (fields.size() >= 2)
+        row.reading = std::move(fields[1]);
+    return row;
+}
+
+std::vector<StagedRow> stageCp932(std::string_view text) {
     std::vector<StagedRow> staged;
-    for (std::string_view line : splitLines(text, MaxLines)) {
-        std::vector<std::string> fields = splitFields(line);
-        StagedRow row;
-        if (fields.size() >= 1)
-            row.kanji = std::move(fields[0]);
-        if (fields.size() >= 2)
-            row.reading = std::move(fields[1]);
-        staged.push_back(std::move(row));
+    for (std::string_view line : splitLines(text, MaxLines))
+        staged.push_back(stageRow(splitFields(line)));
+    return staged;
+}
+
+// Each kept field encoded on its own, so a character CP932 lacks stops the
+// import only where it would reach a cell. The escapes of decodeCp932 stand
+// for raw bytes and have no place in decoded text: they count as lacking too.
+std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
+                                           const std::filesystem::path& path) {
+    std::vector<StagedRow> staged;
+    std::size_t lineNumber = 0;
+    for (std::u32string_view line : splitLines(text, MaxLines)) {
+        ++lineNumber;
+        std::vector<std::u32string> fields = splitFields(line);
+        if (fields.size() > 2)
+            fields.resize(2);
+        std::vector<std::string> encoded;
+        for (const std::u32string& field : fields) {
+            for (char32_t c : field)
+                if (text::isByteEscape(c))
+                    throw UnencodableCharacterError(path, lineNumber, c);
+            try {
+                encoded.push_back(text::encodeCp932(field));
+            } catch (const text::EncodeError& e) {
+                throw UnencodableCharacterError(path, lineNumber, e.character());
+            }
+        }
+        staged.push_back(stageRow(std::move(encoded)));
     }
+    return staged;
+}
+
+void applyStaged(WordTable& table, std::vector<StagedRow>& staged) {
     int rowNumber = WordTable::FirstDataRow;
     for (StagedRow& row : staged) {
         if (row.kanji)
@@ -170,10 +306,74 @@ void importWordListText(WordTable& table, std::string_view text) {
     table.recount();
 }
 
+// Line of the text's end, from 1, by the line rules.
+std::size_t lineAtEnd(std::u32string_view text) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == U'\r' || (text[i] == U'\n' && (i == 0 || text[i - 1] != U'\r')))
+            ++line;
+    return line;
+}
+
+} // namespace
+
+void importWordListText(WordTable& table, std::string_view text) {
+    // Everything is cut before the first cell changes.
+    std::vector<StagedRow> staged = stageCp932(text);
+    applyStaged(table, staged);
+}
+
+void importWordListUnicode(WordTable& table, std::u32string_view text,
+                           const std::filesystem::path& path) {
+    // Separators and quotes are ASCII, which CP932 keeps as they are, and no
+    // other character encodes to a separator or a lone lead byte: encoding
+    // first and cutting then gives the cells that cutting first would. So
+    // the whole text goes through the encoder in one call, and only a text
+    // it refuses is cut first to find out whether a kept field holds the
+    // character.
+    std::vector<StagedRow> staged;
+    bool encoded = false;
+    if (std::none_of(text.begin(), text.end(), text::isByteEscape)) {
+        try {
+            staged = stageCp932(text::encodeCp932(text));
+            encoded = true;
+        } catch (const text::EncodeError&) {
+        }
+    }
+    if (!encoded)
+        staged = stageUnicodeByField(text, path);
+    applyStaged(table, staged);
+}
+
+void importWordListFrom(WordTable& table, const ByteReader& read, const std::filesystem::path& path,
+                        std::size_t chunkSize) {
+    const WordListText kept = readWordListText(read, MaxLines, chunkSize);
+    if (kept.encoding == TextEncoding::Cp932) {
+        importWordListText(table, kept.bytes);
+        return;
+    }
+    const bool utf16 = kept.encoding != TextEncoding::Utf8;
+    const text::DecodedText decoded =
+        utf16 ? text::decodeUtf16(kept.bytes, kept.encoding == TextEncoding::Utf16BE
+                                                  ? text::ByteOrder::BigEndian
+                                                  : text::ByteOrder::LittleEndian)
+              : text::decodeUtf8(kept.bytes);
+    if (!decoded.valid())
+        throw MalformedTextError(path, lineAtEnd(decoded.text), utf16);
+    importWordListUnicode(table, decoded.text, path);
+}
+
 void importWordList(WordTable& table, const std::filesystem::path& path) {
-    // Non-blocking open so that a FIFO without a writer can't hang the window.
+    // Only a regular file is a word list. A FIFO, a device or a socket is
+    // refused before it is opened, so that none can block or be disturbed;
+    // the check after opening closes the gap between the two.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw ImportError(path);
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0)
+        throw ImportError(path);
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw ImportError(path);
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
@@ -188,8 +388,7 @@ void importWordList(WordTable& table, const std::filesystem::path& path) {
                 throw ImportError(path);
         }
     };
-    const std::string text = readLeadingLines(read, MaxLines);
-    importWordListText(table, text);
+    importWordListFrom(table, read, path);
 }
 
 } // namespace sorivan::wordlist

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -281,7 +283,7 @@ TEST(ImportWordList, WritesFieldsIntoRowsAndRecounts) {
     };
     const std::string K = KANJI;
     const std::string R = KANJI_READING;
-    // 漢字,かんじ saved as UTF-8: its bytes cut as CP932 swallow the comma.
+    // 漢字,かんじ saved as UTF-8.
     const std::string utf8 = "\xe6\xbc\xa2\xe5\xad\x97,\xe3\x81\x8b\xe3\x82\x93\xe3\x81\x98";
     const std::vector<Case> cases = {
         {"kanji and reading", {}, K + "," + R + "\r\n", {{1, K, R}}, 1},
@@ -308,7 +310,7 @@ TEST(ImportWordList, WritesFieldsIntoRowsAndRecounts) {
          std::string("a\nb\0\nc", 6),
          {{1, "a", ""}, {2, "b", ""}, {3, "", ""}},
          2},
-        {"UTF-8 file loads garbled", {}, utf8, {{1, utf8, ""}}, 1},
+        {"UTF-8 file loads as its text", {}, utf8, {{1, K, R}}, 1},
         {"no clearing first",
          {{3, "x", "y"}},
          "a\nb",
@@ -380,15 +382,6 @@ TEST(ImportWordList, LinesAcrossReads) {
     EXPECT_EQ(table.DataCount(), 1999);
 }
 
-TEST(ImportWordList, DevZeroImportsAtOnceAndChangesNothing) {
-    WordTable table = initialised();
-    table.setCell(Kanji, 1, KANJI);
-    table.recount();
-    const WordTable before = table;
-    importWordList(table, "/dev/zero");
-    expectSameTable(table, before);
-}
-
 TEST(ImportWordList, FileThatCannotBeReadChangesNothing) {
     TempDir dir;
     struct Case {
@@ -424,6 +417,58 @@ TEST(ImportWordList, FileThatCannotBeReadChangesNothing) {
         expectSameTable(table, before);
         EXPECT_EQ(table.DataCount(), 2) << "must not recount";
     }
+}
+
+TEST(ImportWordList, OnlyARegularFileIsRead) {
+    TempDir dir;
+    const fs::path fifo = dir.path() / "fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path heldFifo = dir.path() / "held.csv";
+    ASSERT_EQ(::mkfifo(heldFifo.c_str(), 0600), 0);
+    // A writer that holds the pipe open and never writes.
+    const int writer = ::open(heldFifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const fs::path socketPath = dir.path() / "socket.csv";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::copy_n(socketPath.c_str(), socketPath.string().size(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const fs::path linkToFifo = dir.path() / "link-to-fifo.csv";
+    fs::create_symlink(heldFifo, linkToFifo);
+
+    for (const fs::path& path : {fifo, heldFifo, socketPath, linkToFifo, fs::path("/dev/null"),
+                                 fs::path("/dev/zero"), fs::path("/dev/tty")}) {
+        SCOPED_TRACE(path.string());
+        if (!fs::exists(path))
+            continue;
+        WordTable table = initialised();
+        table.setCell(Kanji, 1, KANJI);
+        table.recount();
+        const WordTable before = table;
+        try {
+            importWordList(table, path);
+            ADD_FAILURE() << "no error";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(e.what(), "ファイル " + path.string() + " は開けません");
+        }
+        expectSameTable(table, before);
+    }
+    ::close(sock);
+    ::close(writer);
+}
+
+TEST(ImportWordList, SymlinkToARegularFileIsRead) {
+    TempDir dir;
+    const fs::path file = dir.write("list.csv", KANJI + "," + KANJI_READING);
+    const fs::path link = dir.path() / "link.csv";
+    fs::create_symlink(file, link);
+    WordTable table = initialised();
+    importWordList(table, link);
+    EXPECT_EQ(table.cell(Kanji, 1), KANJI);
+    EXPECT_EQ(table.cell(Reading, 1), KANJI_READING);
 }
 
 TEST(ImportWordList, FileWithoutReadPermission) {
