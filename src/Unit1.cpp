@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "platform/FileDialog.h"
+#include "platform/FileDrop.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SpinEdit.h"
@@ -12,6 +13,7 @@
 #include "wordlist/WordListImport.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -24,6 +26,7 @@
 #include <filesystem>
 
 using sorivan::platform::FileDialog;
+using sorivan::platform::FileDrop;
 using sorivan::platform::makeButton;
 using sorivan::platform::MessageBoxes;
 using sorivan::platform::place;
@@ -125,6 +128,8 @@ TForm1::TForm1(QWidget* parent)
         PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
     });
 
+    setAcceptDrops(true);
+
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
@@ -152,6 +157,31 @@ void TForm1::openWordList(const QString& path) {
         importFile(path);
         SpinEdit1->setMaxValue(DataCount());
     });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (FileDrop::carriesUrls(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const FileDrop drop = FileDrop::of(*event->mimeData());
+    // Only ever a copy: a move would let the source delete the dropped file.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The load and its boxes run once the drop is over, so the source is not
+    // kept waiting on a modal box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, drop] {
+            if (drop.path().isEmpty())
+                MessageBoxes::error(this, drop.refusal());
+            else
+                openWordList(drop.path());
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::importFile(const QString& path) {

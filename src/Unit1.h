@@ -8,6 +8,8 @@
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -67,6 +69,11 @@ public:
     void N1Click();
     void N3Click();
     void N4Click();
+
+protected:
+    // A file dropped on the window loads as if picked in OpenDialog1.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     sorivan::wordlist::WordTable table_;
