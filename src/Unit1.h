@@ -4,6 +4,7 @@
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordTable.h"
 
+#include <QPoint>
 #include <QWidget>
 
 class QAction;
@@ -69,7 +70,14 @@ public:
     void N4Click();
 
 private:
+    void createGrid();
+    void createGroupBox();
+    void createDialogsAndMenu();
+    void setUpFocusOrder();
+    void connectHandlers();
+
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
     sorivan::platform::WordTableModel* model_;
+    QPoint keptCell_; // column and row of the cell cursor across a reset
 };
