@@ -55,6 +55,22 @@ TForm1::TForm1(QWidget* parent)
     Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
+    createGrid();
+    Button1 = makeButton(Panel1, "Button1", QStringLiteral("データ読み込み"), {16, 156, 97, 25});
+    createGroupBox();
+    Button3 = makeButton(Panel1, "Button3", QStringLiteral("終　　了"), {16, 196, 97, 25});
+    createDialogsAndMenu();
+    setUpFocusOrder();
+    connectHandlers();
+    setAcceptDrops(true);
+
+    FormCreate();
+    StringGrid1->setCurrentIndex(model_->index(0, 0));
+    StringGrid1->setFocus();
+    sorivan::platform::centreOnScreen(*this);
+}
+
+void TForm1::createGrid() {
     StringGrid1 = place(new QTableView(Panel1), "StringGrid1", {16, 20, 401, 120});
     model_->setRowHeaderSize({32, 24});
     StringGrid1->setModel(model_);
@@ -65,6 +81,8 @@ TForm1::TForm1(QWidget* parent)
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setTextElideMode(Qt::ElideNone);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the grid for the next control; the arrow keys move the cell.
+    StringGrid1->setTabKeyNavigation(false);
     for (QHeaderView* header : {StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()}) {
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setHighlightSections(false);
@@ -74,9 +92,9 @@ TForm1::TForm1(QWidget* parent)
     StringGrid1->verticalHeader()->setMinimumSectionSize(24);
     StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     StringGrid1->horizontalHeader()->setFixedHeight(24);
+}
 
-    Button1 = makeButton(Panel1, "Button1", QStringLiteral("データ読み込み"), {16, 156, 97, 25});
-
+void TForm1::createGroupBox() {
     GroupBox1 = place(new QGroupBox(QStringLiteral("問題の種類"), Panel1), "GroupBox1",
                       {132, 152, 261, 97});
     RadioButton1 = place(new QRadioButton(QStringLiteral("読み取り"), GroupBox1), "RadioButton1",
@@ -84,6 +102,7 @@ TForm1::TForm1(QWidget* parent)
     RadioButton1->setChecked(true);
     RadioButton2 = place(new QRadioButton(QStringLiteral("書き取り"), GroupBox1), "RadioButton2",
                          {20, 40, 77, 17});
+    sorivan::platform::tabStopAtCheckedButton({RadioButton1, RadioButton2});
     CheckBox1 =
         place(new QCheckBox(QStringLiteral("解答つき"), GroupBox1), "CheckBox1", {20, 68, 73, 17});
     CheckBox1->setChecked(true);
@@ -94,9 +113,9 @@ TForm1::TForm1(QWidget* parent)
     SpinEdit1->setValue(10);
     Label1->setBuddy(SpinEdit1);
     Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("問題作成"), {140, 56, 75, 25});
+}
 
-    Button3 = makeButton(Panel1, "Button3", QStringLiteral("終　　了"), {16, 196, 97, 25});
-
+void TForm1::createDialogsAndMenu() {
     // A name that does not exist goes on to the import, which reports it.
     OpenDialog1 = new FileDialog(FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), this);
     OpenDialog1->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
@@ -109,7 +128,9 @@ TForm1::TForm1(QWidget* parent)
     N2->setObjectName(QStringLiteral("N2"));
     N3 = makeAction(PopupMenu1, "N3", QStringLiteral("先頭へジャンプ"));
     N4 = makeAction(PopupMenu1, "N4", QStringLiteral("最後へジャンプ"));
+}
 
+void TForm1::setUpFocusOrder() {
     setTabOrder(StringGrid1, Button1);
     setTabOrder(Button1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
@@ -117,7 +138,9 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(SpinEdit1, Button2);
     setTabOrder(Button2, CheckBox1);
     setTabOrder(CheckBox1, Button3);
+}
 
+void TForm1::connectHandlers() {
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -127,21 +150,21 @@ TForm1::TForm1(QWidget* parent)
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
     });
-
-    setAcceptDrops(true);
-
-    FormCreate();
-    StringGrid1->setCurrentIndex(model_->index(0, 0));
-    StringGrid1->setFocus();
-    sorivan::platform::centreOnScreen(*this);
+    // A reset of the model would drop the grid's cell cursor; the table's
+    // cells change, its shape never does, so the cursor stays where it was.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = StringGrid1->currentIndex();
+        keptCell_ = current.isValid() ? QPoint(current.column(), current.row()) : QPoint(0, 0);
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this,
+            [this] { StringGrid1->setCurrentIndex(model_->index(keptCell_.y(), keptCell_.x())); });
 }
 
 void TForm1::FormCreate() {
     StringGrid1->verticalHeader()->setFixedWidth(32);
     StringGrid1->setColumnWidth(0, 170);
     StringGrid1->setColumnWidth(1, 170);
-    table_.initialise();
-    model_->tableChanged();
+    model_->change([](WordTable& table) { table.initialise(); });
 }
 
 void TForm1::Button1Click() {
@@ -185,9 +208,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::importFile(const QString& path) {
-    sorivan::wordlist::importWordList(table_,
-                                      std::filesystem::path(QFile::encodeName(path).toStdString()));
-    model_->tableChanged();
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
 }
 
 void TForm1::Button2Click() {
@@ -210,8 +232,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::N1Click() {
-    table_.clearAll();
-    model_->tableChanged();
+    model_->change([](WordTable& table) { table.clearAll(); });
 }
 
 void TForm1::N3Click() {

@@ -4,6 +4,7 @@
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordTable.h"
 
+#include <QPoint>
 #include <QWidget>
 
 class QAction;
@@ -76,7 +77,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void createGrid();
+    void createGroupBox();
+    void createDialogsAndMenu();
+    void setUpFocusOrder();
+    void connectHandlers();
+
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
     sorivan::platform::WordTableModel* model_;
+    QPoint keptCell_; // column and row of the cell cursor across a reset
 };

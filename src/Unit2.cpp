@@ -9,6 +9,7 @@
 #include "platform/WindowLayout.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -38,6 +39,8 @@ TForm2::TForm2(QWidget* parent)
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A TAB typed into the sheet would shift its columns; Tab moves the focus.
+    Memo1->setTabChangesFocus(true);
 
     SaveDialog1->setNameFilter(QStringLiteral("テキストファイル(*.txt)"));
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
@@ -78,6 +81,16 @@ int TForm2::ShowModal() {
     sorivan::platform::centreOnScreen(*this);
     Memo1->setFocus();
     return exec();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // One stray Esc must not drop a sheet being edited: only "終了" and the
+    // title bar's close box close the window.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm2::Button1Click() {

@@ -37,6 +37,9 @@ public:
     void Button2Click();
     void Button3Click();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString viewText() const;
 };

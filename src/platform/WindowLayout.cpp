@@ -1,6 +1,8 @@
 #include "platform/WindowLayout.h"
 
-#include <QPushButton>
+#include "platform/PushButton.h"
+
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -8,9 +10,20 @@ namespace sorivan::platform {
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
-    auto* button = place(new QPushButton(caption, parent), name, geometry);
-    button->setAutoDefault(false);
-    return button;
+    return place(new PushButton(caption, parent), name, geometry);
+}
+
+void tabStopAtCheckedButton(const QList<QRadioButton*>& group) {
+    const auto follow = [group] {
+        for (QRadioButton* button : group) {
+            const int policy = button->focusPolicy();
+            button->setFocusPolicy(Qt::FocusPolicy(button->isChecked() ? policy | Qt::TabFocus
+                                                                       : policy & ~Qt::TabFocus));
+        }
+    };
+    for (QRadioButton* button : group)
+        QObject::connect(button, &QRadioButton::toggled, button, follow);
+    follow();
 }
 
 QFont pixelFont(const QString& family, int pixels) {

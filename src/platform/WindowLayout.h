@@ -2,11 +2,13 @@
 // Both windows are laid out by hand, control by control, at fixed places.
 
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 class QPushButton;
+class QRadioButton;
 
 namespace sorivan::platform {
 
@@ -17,9 +19,13 @@ template <typename Widget> Widget* place(Widget* widget, const char* name, const
     return widget;
 }
 
-// A push button that Enter elsewhere in the window does not press.
+// A push button that Enter presses while it has the focus, and only then.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry);
+
+// Tab stops only at the group's checked button, from the start on, and the
+// arrow keys move between its buttons, as in a desktop's radio group.
+void tabStopAtCheckedButton(const QList<QRadioButton*>& group);
 
 // The windows' faces are sized in pixels, as their layout is.
 QFont pixelFont(const QString& family, int pixels);

@@ -14,7 +14,7 @@ constexpr Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 } // namespace
 
-WordTableModel::WordTableModel(const WordTable& table, QObject* parent)
+WordTableModel::WordTableModel(WordTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {}
 
 int WordTableModel::rowCount(const QModelIndex& parent) const {
@@ -53,10 +53,13 @@ Qt::ItemFlags WordTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void WordTableModel::tableChanged() {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+void WordTableModel::change(const std::function<void(WordTable&)>& change) {
+    beginResetModel();
+    struct EndReset {
+        WordTableModel& model;
+        ~EndReset() { model.endResetModel(); }
+    } const end{*this};
+    change(table_);
 }
 
 } // namespace sorivan::platform

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QSize>
+#include <functional>
 
 namespace sorivan::wordlist {
 class WordTable;
@@ -15,7 +16,7 @@ namespace sorivan::platform {
 class WordTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit WordTableModel(const wordlist::WordTable& table, QObject* parent = nullptr);
+    explicit WordTableModel(wordlist::WordTable& table, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,8 +25,9 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Call after the table was written behind the model's back.
-    void tableChanged();
+    // Every change of the table goes through here, inside a model reset, so
+    // no view can miss one; the reset ends also when the change throws.
+    void change(const std::function<void(wordlist::WordTable&)>& change);
 
     // The row headers' fixed size: given, the view need not measure all
     // 1999 row numbers to size its header.
@@ -37,7 +39,7 @@ public:
     static int modelRow(int tableRow) { return tableRow - 1; }
 
 private:
-    const wordlist::WordTable& table_;
+    wordlist::WordTable& table_;
     QSize rowHeaderSize_;
 };
 

@@ -7,6 +7,11 @@
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QuizFile.h"
+#include "platform/WordTableModel.h"
+#include "wordlist/WordTable.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <QFile>
 #include <QFontInfo>
@@ -191,6 +196,32 @@ private slots:
         QCOMPARE(failure, QStringLiteral("ファイル %1 を作成できません").arg(path));
         QCOMPARE(readFile(path), QByteArray("old\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("quiz.txt")});
+    }
+
+    // Each change of the table resets the model, even one that fails half
+    // way, so a view never shows stale cells.
+    void gridModelResetsOnEveryChange() {
+        using sorivan::wordlist::WordTable;
+        WordTable table;
+        WordTableModel model(table);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.change([](WordTable& t) { t.initialise(); });
+        QCOMPARE(model.headerData(1998, Qt::Vertical).toString(), QStringLiteral("1999"));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, model.change([](WordTable& t) {
+            t.setCell(WordTable::KanjiCol, 1, "abc");
+            throw std::runtime_error("cut off");
+        }));
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("abc"));
+
+        model.change([](WordTable& t) { t.clearAll(); });
+        QCOMPARE(resets.count(), 3);
+        QCOMPARE(model.index(0, 0).data().toString(), QString());
+        QCOMPARE(model.rowCount(), 1999);
+        QCOMPARE(model.columnCount(), 2);
     }
 
     void quizFontKeepsDoubleWidth_data() {

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWindow>
 #include <memory>
 #include <unistd.h>
 
@@ -48,6 +49,40 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QStringList memoLines(const TForm2& form) {
     return form.Memo1->toPlainText().split(u'\n');
 }
+
+// The control that has the focus, the number box standing for its field.
+QWidget* focused() {
+    QWidget* w = QApplication::focusWidget();
+    if (w && qobject_cast<sorivan::platform::SpinEdit*>(w->parentWidget()))
+        return w->parentWidget();
+    return w;
+}
+
+// Presses key on whatever has the focus, steps times; where the focus went.
+QList<QWidget*> walk(Qt::Key key, int steps) {
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    QList<QWidget*> seen;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        seen << focused();
+    }
+    return seen;
+}
+
+// Counts the clicks of the given buttons while it lives.
+struct ClickCounter {
+    explicit ClickCounter(const QList<QPushButton*>& buttons) {
+        for (QPushButton* button : buttons)
+            connections << QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    ~ClickCounter() {
+        for (const auto& c : connections)
+            QObject::disconnect(c);
+    }
+    int clicks = 0;
+    QList<QMetaObject::Connection> connections;
+};
 
 } // namespace
 
@@ -105,9 +140,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form1.get()));
     }
 
-    void cleanup() {
-        form1.reset();
-    }
+    void cleanup() { form1.reset(); }
 
     void startState() {
         using sorivan::wordlist::WordTable;
@@ -149,6 +182,124 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != form1->StringGrid1);
         QCOMPARE(order, expected);
+    }
+
+    // The radio group is one stop, at its checked button, as on any desktop;
+    // the arrow keys move the choice within it and the cell within the grid.
+    void tabWalksTheMainWindow() {
+        TForm1& f = *form1;
+        QCOMPARE(focused(), f.StringGrid1);
+        QTest::keyClick(f.StringGrid1, Qt::Key_Down);
+        QTest::keyClick(f.StringGrid1, Qt::Key_Right);
+        const QModelIndex cell = f.StringGrid1->currentIndex();
+        QCOMPARE(cell.row(), 1);
+        QCOMPARE(cell.column(), 1);
+
+        QCOMPARE(walk(Qt::Key_Tab, 7),
+                 (QList<QWidget*>{f.Button1, f.RadioButton1, f.SpinEdit1, f.Button2, f.CheckBox1,
+                                  f.Button3, f.StringGrid1}));
+        QCOMPARE(f.StringGrid1->currentIndex(), cell); // Tab moved no cell
+        QCOMPARE(walk(Qt::Key_Backtab, 7),
+                 (QList<QWidget*>{f.Button3, f.CheckBox1, f.Button2, f.SpinEdit1, f.RadioButton1,
+                                  f.Button1, f.StringGrid1}));
+
+        walk(Qt::Key_Tab, 2);
+        QTest::keyClick(f.RadioButton1, Qt::Key_Down);
+        QCOMPARE(focused(), f.RadioButton2);
+        QVERIFY(f.RadioButton2->isChecked());
+        QCOMPARE(walk(Qt::Key_Tab, 1), QList<QWidget*>{f.SpinEdit1});
+        QCOMPARE(walk(Qt::Key_Backtab, 2), (QList<QWidget*>{f.RadioButton2, f.Button1}));
+        QCOMPARE(walk(Qt::Key_Tab, 1), QList<QWidget*>{f.RadioButton2});
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        walk(Qt::Key_Backtab, 1);
+        QCOMPARE(focused(), form1->Button3);
+        BoxSeen seen;
+        ModalDriver driver;
+        driver.answerBox(QStringLiteral("ConfirmationBox"), QStringLiteral("いいえ(&N)"), &seen);
+        QTest::keyClick(form1->Button3, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(driver.done());
+        QCOMPARE(seen.text, QStringLiteral("終了しますか？"));
+        QVERIFY(form1->isVisible());
+
+        // In the number box Enter is refused and presses no button.
+        reactivate();
+        ClickCounter counter({form1->Button1, form1->Button2, form1->Button3});
+        QLineEdit* edit = form1->SpinEdit1->lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(counter.clicks, 0);
+        QCOMPARE(form1->SpinEdit1->text(), QStringLiteral("10"));
+    }
+
+    // In the quiz window Tab walks the controls and types no TAB, Enter in
+    // the text is a new line, Esc keeps the window open, and Enter on
+    // "終了" closes it. The window is the main window's transient child.
+    void keyboardInTheQuizWindow() {
+        load(Fixtures + QStringLiteral("/words5.csv"));
+        typeCount(QStringLiteral("2"));
+        struct Seen {
+            bool transient = false;
+            QWidget* first = nullptr;
+            QList<QWidget*> forward, backward;
+            QString textBefore, textAfterTabs;
+            int linesBefore = 0, linesAfterEnter = 0, lineAfterDown = 0, clicks = -1;
+            bool openAfterEscape = false;
+        } seen;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [this, &seen](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            if (!QTest::qWaitForWindowActive(form))
+                return;
+            seen.transient = form->parentWidget() == form1.get() && form->windowHandle() &&
+                             form->windowHandle()->transientParent() == form1->windowHandle() &&
+                             form->isModal();
+            seen.first = focused();
+            seen.textBefore = form->Memo1->toPlainText();
+            seen.forward = walk(Qt::Key_Tab, 4);
+            seen.backward = walk(Qt::Key_Backtab, 4);
+            seen.textAfterTabs = form->Memo1->toPlainText();
+
+            ClickCounter counter({form->Button1, form->Button2, form->Button3});
+            seen.linesBefore = form->Memo1->blockCount();
+            QTest::keyClick(form->Memo1, Qt::Key_Return);
+            QTest::keyClick(form->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+            seen.linesAfterEnter = form->Memo1->blockCount();
+            form->Memo1->moveCursor(QTextCursor::Start);
+            QTest::keyClick(form->Memo1, Qt::Key_Down);
+            seen.lineAfterDown = form->Memo1->textCursor().blockNumber();
+            QTest::keyClick(form->Memo1, Qt::Key_Escape);
+            QTest::qWait(50);
+            seen.openAfterEscape = form->isVisible();
+            seen.clicks = counter.clicks;
+
+            walk(Qt::Key_Backtab, 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done(), "the quiz window did not come");
+
+        const TForm2& f = *form1->Form2;
+        QVERIFY(!f.isVisible());
+        QVERIFY(seen.transient);
+        QCOMPARE(seen.first, f.Memo1);
+        QCOMPARE(seen.forward, (QList<QWidget*>{f.Button1, f.Button2, f.Button3, f.Memo1}));
+        QCOMPARE(seen.backward, (QList<QWidget*>{f.Button3, f.Button2, f.Button1, f.Memo1}));
+        QCOMPARE(seen.textAfterTabs, seen.textBefore);
+        QCOMPARE(seen.linesAfterEnter, seen.linesBefore + 2);
+        QCOMPARE(seen.lineAfterDown, 1);
+        QVERIFY(seen.openAfterEscape);
+        QCOMPARE(seen.clicks, 0);
     }
 
     void endToEndRoad() {
@@ -296,6 +447,8 @@ private slots:
     void jumps() {
         load(Fixtures + QStringLiteral("/words10.csv"));
         form1->N4->trigger();
+        QCOMPARE(form1->StringGrid1->currentIndex().row(), 9);
+        load(Fixtures + QStringLiteral("/words5.csv")); // the cell cursor stays put
         QCOMPARE(form1->StringGrid1->currentIndex().row(), 9);
         form1->N3->trigger();
         QCOMPARE(form1->StringGrid1->currentIndex().row(), 0);
