@@ -1,48 +1,97 @@
 # Set-up, build, run and test in one step each; see README.md.
+#
+# `make run` and `make test` share $(BUILD). A fresh folder made by `make run`
+# builds only the program, with warnings as warnings; `make test` turns on the
+# tests and -Werror once, and the folder keeps both from then on (`make run`
+# never turns them off again), so going back and forth rebuilds nothing.
+# The package and the sanitizer build have folders of their own.
 BUILD    ?= build
+SANITIZE ?= build-sanitize
+PACKAGE  ?= build-package
 TYPE     ?= RelWithDebInfo
 FUZZDIR  ?= build-fuzz
 FUZZTIME ?= 60
+CLANG_FORMAT ?= clang-format
 
-.PHONY: all deps configure build run test bench fuzz screenshots install clean
+CACHE = $(BUILD)/CMakeCache.txt
+DEV   = -DSORIVAN_TESTS=ON -DSORIVAN_WERROR=ON
+# Qt keeps a few objects until the process ends; see the file for each line.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps build dev-configure run test test-sanitize package bench fuzz screenshots install \
+	format format-check clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE)
+$(CACHE):
+	@scripts/install-deps run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) -DSORIVAN_TESTS=OFF
 
-configure: deps $(BUILD)/build.ninja
-
-build: configure
-	cmake --build $(BUILD)
+build: $(CACHE)
+	@scripts/install-deps run
+	cmake --build $(BUILD) --target sorivan
 
 run: build
 	$(BUILD)/src/sorivan
 
-test: build
+# Configures $(BUILD) for development unless it already is.
+dev-configure:
+	@scripts/install-deps test
+	@grep -qs '^SORIVAN_TESTS:BOOL=ON' $(CACHE) && grep -qs '^SORIVAN_WERROR:BOOL=ON' $(CACHE) \
+		|| cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(DEV)
+
+test: dev-configure
+	cmake --build $(BUILD)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
-bench: build
+# Every test built with AddressSanitizer and UBSan, in its own folder.
+test-sanitize:
+	@scripts/install-deps test
+	@[ -f $(SANITIZE)/CMakeCache.txt ] || cmake -S . -B $(SANITIZE) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV) -DSORIVAN_BENCH=OFF -DSORIVAN_SANITIZE=ON
+	cmake --build $(SANITIZE)
+	cd $(SANITIZE) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+package:
+	@scripts/install-deps package
+	scripts/build-package . $(PACKAGE) $(BUILD)
+
+bench: dev-configure
 	cmake --build $(BUILD) --target benchmarks
 	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -executable | sort); do \
 		echo "== $$b"; "$$b" || exit 1; done
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORIVAN_FUZZ=ON
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DSORIVAN_FUZZ=ON -DSORIVAN_WERROR=ON
 	cmake --build $(FUZZDIR) --target fuzz_import
 	mkdir -p $(FUZZDIR)/corpus fuzz/artifacts
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		$(FUZZDIR)/fuzz/fuzz_import -max_total_time=$(FUZZTIME) -artifact_prefix=fuzz/artifacts/ \
 		$(FUZZDIR)/corpus fuzz/corpus
 
-screenshots: build
+screenshots: dev-configure
 	cmake --build $(BUILD) --target screenshots
 
 install: build
+	cmake --build $(BUILD) --target sorivan docs
 	cmake --install $(BUILD)
 
+# The tracked C++ files, formatted with the repository's .clang-format.
+CXX_FILES = git ls-files -z -- '*.cpp' '*.h'
+format:
+	@scripts/install-deps format
+	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) -i
+
+format-check:
+	@scripts/install-deps format
+	$(CXX_FILES) | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
+
 clean:
-	rm -rf $(BUILD) $(FUZZDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(PACKAGE) $(FUZZDIR)
