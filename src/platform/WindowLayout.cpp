@@ -2,6 +2,7 @@
 
 #include "platform/PushButton.h"
 
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -30,6 +31,16 @@ QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
     return font;
+}
+
+QFont fittedFont(const QFont& font, const QString& text, int width) {
+    QFont fitted(font);
+    for (int stretch = 100; stretch > 50; --stretch) {
+        fitted.setStretch(stretch);
+        if (QFontMetrics(fitted).horizontalAdvance(text) <= width)
+            break;
+    }
+    return fitted;
 }
 
 void centreOnScreen(QWidget& window) {
