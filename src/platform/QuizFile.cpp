@@ -21,11 +21,7 @@ std::string encode(const QString& text) {
     try {
         return toCp932(text);
     } catch (const text::EncodeError& e) {
-        const char32_t character = e.character();
-        throw std::runtime_error(QStringLiteral("%1 行目の「%2」は Shift_JIS で保存できません")
-                                     .arg(e.line())
-                                     .arg(QString::fromUcs4(&character, 1))
-                                     .toStdString());
+        throw std::runtime_error(unencodableMessage(e, QStringLiteral("保存")).toStdString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 #include <stdexcept>
 
+#include "platform/QtCp932.h"
 #include "platform/QtPrintSurface.h"
 #include "print/LinePrinter.h"
 #include "text/Cp932.h"
@@ -54,7 +55,12 @@ std::vector<std::string> QuizPrinter::textLines(const QString& text) {
     // that an error names the right line.
     QString plain(text);
     plain.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    const std::string bytes = text::encodeCp932(plain.toStdU32String());
+    std::string bytes;
+    try {
+        bytes = toCp932(plain);
+    } catch (const text::EncodeError& e) {
+        throw std::runtime_error(unencodableMessage(e, QStringLiteral("印刷")).toStdString());
+    }
 
     // CR and LF never occur inside a CP932 character.
     std::vector<std::string> lines;

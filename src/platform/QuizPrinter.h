@@ -22,7 +22,8 @@ public:
     static void printText(QPrinter& printer, const QString& text, const QFont& font);
 
     // The lines of text in CP932; the empty place after a final line break
-    // is not a line. Throws text::EncodeError for a character CP932 lacks.
+    // is not a line. Throws std::runtime_error with the error box's message
+    // for a character CP932 lacks.
     static std::vector<std::string> textLines(const QString& text);
 };
 

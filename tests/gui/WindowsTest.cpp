@@ -565,7 +565,7 @@ private slots:
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
         QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
 
-        QCOMPARE(seen.text, message.arg(dir.filePath(written)));
+        QCOMPARE(seen.text, message.contains(u'%') ? message.arg(dir.filePath(written)) : message);
         QCOMPARE(seen.title, applicationTitle());
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         if (typeKanji) // the text stays in the window as typed

@@ -297,8 +297,13 @@ private slots:
     }
 
     void characterOutsideCp932IsRefusedBeforePrinting() {
-        QVERIFY_THROWS_EXCEPTION(sorivan::text::EncodeError,
-                                 QuizPrinter::textLines(QStringLiteral("a\n\U0001F600\n")));
+        try {
+            QuizPrinter::textLines(QStringLiteral("a\r\n\u2029\U0001F600\n"));
+            QFAIL("an emoji was taken for CP932");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("3 行目の「\U0001F600」は Shift_JIS で印刷できません"));
+        }
     }
 
 private:
