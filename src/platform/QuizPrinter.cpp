@@ -1,5 +1,6 @@
 #include "platform/QuizPrinter.h"
 
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -8,14 +9,33 @@
 #include "platform/QtCp932.h"
 #include "platform/QtPrintSurface.h"
 #include "print/LinePrinter.h"
+#include "print/PageSelection.h"
 #include "text/Cp932.h"
 
 namespace sorivan::platform {
 
 namespace {
 
+// What the print dialog chose. Copies are left to a printing system that
+// makes them itself, which Qt then asks for them; page range and order are
+// always the program's to honour.
+print::PageSelection::Choice dialogChoice(const QPrinter& printer) {
+    print::PageSelection::Choice choice;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            choice.ranges.emplace_back(range.from, range.to);
+    }
+    choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    if (!printer.supportsMultipleCopies()) {
+        choice.copies = printer.copyCount();
+        choice.collate = printer.collateCopies();
+    }
+    return choice;
+}
+
 void printLines(QPrinter& printer, const std::vector<std::string>& lines, const QFont& font) {
-    QtPrintSurface surface(printer, font);
+    QtPrintSurface page(printer, font);
+    print::PageSelection surface(page, dialogChoice(printer));
     print::LinePrinter device(surface);
     device.open();
     for (const std::string& line : lines) {

@@ -18,7 +18,8 @@ public:
     // shows, when there is no default printer or printing fails.
     static void print(QWidget* parent, const QString& text, const QFont& font);
 
-    // The printing after the dialog, on a printer already chosen.
+    // The printing after the dialog, on a printer already chosen, with the
+    // page range, page order, copies and collation set on it.
     static void printText(QPrinter& printer, const QString& text, const QFont& font);
 
     // The lines of text in CP932; the empty place after a final line break
