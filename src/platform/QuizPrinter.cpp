@@ -60,6 +60,12 @@ void QuizPrinter::print(QWidget* parent, const QString& text, const QFont& font)
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    // Only what the printing honours: the page range, copies and collation,
+    // the printer's own settings, and a PDF file. A current page or a
+    // selection has no meaning for the quiz text.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
