@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace sorivan::platform {
 
@@ -34,8 +35,12 @@ QFont pixelFont(const QString& family, int pixels) {
 }
 
 QFont fittedFont(const QFont& font, const QString& text, int width) {
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return font;
+    // Each font size costs a font engine: start at the proportional guess.
     QFont fitted(font);
-    for (int stretch = 100; stretch > 50; --stretch) {
+    for (int stretch = std::min(99, 100 * width / natural); stretch > 50; --stretch) {
         fitted.setStretch(stretch);
         if (QFontMetrics(fitted).horizontalAdvance(text) <= width)
             break;
