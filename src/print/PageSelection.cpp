@@ -10,15 +10,16 @@ PageSelection::PageSelection(PrintSurface& target, Choice choice)
 
 void PageSelection::beginDocument(const std::string& name) {
     pages_.assign(1, {});
-    target_.beginDocument(name);
+    name_ = name;
 }
 
 void PageSelection::endDocument() {
     const std::vector<int> pages = pagesToPrint(static_cast<int>(pages_.size()));
-    if (pages.empty()) {
-        target_.abortDocument();
+    // Checked before the job starts: a spooled job, once begun, cannot be
+    // cancelled and would come out as an empty page.
+    if (pages.empty())
         throw std::runtime_error("印刷するページがありません");
-    }
+    target_.beginDocument(name_);
     bool first = true;
     for (const int page : pages) {
         if (!first)

@@ -1,8 +1,8 @@
 #pragma once
 // The pages of a job as the print dialog chose them: only those in range, in
 // the chosen order, each as often as asked. The line printer device decides
-// where pages break, so the pages are kept as drawn and handed on to the
-// real surface once the job is complete.
+// where pages break, so the pages are kept as drawn and the job on the real
+// surface is begun and filled only once the last page is known.
 
 #include "print/PrintSurface.h"
 
@@ -27,7 +27,8 @@ public:
     PageSelection(PrintSurface& target, Choice choice);
 
     void beginDocument(const std::string& name) override;
-    // Throws std::runtime_error when no page lies in range.
+    // Starts the real job and hands it the pages. Throws std::runtime_error,
+    // before any job is started, when no page lies in range.
     void endDocument() override;
     void abortDocument() noexcept override;
     void newPage() override;
@@ -55,6 +56,7 @@ private:
 
     PrintSurface& target_;
     Choice choice_;
+    std::string name_;
     std::vector<Page> pages_;
 };
 

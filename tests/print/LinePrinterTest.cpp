@@ -270,14 +270,14 @@ TEST(PageSelection, HandsOnTheChosenPagesAsDrawn) {
     EXPECT_EQ(page.events, (Events{"begin()", "0,0 c", "page", "0,0 b", "0,18 bb", "end"}));
 }
 
-TEST(PageSelection, NoPageInRangeCancelsTheJob) {
+TEST(PageSelection, NoPageInRangeStartsNoJob) {
     FakeSurface page(100, 100);
     PageSelection surface(page, {{{4, 4}}});
     LinePrinter device(surface);
     device.open();
     device.write("a\fb");
     EXPECT_THROW(device.close(), std::runtime_error);
-    EXPECT_EQ(page.events, (Events{"begin()", "abort"}));
+    EXPECT_EQ(page.events, Events{}); // no job begun
 }
 
 } // namespace
