@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <filesystem>
 
@@ -36,6 +37,8 @@ using sorivan::platform::WordTableModel;
 using sorivan::wordlist::WordTable;
 
 namespace {
+
+constexpr int RowNumberWidth = 32;
 
 QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
@@ -72,7 +75,7 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::createGrid() {
     StringGrid1 = place(new QTableView(Panel1), "StringGrid1", {16, 20, 401, 120});
-    model_->setRowHeaderSize({32, 24});
+    model_->setRowHeaderSize({RowNumberWidth, 24});
     StringGrid1->setModel(model_);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setShowGrid(true);
@@ -89,6 +92,13 @@ void TForm1::createGrid() {
         header->setSectionsClickable(false);
         header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    // The stand-in face's digits are wider than the original's: the row
+    // numbers are narrowed just enough for 1999 to show whole in its column.
+    QHeaderView* rowNumbers = StringGrid1->verticalHeader();
+    const int margin =
+        rowNumbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rowNumbers);
+    rowNumbers->setFont(
+        sorivan::platform::fittedFont(font(), QStringLiteral("1999"), RowNumberWidth - 2 * margin));
     StringGrid1->verticalHeader()->setMinimumSectionSize(24);
     StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     StringGrid1->horizontalHeader()->setFixedHeight(24);
@@ -161,7 +171,7 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::FormCreate() {
-    StringGrid1->verticalHeader()->setFixedWidth(32);
+    StringGrid1->verticalHeader()->setFixedWidth(RowNumberWidth);
     StringGrid1->setColumnWidth(0, 170);
     StringGrid1->setColumnWidth(1, 170);
     model_->change([](WordTable& table) { table.initialise(); });

@@ -17,4 +17,11 @@ std::string toCp932(const QString& text) {
     return text::encodeCp932(codePoints);
 }
 
+QString unencodableMessage(const text::EncodeError& error, const QString& use) {
+    const char32_t character = error.character();
+    return QStringLiteral("%1 行目の「%2」は Shift_JIS で%3できません")
+        .arg(error.line())
+        .arg(QString::fromUcs4(&character, 1), use);
+}
+
 } // namespace sorivan::platform

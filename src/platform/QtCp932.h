@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace sorivan::text {
+class EncodeError;
+}
+
 namespace sorivan::platform {
 
 // Never fails; bytes CP932 does not map come back as the codec's escapes.
@@ -12,5 +16,9 @@ QString toQString(std::string_view cp932);
 
 // Throws text::EncodeError for the first character CP932 cannot hold.
 std::string toCp932(const QString& text);
+
+// The error box's words for a character CP932 cannot hold, the same for every
+// use: "3 行目の「𠮟」は Shift_JIS で保存できません" for the use "保存".
+QString unencodableMessage(const text::EncodeError& error, const QString& use);
 
 } // namespace sorivan::platform

@@ -21,11 +21,7 @@ std::string encode(const QString& text) {
     try {
         return toCp932(text);
     } catch (const text::EncodeError& e) {
-        const char32_t character = e.character();
-        throw std::runtime_error(QStringLiteral("%1 行目の「%2」は Shift_JIS で保存できません")
-                                     .arg(e.line())
-                                     .arg(QString::fromUcs4(&character, 1))
-                                     .toStdString());
+        throw std::runtime_error(unencodableMessage(e, QStringLiteral("保存")).toStdString());
     }
 }
 
@@ -44,6 +40,9 @@ void QuizFile::save(const QString& path, const QString& text) {
     // Encode first: an unencodable character must not cost the old file.
     const std::string bytes = encode(text);
     QSaveFile file(path);
+    // A folder that refuses the temporary file may still hold a writable
+    // file: that one is then emptied and written in place.
+    file.setDirectWriteFallback(true);
     // Unbuffered: Qt 6.4's commit() overlooks a failed flush of its buffer and
     // would rename a cut-off file over the old one. Each write is checked here.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -14,8 +14,10 @@ public:
 
     // Encodes text (line ends as given) to CP932 and writes it to path through
     // a temporary file renamed over the target, so a failure leaves an existing
-    // file untouched. Throws std::runtime_error with the error box's message
-    // when a character has no CP932 code or the file can't be written.
+    // file untouched. Where the folder refuses a new file, an existing writable
+    // file is emptied and written in place instead. Throws std::runtime_error
+    // with the error box's message when a character has no CP932 code or the
+    // file can't be written.
     static void save(const QString& path, const QString& text);
 };
 

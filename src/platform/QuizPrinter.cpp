@@ -1,20 +1,41 @@
 #include "platform/QuizPrinter.h"
 
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <stdexcept>
 
+#include "platform/QtCp932.h"
 #include "platform/QtPrintSurface.h"
 #include "print/LinePrinter.h"
+#include "print/PageSelection.h"
 #include "text/Cp932.h"
 
 namespace sorivan::platform {
 
 namespace {
 
+// What the print dialog chose. Copies are left to a printing system that
+// makes them itself, which Qt then asks for them; page range and order are
+// always the program's to honour.
+print::PageSelection::Choice dialogChoice(const QPrinter& printer) {
+    print::PageSelection::Choice choice;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            choice.ranges.emplace_back(range.from, range.to);
+    }
+    choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    if (!printer.supportsMultipleCopies()) {
+        choice.copies = printer.copyCount();
+        choice.collate = printer.collateCopies();
+    }
+    return choice;
+}
+
 void printLines(QPrinter& printer, const std::vector<std::string>& lines, const QFont& font) {
-    QtPrintSurface surface(printer, font);
+    QtPrintSurface page(printer, font);
+    print::PageSelection surface(page, dialogChoice(printer));
     print::LinePrinter device(surface);
     device.open();
     for (const std::string& line : lines) {
@@ -39,6 +60,12 @@ void QuizPrinter::print(QWidget* parent, const QString& text, const QFont& font)
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    // Only what the printing honours: the page range, copies and collation,
+    // the printer's own settings, and a PDF file. A current page or a
+    // selection has no meaning for the quiz text.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -54,7 +81,12 @@ std::vector<std::string> QuizPrinter::textLines(const QString& text) {
     // that an error names the right line.
     QString plain(text);
     plain.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    const std::string bytes = text::encodeCp932(plain.toStdU32String());
+    std::string bytes;
+    try {
+        bytes = toCp932(plain);
+    } catch (const text::EncodeError& e) {
+        throw std::runtime_error(unencodableMessage(e, QStringLiteral("印刷")).toStdString());
+    }
 
     // CR and LF never occur inside a CP932 character.
     std::vector<std::string> lines;

@@ -18,11 +18,13 @@ public:
     // shows, when there is no default printer or printing fails.
     static void print(QWidget* parent, const QString& text, const QFont& font);
 
-    // The printing after the dialog, on a printer already chosen.
+    // The printing after the dialog, on a printer already chosen, with the
+    // page range, page order, copies and collation set on it.
     static void printText(QPrinter& printer, const QString& text, const QFont& font);
 
     // The lines of text in CP932; the empty place after a final line break
-    // is not a line. Throws text::EncodeError for a character CP932 lacks.
+    // is not a line. Throws std::runtime_error with the error box's message
+    // for a character CP932 lacks.
     static std::vector<std::string> textLines(const QString& text);
 };
 

@@ -2,9 +2,11 @@
 
 #include "platform/PushButton.h"
 
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace sorivan::platform {
 
@@ -30,6 +32,20 @@ QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
     return font;
+}
+
+QFont fittedFont(const QFont& font, const QString& text, int width) {
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return font;
+    // Each font size costs a font engine: start at the proportional guess.
+    QFont fitted(font);
+    for (int stretch = std::min(99, 100 * width / natural); stretch > 50; --stretch) {
+        fitted.setStretch(stretch);
+        if (QFontMetrics(fitted).horizontalAdvance(text) <= width)
+            break;
+    }
+    return fitted;
 }
 
 void centreOnScreen(QWidget& window) {

@@ -30,6 +30,10 @@ void tabStopAtCheckedButton(const QList<QRadioButton*>& group);
 // The windows' faces are sized in pixels, as their layout is.
 QFont pixelFont(const QString& family, int pixels);
 
+// The font, narrowed as little as needed for text to fit within width
+// pixels; unchanged when it fits already.
+QFont fittedFont(const QFont& font, const QString& text, int width);
+
 // Moves the window to the middle of its screen's free area.
 void centreOnScreen(QWidget& window);
 

@@ -17,11 +17,15 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sorivan::platform;
 
@@ -39,6 +43,27 @@ QString saveFailure(const QString& path, const QString& text) {
         return QString::fromUtf8(e.what());
     }
     return {};
+}
+
+ino_t inode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Saves as the test's user, or, under root, as nobody in a child process,
+// since root may write into any folder. Empty on success, else the message.
+QString saveAsUser(const QString& path, const QString& text, const QString& helper) {
+    if (geteuid() != 0)
+        return saveFailure(path, text);
+    QProcess child;
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), helper, path, text});
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() > 1)
+        return QStringLiteral("the child failed: ") +
+               QString::fromLocal8Bit(child.readAllStandardError());
+    return QString::fromUtf8(child.readAllStandardOutput());
 }
 
 } // namespace
@@ -222,6 +247,46 @@ private slots:
         QCOMPARE(model.index(0, 0).data().toString(), QString());
         QCOMPARE(model.rowCount(), 1999);
         QCOMPARE(model.columnCount(), 2);
+    }
+
+    // A folder that refuses a new file but holds a writable one: that file is
+    // rewritten in place; a new name there still cannot be created.
+    void saveIntoAFolderThatRefusesNewFiles() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/quiz.txt");
+        QuizFile::save(path, QStringLiteral("old\r\n"));
+        QString helper = QStringLiteral(SORIVAN_SAVE_QUIZ_FILE);
+        if (geteuid() == 0) {
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("root writes into any folder, and setpriv is missing");
+            // The child, nobody, reaches the folder and a copy of the helper,
+            // and owns only the file.
+            const QString copy = dir.filePath(QStringLiteral("save-quiz-file"));
+            QVERIFY(QFile::copy(helper, copy));
+            helper = copy;
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        const ino_t before = inode(path);
+
+        QCOMPARE(saveAsUser(path, QStringLiteral("新しい\r\n"), helper), QString());
+        QCOMPARE(readFile(path), QByteArray("\x90\x56\x82\xb5\x82\xa2\r\n"));
+        QCOMPARE(inode(path), before);
+        const QString fresh = folder + QStringLiteral("/new.txt");
+        QCOMPARE(saveAsUser(fresh, QStringLiteral("x"), helper),
+                 QStringLiteral("ファイル %1 を作成できません").arg(fresh));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("quiz.txt")});
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+
+        // Where a new file can be made, the save still replaces the old file
+        // by renaming a finished one over it.
+        QuizFile::save(path, QStringLiteral("again\r\n"));
+        QCOMPARE(readFile(path), QByteArray("again\r\n"));
+        QVERIFY(inode(path) != before);
     }
 
     void quizFontKeepsDoubleWidth_data() {

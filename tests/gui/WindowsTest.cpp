@@ -302,6 +302,40 @@ private slots:
         QCOMPARE(seen.clicks, 0);
     }
 
+    // Four-digit row numbers fit the 32-pixel column: drawn twice as wide,
+    // the number stays left of the column's edge line, and drawn at 32
+    // pixels it keeps all its ink.
+    void rowNumbersShowWhole() {
+        QTableView* grid = form1->StringGrid1;
+        QHeaderView* rows = grid->verticalHeader();
+        const auto shot = [&](int section) {
+            grid->scrollTo(grid->model()->index(section, 0), QAbstractItemView::PositionAtTop);
+            return rows->viewport()
+                ->grab(QRect(0, rows->sectionViewportPosition(section), rows->width(), 24))
+                .toImage();
+        };
+        const auto ink = [](const QImage& image, int from, int to) {
+            int dark = 0;
+            for (int y = 2; y < 22; ++y)
+                for (int x = from; x < to; ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            return dark;
+        };
+        for (const int row : {1000, 1888, 1999}) {
+            const QImage narrow = shot(row - 1);
+            rows->setFixedWidth(64);
+            const QImage wide = shot(row - 1);
+            rows->setFixedWidth(32);
+            const int inside = ink(wide, 0, 31);
+            QVERIFY2(inside > 0 && ink(wide, 31, 62) == 0 && ink(narrow, 0, 31) == inside,
+                     qPrintable(QStringLiteral("%1: %2 of %3, %4 beyond")
+                                    .arg(row)
+                                    .arg(ink(narrow, 0, 31))
+                                    .arg(inside)
+                                    .arg(ink(wide, 31, 62))));
+        }
+    }
+
     void endToEndRoad() {
         QTemporaryDir dir;
         load(Fixtures + QStringLiteral("/words10.csv"));
@@ -531,7 +565,7 @@ private slots:
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
         QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
 
-        QCOMPARE(seen.text, message.arg(dir.filePath(written)));
+        QCOMPARE(seen.text, message.contains(u'%') ? message.arg(dir.filePath(written)) : message);
         QCOMPARE(seen.title, applicationTitle());
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         if (typeKanji) // the text stays in the window as typed

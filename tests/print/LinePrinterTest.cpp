@@ -1,4 +1,5 @@
 #include "print/LinePrinter.h"
+#include "print/PageSelection.h"
 
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -216,6 +218,66 @@ TEST(LinePrinter, FreshSheetPrintsOnOnePage) {
         "0," + std::to_string(4 * t + 8 * e) + " " + sheet[12],
     };
     EXPECT_EQ(print(surface, text), expected);
+}
+
+struct SelectionCase {
+    const char* name;
+    PageSelection::Choice choice;
+    int pageCount;
+    std::vector<int> expected;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageSelectionPages : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(PageSelectionPages, FollowsTheDialog) {
+    const SelectionCase& c = GetParam();
+    FakeSurface page(100, 100);
+    EXPECT_EQ(PageSelection(page, c.choice).pagesToPrint(c.pageCount), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PageSelectionPages,
+    ::testing::Values(
+        SelectionCase{"all", {}, 3, {1, 2, 3}}, SelectionCase{"range", {{{2, 3}}}, 5, {2, 3}},
+        SelectionCase{"two ranges", {{{1, 1}, {4, 9}}}, 5, {1, 4, 5}},
+        SelectionCase{"beyond the last page", {{{7, 9}}}, 5, {}},
+        SelectionCase{"last page first", {{}, true}, 3, {3, 2, 1}},
+        SelectionCase{"copies collated", {{}, false, 2, true}, 2, {1, 2, 1, 2}},
+        SelectionCase{"copies uncollated", {{}, false, 2, false}, 2, {1, 1, 2, 2}},
+        SelectionCase{"range reversed, uncollated", {{{2, 3}}, true, 2, false}, 5, {3, 3, 2, 2}},
+        SelectionCase{"no copies asked", {{}, false, 0, true}, 1, {1}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+// The device breaks the pages; the surface below sees only those chosen,
+// each drawn as it was laid out.
+TEST(PageSelection, HandsOnTheChosenPagesAsDrawn) {
+    FakeSurface page(100, 100);
+    PageSelection surface(page, {{{2, 3}}, true});
+    LinePrinter device(surface);
+    device.open();
+    device.write("a\fb\r\nbb\fc\fd");
+    device.close();
+    EXPECT_EQ(page.events, (Events{"begin()", "0,0 c", "page", "0,0 b", "0,18 bb", "end"}));
+}
+
+TEST(PageSelection, NoPageInRangeStartsNoJob) {
+    FakeSurface page(100, 100);
+    PageSelection surface(page, {{{4, 4}}});
+    LinePrinter device(surface);
+    device.open();
+    device.write("a\fb");
+    EXPECT_THROW(device.close(), std::runtime_error);
+    EXPECT_EQ(page.events, Events{}); // no job begun
 }
 
 } // namespace

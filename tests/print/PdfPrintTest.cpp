@@ -93,7 +93,8 @@ QString comparable(QString line) {
 
 struct Extracted {
     int pages = 0;
-    QStringList lines; // lines holding text, in order
+    QStringList lines;            // lines holding text, in order
+    QList<QStringList> pageLines; // the same, page by page
 };
 
 Extracted extract(const QString& pdf) {
@@ -106,11 +107,14 @@ Extracted extract(const QString& pdf) {
     }
     result.pages = static_cast<int>(pages.size());
     for (const QString& page : pages) {
+        QStringList onPage;
         for (const QString& line : page.split(u'\n')) {
             if (!comparable(line).isEmpty()) {
-                result.lines << comparable(line);
+                onPage << comparable(line);
             }
         }
+        result.lines << onPage;
+        result.pageLines << onPage;
     }
     return result;
 }
@@ -239,6 +243,51 @@ private slots:
         QCOMPARE(got.lines, textLinesOf(sheet));
     }
 
+    // The dialog's page range, order, copies and collation, on a quiz of
+    // five pages; a PDF makes no copies itself, so the program makes them.
+    void dialogChoiceDecidesThePages_data() {
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("pages 2 to 3") << false << 1 << true << QList<int>{2, 3};
+        QTest::newRow("last page first") << true << 1 << true << QList<int>{3, 2};
+        QTest::newRow("two copies collated") << false << 2 << true << QList<int>{2, 3, 2, 3};
+        QTest::newRow("two copies uncollated") << false << 2 << false << QList<int>{2, 2, 3, 3};
+    }
+
+    void dialogChoiceDecidesThePages() {
+        QFETCH(bool, reverse);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, expected);
+        const QString text = sheetText(sheetOf(60));
+        if (wholeQuiz_.isEmpty()) {
+            const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
+            QPrinter printer(QPrinter::HighResolution);
+            setUpPdf(printer, pdf);
+            QuizPrinter::printText(printer, text, memoFont());
+            wholeQuiz_ = extract(pdf).pageLines;
+        }
+        QCOMPARE(wholeQuiz_.size(), 5);
+
+        const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdf(printer, pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        QuizPrinter::printText(printer, text, memoFont());
+
+        QList<QStringList> want;
+        for (const int page : expected) {
+            want << wholeQuiz_[page - 1];
+        }
+        QCOMPARE(extract(pdf).pageLines, want);
+    }
+
     // Memo1's font is set in pixels; on paper it must be 14 points at the
     // printer's resolution, not 19 printer pixels.
     void pixelSizedFontPrintsAtFourteenPoints() {
@@ -297,12 +346,18 @@ private slots:
     }
 
     void characterOutsideCp932IsRefusedBeforePrinting() {
-        QVERIFY_THROWS_EXCEPTION(sorivan::text::EncodeError,
-                                 QuizPrinter::textLines(QStringLiteral("a\n\U0001F600\n")));
+        try {
+            QuizPrinter::textLines(QStringLiteral("a\r\n\u2029\U0001F600\n"));
+            QFAIL("an emoji was taken for CP932");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("3 行目の「\U0001F600」は Shift_JIS で印刷できません"));
+        }
     }
 
 private:
     QTemporaryDir dir;
+    QList<QStringList> wholeQuiz_;
 };
 
 QTEST_MAIN(PdfPrintTest)

@@ -1,7 +1,9 @@
 // Printing as a user does: the quiz window's "印刷" against a CUPS daemon of
 // the test's own, whose only queue writes PDF files. The daemon, its queue,
 // spool and logs live in a temporary folder and go with it; the test process
-// alone is pointed at the daemon through CUPS_SERVER.
+// alone is pointed at the daemon through CUPS_SERVER. The queue's backend
+// reads a configuration of the queue's own, which sends its PDF files, spool
+// and log into that folder too, never into the user's ~/PDF.
 //
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
@@ -13,9 +15,11 @@
 #include "wordlist/WordTable.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -38,7 +42,8 @@
 namespace {
 
 constexpr int SkipCode = 77;
-const QString Queue = QStringLiteral("sorivan_pdf");
+// A name of this run's own: the backend's configuration is named after it.
+const QString Queue = QStringLiteral("sorivan_test_%1").arg(::getpid());
 
 QString sbin(const QString& name) {
     return QStandardPaths::findExecutable(
@@ -101,6 +106,9 @@ public:
         if (!writeConfig()) {
             return QStringLiteral("cannot write the daemon's configuration");
         }
+        if (const QString problem = writeBackendConfig(); !problem.isEmpty()) {
+            return problem;
+        }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
         // A destination chosen by the environment would hide the test's own.
         qunsetenv("LPDEST");
@@ -136,7 +144,7 @@ public:
     QString addQueue() {
         const Result made = run(
             lpadmin_, {QStringLiteral("-p"), Queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                       QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
+                       QStringLiteral("cups-pdf:/") + Queue, QStringLiteral("-m"),
                        QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
                        QStringLiteral("pdftops-renderer-default=pdftocairo")});
         if (!made.ok) {
@@ -184,7 +192,14 @@ public:
                                               : QStringLiteral("(no log)");
     }
 
+    // Where the queue's backend writes the PDF files.
+    QString pdfFolder() const { return path("pdf"); }
+
     void stop() {
+        if (!backendConfig_.isEmpty()) {
+            QFile::remove(backendConfig_);
+            backendConfig_.clear();
+        }
         if (daemon_.state() == QProcess::NotRunning) {
             return;
         }
@@ -237,7 +252,31 @@ private:
                run(QStringLiteral("chmod"), {QStringLiteral("1770"), tmp}).ok;
     }
 
+    // For a device cups-pdf:/NAME the backend reads cups-pdf-NAME.conf instead
+    // of the shared cups-pdf.conf; it lives as long as the daemon.
+    QString writeBackendConfig() {
+        const QString config = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(Queue);
+        if (QFile::exists(config)) {
+            return config + QStringLiteral(" exists already");
+        }
+        if (!QDir(dir_.path()).mkdir(QStringLiteral("pdf"))) {
+            return QStringLiteral("cannot make the PDF folder");
+        }
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return QStringLiteral("cannot write ") + config;
+        }
+        backendConfig_ = config;
+        file.write(QStringLiteral("Out %1\n"
+                                  "Spool %2\n"
+                                  "Log %3\n")
+                       .arg(pdfFolder(), path("cups-pdf-spool"), dir_.path())
+                       .toLocal8Bit());
+        return file.flush() ? QString() : QStringLiteral("cannot write ") + config;
+    }
+
     QTemporaryDir dir_;
+    QString backendConfig_;
     QString socket_;
     QString cupsd_;
     QString lpadmin_;
@@ -262,9 +301,22 @@ QString cupsPdfSetting(const QString& key, const QString& fallback) {
     return value.replace(QStringLiteral("${HOME}"), home).replace(QStringLiteral("${USER}"), name);
 }
 
-// Where the backend puts the files of this user's jobs.
-QString pdfFolder() {
+// The PDF folder of this user that the shared configuration names, and what
+// it holds, by name, size and time; the test must leave it as it was.
+QString usersPdfFolder() {
     return cupsPdfSetting(QStringLiteral("Out"), QStringLiteral("${HOME}/PDF"));
+}
+
+QStringList folderState(const QString& folder) {
+    QStringList state;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        state << QStringLiteral("%1 %2 %3")
+                     .arg(entry.fileName())
+                     .arg(entry.size())
+                     .arg(entry.lastModified().toMSecsSinceEpoch());
+    }
+    return state;
 }
 
 // What the backend leaves on the system for the test's queue: a log of its
@@ -366,16 +418,16 @@ private slots:
         sheet_ =
             sorivan::quiz::composeQuizSheet({1}, sorivan::quiz::QuizKind::Reading, true, table);
         QCOMPARE(sheet_.size(), std::size_t{14});
-        pdfFolder_ = pdfFolder();
-        folderExisted_ = QDir(pdfFolder_).exists();
+        pdfFolder_ = cups_.pdfFolder();
         before_ = pdfsIn(pdfFolder_);
+        usersFolder_ = usersPdfFolder();
+        usersFolderExisted_ = QDir(usersFolder_).exists();
+        usersFolderState_ = folderState(usersFolder_);
     }
 
     void cleanupTestCase() {
-        removeNewPdfs();
-        if (!folderExisted_) {
-            QDir().rmdir(pdfFolder_);
-        }
+        QCOMPARE(QDir(usersFolder_).exists(), usersFolderExisted_);
+        QCOMPARE(folderState(usersFolder_), usersFolderState_);
     }
 
     void noPrinterShowsTheErrorAndNoDialog() {
@@ -507,17 +559,13 @@ private:
         return found;
     }
 
-    void removeNewPdfs() {
-        for (const QString& name : newPdfs()) {
-            QFile::remove(QDir(pdfFolder_).filePath(name));
-        }
-    }
-
     PrivateCups& cups_;
     std::vector<std::string> sheet_;
     QString pdfFolder_;
-    bool folderExisted_ = false;
     QStringList before_;
+    QString usersFolder_;
+    bool usersFolderExisted_ = false;
+    QStringList usersFolderState_;
 };
 
 int main(int argc, char* argv[]) {
