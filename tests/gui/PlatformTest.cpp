@@ -6,11 +6,14 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QuizFile.h"
 
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -191,6 +194,27 @@ private slots:
         QCOMPARE(failure, QStringLiteral("ファイル %1 を作成できません").arg(path));
         QCOMPARE(readFile(path), QByteArray("old\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("quiz.txt")});
+    }
+
+    // The program's own icon, whatever theme is installed: each drawn size
+    // holds exactly the PNG it was built from, other sizes are scaled to fit.
+    void programIconMatchesItsPngs() {
+        const QIcon icon(new ProgramIcon);
+        QList<QSize> drawn;
+        for (const int side : {16, 24, 32, 48, 64, 128})
+            drawn.append({side, side});
+        QCOMPARE(icon.availableSizes(), drawn);
+        for (const QSize& size : drawn) {
+            const QImage png =
+                QImage(QStringLiteral(SORIVAN_ICONS "/sorivan-%1.png").arg(size.width()))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!png.isNull());
+            QCOMPARE(
+                icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                png);
+        }
+        for (const int side : {20, 256})
+            QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
     }
 
     void quizFontKeepsDoubleWidth_data() {
