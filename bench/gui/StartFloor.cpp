@@ -1,6 +1,7 @@
 // The floor for the main window: the same stock widgets at the same places,
 // over a model that holds nothing, with no quiz window and no logic, started
-// and shown the same way. Nothing Sorivan adds can make it start faster.
+// and shown the same way. Nothing Sorivan adds can make it start faster. With
+// a word list as argument it holds the file's bytes, as the bare window does.
 
 #include "Shown.h"
 #include "platform/FontSubstitutes.h"
@@ -8,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -83,5 +85,12 @@ int main(int argc, char* argv[]) {
     at(new QPushButton(QStringLiteral("問題作成"), group), 140, 56, 75, 25);
     at(new QPushButton(QStringLiteral("終　　了"), panel), 16, 196, 97, 25);
     grid->setFocus();
-    return reportShown(window);
+    QByteArray held;
+    if (argc > 1) {
+        QFile file(QString::fromLocal8Bit(argv[1]));
+        if (file.open(QIODevice::ReadOnly))
+            held = file.readAll();
+    }
+    const int result = reportShown(window);
+    return held.isNull() && argc > 1 ? 1 : result;
 }
