@@ -62,6 +62,7 @@ package:
 	scripts/build-package . $(PACKAGE) $(BUILD)
 
 bench: dev-configure
+	@scripts/install-deps bench
 	cmake --build $(BUILD) --target benchmarks
 	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -executable | sort); do \
 		echo "== $$b"; "$$b" || exit 1; done

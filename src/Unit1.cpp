@@ -76,6 +76,7 @@ TForm1::TForm1(QWidget* parent)
 void TForm1::createGrid() {
     StringGrid1 = place(new QTableView(Panel1), "StringGrid1", {16, 20, 401, 120});
     model_->setRowHeaderSize({RowNumberWidth, 24});
+    model_->setColumnHeaderSize({170, 24});
     StringGrid1->setModel(model_);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setShowGrid(true);

@@ -20,28 +20,39 @@ using sorivan::platform::pixelFont;
 using sorivan::platform::QuizFile;
 using sorivan::platform::runGuarded;
 
-TForm2::TForm2(QWidget* parent)
-    : QDialog(parent), Memo1(new QPlainTextEdit(this)),
-      Button1(makeButton(this, "Button1", QStringLiteral("印刷"), {44, 356, 75, 25})),
-      Button2(makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25})),
-      Button3(makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25})),
-      SaveDialog1(new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
-                                                    QStringLiteral("SaveDialog1"), this)) {
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("小テスト"));
     setFont(pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     setFixedSize(576, 411);
     setSizeGripEnabled(false);
+}
 
+void TForm2::buildContent() {
+    if (Memo1)
+        return;
+    // The text view lays out its empty page as it is made, in the font it
+    // inherits; made under its own font, it never loads the window's.
+    const QFont windowFont = font();
+    const QFont memoFont = pixelFont(QStringLiteral("ＭＳ ゴシック"), 19);
+    setFont(memoFont);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setFont(memoFont);
+    setFont(windowFont);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(16, 32, 549, 301);
-    Memo1->setFont(pixelFont(QStringLiteral("ＭＳ ゴシック"), 19));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A TAB typed into the sheet would shift its columns; Tab moves the focus.
     Memo1->setTabChangesFocus(true);
 
+    Button1 = makeButton(this, "Button1", QStringLiteral("印刷"), {44, 356, 75, 25});
+    Button2 = makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25});
+    Button3 = makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25});
+
+    SaveDialog1 = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
+                                                    QStringLiteral("SaveDialog1"), this);
     SaveDialog1->setNameFilter(QStringLiteral("テキストファイル(*.txt)"));
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
 
@@ -54,7 +65,14 @@ TForm2::TForm2(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 }
 
+void TForm2::setVisible(bool visible) {
+    if (visible)
+        buildContent();
+    QDialog::setVisible(visible);
+}
+
 void TForm2::setQuizText(const std::vector<std::string>& lines) {
+    buildContent();
     QString text;
     for (const std::string& line : lines) {
         text += sorivan::platform::toQString(line);
@@ -64,6 +82,8 @@ void TForm2::setQuizText(const std::vector<std::string>& lines) {
 }
 
 QString TForm2::viewText() const {
+    if (!Memo1)
+        return {};
     // Raw text keeps no-break spaces, which toPlainText() would turn into spaces.
     QString text = Memo1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
@@ -78,6 +98,7 @@ QString TForm2::memoText() const {
 }
 
 int TForm2::ShowModal() {
+    buildContent();
     sorivan::platform::centreOnScreen(*this);
     Memo1->setFocus();
     return exec();

@@ -15,13 +15,16 @@ class FileDialog;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
+    // Makes the empty window only; what it holds is built on first use (a
+    // quiz set or the window shown), so start-up does not pay for it.
     explicit TForm2(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;
-    QPushButton* Button1; // 印刷
-    QPushButton* Button2; // 保存
-    QPushButton* Button3; // 終了
-    sorivan::platform::FileDialog* SaveDialog1;
+    // Null until the window's content is built.
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr; // 印刷
+    QPushButton* Button2 = nullptr; // 保存
+    QPushButton* Button3 = nullptr; // 終了
+    sorivan::platform::FileDialog* SaveDialog1 = nullptr;
 
     // Replaces the whole text with the sheet's CP932 lines, each followed by
     // a line end, so a fresh sheet ends with an empty last line.
@@ -37,9 +40,12 @@ public:
     void Button2Click();
     void Button3Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildContent();
     QString viewText() const;
 };

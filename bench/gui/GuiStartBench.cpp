@@ -1,9 +1,12 @@
 // Start-up time to the main window shown, and peak memory with a full word
-// list loaded, for Sorivan and for a bare Qt window started the same way.
-// Each iteration runs the program afresh; the ratios are printed at the end.
+// list loaded, for Sorivan against a bare Qt window and against the floor (the
+// same stock widgets with no logic), offscreen and, when a display is there,
+// on X. The programs run interleaved, each afresh, so a load that comes and
+// goes on the machine falls on all of them alike; the ratios come last.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +28,17 @@ namespace {
 struct Run {
     double seconds = 0; // spawn to the "shown" byte
     long peakKiB = 0;   // the child's maximum resident set
+};
+
+struct Program {
+    const char* name;
+    const char* path;
+};
+
+const Program Programs[] = {
+    {"bare", SORIVAN_BARE_START},
+    {"floor", SORIVAN_FLOOR_START},
+    {"sorivan", SORIVAN_START},
 };
 
 Run runOnce(const std::string& program, const std::string& wordList) {
@@ -82,70 +97,101 @@ const std::string& wordList() {
     return path;
 }
 
-std::map<std::string, double> startSeconds;
-std::map<std::string, long> peakKiB;
+// Per platform and program: every start's time, and the highest peak.
+std::map<std::string, std::map<std::string, std::vector<double>>> startSeconds;
+std::map<std::string, std::map<std::string, long>> peakKiB;
 
-void startUp(benchmark::State& state, const std::string& name, const std::string& program) {
-    double best = 1e9;
-    for (auto _ : state) {
-        const Run run = runOnce(program, {});
-        state.SetIterationTime(run.seconds);
-        best = std::min(best, run.seconds);
-    }
-    startSeconds[name] = best;
-    state.counters["best_ms"] = best * 1000;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void peakMemory(benchmark::State& state, const std::string& name, const std::string& program) {
-    long peak = 0;
+void usePlatform(const std::string& platform) {
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
+// A user's starts are seconds apart; back to back, an X server and its
+// session bus answer faster than they ever would for one.
+void pauseBetweenStarts(const std::string& platform) {
+    if (platform != "offscreen")
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+void startUp(benchmark::State& state, const std::string& platform) {
+    usePlatform(platform);
+    auto& times = startSeconds[platform];
     for (auto _ : state) {
-        const Run run = runOnce(program, wordList());
-        state.SetIterationTime(run.seconds);
-        peak = std::max(peak, run.peakKiB);
+        double total = 0;
+        for (const Program& program : Programs) {
+            pauseBetweenStarts(platform);
+            const double seconds = runOnce(program.path, {}).seconds;
+            times[program.name].push_back(seconds);
+            total += seconds;
+        }
+        state.SetIterationTime(total);
     }
-    peakKiB[name] = peak;
-    state.counters["peak_KiB"] = static_cast<double>(peak);
+    for (const Program& program : Programs)
+        state.counters[std::string(program.name) + "_ms"] = median(times[program.name]) * 1000;
+}
+
+void peakMemory(benchmark::State& state, const std::string& platform) {
+    usePlatform(platform);
+    auto& peaks = peakKiB[platform];
+    for (auto _ : state) {
+        double total = 0;
+        for (const Program& program : Programs) {
+            pauseBetweenStarts(platform);
+            const Run run = runOnce(program.path, wordList());
+            peaks[program.name] = std::max(peaks[program.name], run.peakKiB);
+            total += run.seconds;
+        }
+        state.SetIterationTime(total);
+    }
+    for (const Program& program : Programs)
+        state.counters[std::string(program.name) + "_KiB"] =
+            static_cast<double>(peaks[program.name]);
+}
+
+void printRatios(const std::string& platform) {
+    auto& times = startSeconds[platform];
+    auto& peaks = peakKiB[platform];
+    const double sorivan = median(times["sorivan"]);
+    for (const char* against : {"bare", "floor"}) {
+        std::printf("%-9s start-up, median: sorivan %.1f ms, %s %.1f ms, ratio %.3f\n",
+                    platform.c_str(), sorivan * 1000, against, median(times[against]) * 1000,
+                    sorivan / median(times[against]));
+        std::printf("%-9s peak memory, 1999 items: sorivan %ld KiB, %s %ld KiB, ratio %.3f\n",
+                    platform.c_str(), peaks["sorivan"], against, peaks[against],
+                    static_cast<double>(peaks["sorivan"]) / static_cast<double>(peaks[against]));
+    }
+    std::printf("%-9s aim: sorivan within 1.05 of the floor in time and memory\n",
+                platform.c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Windows are shown offscreen unless a platform was chosen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::pair<const char*, const char*> programs[] = {
-        {"bare", SORIVAN_BARE_START},
-        {"bare_same_libs", SORIVAN_BARE_SAME_LIBS_START},
-        {"sorivan", SORIVAN_START},
-    };
-    for (const auto& [name, program] : programs)
-        benchmark::RegisterBenchmark((std::string("StartUp/") + name).c_str(), startUp, name,
-                                     program)
+    std::vector<std::string> platforms{"offscreen"};
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        platforms.emplace_back("xcb");
+    for (const std::string& platform : platforms) {
+        benchmark::RegisterBenchmark(("StartUp/" + platform).c_str(), startUp, platform)
             ->UseManualTime()
-            ->Iterations(15)
+            ->Iterations(21)
             ->Unit(benchmark::kMillisecond);
-    for (const auto& [name, program] : programs)
-        benchmark::RegisterBenchmark((std::string("PeakMemory1999/") + name).c_str(), peakMemory,
-                                     name, program)
+        benchmark::RegisterBenchmark(("PeakMemory1999/" + platform).c_str(), peakMemory, platform)
             ->UseManualTime()
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    for (const char* bare : {"bare", "bare_same_libs"}) {
-        if (startSeconds.count(bare) && startSeconds.count("sorivan"))
-            std::printf(
-                "start-up, best run: sorivan %.1f ms, %s %.1f ms, ratio %.2f (aim <= 1.20)\n",
-                startSeconds["sorivan"] * 1000, bare, startSeconds[bare] * 1000,
-                startSeconds["sorivan"] / startSeconds[bare]);
-        if (peakKiB.count(bare) && peakKiB.count("sorivan"))
-            std::printf("peak memory, 1999 items: sorivan %ld KiB, %s %ld KiB, ratio %.2f "
-                        "(aim <= 1.30)\n",
-                        peakKiB["sorivan"], bare, peakKiB[bare],
-                        static_cast<double>(peakKiB["sorivan"]) /
-                            static_cast<double>(peakKiB[bare]));
-    }
+    for (const std::string& platform : platforms)
+        if (!startSeconds[platform].empty() && !peakKiB[platform].empty())
+            printRatios(platform);
     std::filesystem::remove(wordList());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/ApplicationSetup.h"
 
 #include "platform/FontSubstitutes.h"
+#include "platform/ProgramIcon.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,8 +12,11 @@
 namespace sorivan::platform {
 
 void prepareApplication(QApplication& app) {
+    // The desktop entry lets a desktop show the installed theme icon; the
+    // window's own comes from the program, so it shows wherever it runs, and
+    // needs no theme lookup.
     QGuiApplication::setDesktopFileName(QStringLiteral("sorivan"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sorivan")));
+    QApplication::setWindowIcon(QIcon(new ProgramIcon));
     registerFontSubstitutes();
 
     // The windows speak Japanese; so should Qt's own dialogs and buttons.

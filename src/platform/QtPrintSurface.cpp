@@ -2,17 +2,33 @@
 
 #include <QPrinter>
 #include <cups/cups.h>
+#include <dlfcn.h>
+#include <optional>
 #include <stdexcept>
 
-#include "text/Cp932.h"
+#include "platform/QtCp932.h"
 
 namespace sorivan::platform {
 
 namespace {
 
-QString fromCp932(std::string_view bytes) {
-    const std::u32string text = text::decodeCp932(bytes);
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+// Why CUPS refused the job Qt just handed it, if it did. Qt's print plugin
+// brings libcups in; the program does not link it, so the library is looked
+// up only where it is already loaded, and without it there is no answer.
+std::optional<QString> cupsRefusal() {
+    void* const cups = dlopen("libcups.so.2", RTLD_NOLOAD | RTLD_LAZY);
+    if (!cups) {
+        return std::nullopt;
+    }
+    const auto lastError = reinterpret_cast<decltype(&cupsLastError)>(dlsym(cups, "cupsLastError"));
+    const auto lastErrorString =
+        reinterpret_cast<decltype(&cupsLastErrorString)>(dlsym(cups, "cupsLastErrorString"));
+    std::optional<QString> refusal;
+    if (lastError && lastErrorString && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        refusal = QString::fromUtf8(lastErrorString());
+    }
+    dlclose(cups); // drops only the reference NOLOAD took
+    return refusal;
 }
 
 // A font sized in pixels would shrink to nothing at a printer's resolution;
@@ -60,9 +76,16 @@ void QtPrintSurface::endDocument() {
         fail(QStringLiteral("%1 で印刷を終了できません").arg(printerLabel()));
     }
     // Qt hands a spooled job to CUPS last thing in end() and ignores the
-    // answer; a refused job would otherwise vanish as if printed.
-    if (spooled && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        fail(QString::fromUtf8(cupsLastErrorString()));
+    // answer; a refused job would otherwise vanish as if printed. CUPS keeps
+    // only the last call's answer per thread, so this reads the job's own:
+    // its submission (cupsPrintFile, which sets the answer on success too) is
+    // Qt's last CUPS call in end(), followed only by removing its spool file,
+    // and printerState() above asks the engine, not CUPS. One thread does
+    // all the printing, so no other call can come between.
+    if (spooled) {
+        if (const std::optional<QString> refusal = cupsRefusal()) {
+            fail(*refusal);
+        }
     }
 }
 
@@ -86,11 +109,11 @@ void QtPrintSurface::newPage() {
 }
 
 void QtPrintSurface::drawText(int x, int y, std::string_view text) {
-    painter_.drawText(QPoint(x, y + metrics_.ascent()), fromCp932(text));
+    painter_.drawText(QPoint(x, y + metrics_.ascent()), toQString(text));
 }
 
 print::TextExtent QtPrintSurface::measureText(std::string_view text) const {
-    return {metrics_.horizontalAdvance(fromCp932(text)), metrics_.height()};
+    return {metrics_.horizontalAdvance(toQString(text)), metrics_.height()};
 }
 
 int QtPrintSurface::charHeight() const {

@@ -38,8 +38,10 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const {
 QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(CellAlignment.toInt());
-    if (role == Qt::SizeHintRole && orientation == Qt::Vertical && rowHeaderSize_.isValid())
-        return rowHeaderSize_;
+    if (role == Qt::SizeHintRole) {
+        const QSize& size = orientation == Qt::Vertical ? rowHeaderSize_ : columnHeaderSize_;
+        return size.isValid() ? QVariant(size) : QVariant();
+    }
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)

@@ -32,6 +32,8 @@ public:
     // The row headers' fixed size: given, the view need not measure all
     // 1999 row numbers to size its header.
     void setRowHeaderSize(const QSize& size) { rowHeaderSize_ = size; }
+    // The same for the headings, which the view would measure in bold.
+    void setColumnHeaderSize(const QSize& size) { columnHeaderSize_ = size; }
 
     // Table row and column of a model index, and back.
     static int tableRow(int modelRow) { return modelRow + 1; }
@@ -41,6 +43,7 @@ public:
 private:
     wordlist::WordTable& table_;
     QSize rowHeaderSize_;
+    QSize columnHeaderSize_;
 };
 
 } // namespace sorivan::platform

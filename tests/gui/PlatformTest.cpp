@@ -6,6 +6,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QuizFile.h"
 #include "platform/WordTableModel.h"
 #include "wordlist/WordTable.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -287,6 +290,26 @@ private slots:
         QuizFile::save(path, QStringLiteral("again\r\n"));
         QCOMPARE(readFile(path), QByteArray("again\r\n"));
         QVERIFY(inode(path) != before);
+
+    // The program's own icon, whatever theme is installed: each drawn size
+    // holds exactly the PNG it was built from, other sizes are scaled to fit.
+    void programIconMatchesItsPngs() {
+        const QIcon icon(new ProgramIcon);
+        QList<QSize> drawn;
+        for (const int side : {16, 24, 32, 48, 64, 128})
+            drawn.append({side, side});
+        QCOMPARE(icon.availableSizes(), drawn);
+        for (const QSize& size : drawn) {
+            const QImage png =
+                QImage(QStringLiteral(SORIVAN_ICONS "/sorivan-%1.png").arg(size.width()))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!png.isNull());
+            QCOMPARE(
+                icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                png);
+        }
+        for (const int side : {20, 256})
+            QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
     }
 
     void quizFontKeepsDoubleWidth_data() {

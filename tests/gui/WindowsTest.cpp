@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -334,6 +335,34 @@ private slots:
                                     .arg(inside)
                                     .arg(ink(wide, 31, 62))));
         }
+
+    // The quiz window's content is made on first use and then kept: shown
+    // before any quiz it is whole, and later quizzes use the same view.
+    void quizWindowWholeOnFirstUse() {
+        TForm2* form2 = form1->Form2;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            QVERIFY(form->Memo1 && form->Memo1->isVisible());
+            QCOMPARE(form->Memo1->geometry(), QRect(16, 32, 549, 301));
+            QCOMPARE(form->Memo1->font().pixelSize(), 19);
+            QCOMPARE(QFontInfo(form->Memo1->font()).family(), QStringLiteral("IPAGothic"));
+            for (QPushButton* button : {form->Button1, form->Button2, form->Button3})
+                QCOMPARE(button->font(), form->font());
+            QCOMPARE(form->Button3->geometry(), QRect(452, 356, 75, 25));
+            QCOMPARE(QApplication::focusWidget(), form->Memo1);
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        });
+        form2->ShowModal();
+        QVERIFY2(driver.done(), "the quiz window did not come");
+        QCOMPARE(form2->memoText(), QString());
+
+        QPlainTextEdit* const memo = form2->Memo1;
+        load(Fixtures + QStringLiteral("/words5.csv"));
+        typeCount(QStringLiteral("2"));
+        makeQuiz();
+        QCOMPARE(form2->Memo1, memo);
+        QVERIFY(memo->toPlainText().contains(QStringLiteral("( 2)")));
     }
 
     void endToEndRoad() {
