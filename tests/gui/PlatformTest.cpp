@@ -290,6 +290,7 @@ private slots:
         QuizFile::save(path, QStringLiteral("again\r\n"));
         QCOMPARE(readFile(path), QByteArray("again\r\n"));
         QVERIFY(inode(path) != before);
+    }
 
     // The program's own icon, whatever theme is installed: each drawn size
     // holds exactly the PNG it was built from, other sizes are scaled to fit.

@@ -335,6 +335,7 @@ private slots:
                                     .arg(inside)
                                     .arg(ink(wide, 31, 62))));
         }
+    }
 
     // The quiz window's content is made on first use and then kept: shown
     // before any quiz it is whole, and later quizzes use the same view.
