@@ -12,6 +12,7 @@ TYPE     ?= RelWithDebInfo
 FUZZDIR  ?= build-fuzz
 FUZZTIME ?= 60
 CLANG_FORMAT ?= clang-format
+FUZZJOBS ?= 2
 
 CACHE = $(BUILD)/CMakeCache.txt
 DEV   = -DSORIVAN_TESTS=ON -DSORIVAN_WERROR=ON
@@ -73,9 +74,18 @@ fuzz:
 		-DSORIVAN_FUZZ=ON -DSORIVAN_WERROR=ON
 	cmake --build $(FUZZDIR) --target fuzz_import
 	mkdir -p $(FUZZDIR)/corpus fuzz/artifacts
+	@# One fuzzing process a core, sharing one corpus; each writes its log
+	@# into the fuzz build folder, and the inputs run are added up at the end.
+	cd $(FUZZDIR) && rm -f fuzz-*.log && status=0 && \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		$(FUZZDIR)/fuzz/fuzz_import -max_total_time=$(FUZZTIME) -artifact_prefix=fuzz/artifacts/ \
-		$(FUZZDIR)/corpus fuzz/corpus
+		fuzz/fuzz_import -jobs=$(FUZZJOBS) -workers=$(FUZZJOBS) -print_final_stats=1 \
+		-max_total_time=$(FUZZTIME) -artifact_prefix=$(CURDIR)/fuzz/artifacts/ \
+		corpus $(CURDIR)/fuzz/corpus || status=$$?; \
+	if [ $$status -ne 0 ]; then tail -n 40 fuzz-*.log; fi; \
+	awk '/stat::number_of_executed_units/ { n += $$2 } \
+	     END { printf "fuzz: %d inputs in %d s over $(FUZZJOBS) processes, %d a second\n", \
+	           n, $(FUZZTIME), n / $(FUZZTIME) }' fuzz-*.log; \
+	exit $$status
 
 screenshots: dev-configure
 	cmake --build $(BUILD) --target screenshots

@@ -1,18 +1,33 @@
-// Fuzz entry for the word-list import and the CP932 codec. The first byte
-// picks the read size and the line limit, the rest is the file's text.
+// Fuzz entry for the word-list import and the codecs under it. The first
+// byte picks the read size and a line limit, the rest is the file's bytes:
+// CP932, or UTF-8 / UTF-16 when they begin with a mark or read as UTF-8.
+//
+// One table serves every input: it holds a fixed set of cells before each
+// import and is put back afterwards, so a run costs what the import costs
+// and not the making of 2000 rows.
 
 #include "text/Cp932.h"
+#include "text/UnicodeText.h"
 #include "wordlist/WordListImport.h"
+#include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+using namespace sorivan;
+using wordlist::WordTable;
+
+constexpr std::size_t MaxLines = WordTable::LastDataRow;
 
 void check(bool ok, const char* what) {
     if (!ok) {
@@ -21,55 +36,328 @@ void check(bool ok, const char* what) {
     }
 }
 
-void fuzzImport(std::string_view text, std::size_t chunk, std::size_t maxLines) {
-    using namespace sorivan::wordlist;
-
-    // Reading in small pieces keeps exactly what cutting the whole text keeps.
+// Hands out the text in pieces of at most `piece` bytes.
+struct Pieces {
+    std::string_view text;
+    std::size_t piece;
     std::size_t given = 0;
-    const ByteReader read = [&](char* buffer, std::size_t size) {
-        const std::size_t n = std::min({size, chunk, text.size() - given});
-        std::copy_n(text.data() + given, n, buffer);
-        given += n;
-        return n;
-    };
-    const std::string kept = readLeadingLines(read, maxLines, chunk);
-    check(kept == text.substr(0, kept.size()), "kept text is no prefix");
-    check(splitLines(kept, maxLines) == splitLines(text, maxLines), "chunked lines differ");
 
-    const auto lines = splitLines(text, WordTable::LastDataRow);
-    for (std::string_view line : lines) {
-        std::size_t bytes = 0;
-        for (const std::string& field : splitFields(line))
-            bytes += field.size();
-        check(bytes <= line.size(), "fields longer than their line");
+    // Small enough for std::function to hold without allocating.
+    wordlist::ByteReader reader() {
+        return [this](char* buffer, std::size_t size) {
+            const std::size_t n = std::min({size, piece, text.size() - given});
+            std::copy_n(text.data() + given, n, buffer);
+            given += n;
+            return n;
+        };
     }
+};
 
-    WordTable table;
-    table.initialise();
-    importWordListText(table, text);
-    check(table.DataCount() >= 0 && table.DataCount() <= static_cast<int>(lines.size()),
-          "DataCount out of range");
+// What the table holds before every import: a few rows with cells that a
+// line without fields must leave alone, the rest empty.
+struct HeldRow {
+    int row;
+    const char* kanji;
+    const char* reading;
+};
+constexpr HeldRow Held[] = {
+    {1, "held1", "yomi1"}, {2, "", "yomi2"}, {3, "held3", ""}, {1999, "held1999", "yomi1999"}};
+
+// Held cells by row, kanji then reading.
+const std::vector<std::string>& heldCells() {
+    static const std::vector<std::string> cells = [] {
+        std::vector<std::string> c(2 * WordTable::RowCount);
+        for (const HeldRow& h : Held) {
+            c[2 * h.row] = h.kanji;
+            c[2 * h.row + 1] = h.reading;
+        }
+        return c;
+    }();
+    return cells;
+}
+
+WordTable& sharedTable() {
+    static WordTable* table = [] {
+        auto* t = new WordTable;
+        t->initialise();
+        for (const HeldRow& h : Held) {
+            t->setCell(WordTable::KanjiCol, h.row, h.kanji);
+            t->setCell(WordTable::ReadingCol, h.row, h.reading);
+        }
+        t->recount();
+        return t;
+    }();
+    return *table;
+}
+
+const int heldCount = [] {
+    int count = 0;
+    for (const HeldRow& h : Held)
+        count += *h.kanji != '\0';
+    return count;
+}();
+
+const std::array<bool, WordTable::RowCount> isHeldRow = [] {
+    std::array<bool, WordTable::RowCount> held{};
+    for (const HeldRow& h : Held)
+        held[h.row] = true;
+    return held;
+}();
+
+// DataCount as the table now holds it. Putting cells back does not recount
+// (the next import does), so after a put-back it may differ from the held
+// cells' count; a failed import must leave it as it is.
+int countNow = -1;
+
+// The cells a row must hold after a successful import: its line's first two
+// fields over what the row held.
+struct Expected {
+    std::vector<std::optional<std::string>> kanji;
+    std::vector<std::optional<std::string>> reading;
+};
+
+Expected expectedFromCp932(std::string_view cp932) {
+    Expected e;
+    for (std::string_view line : wordlist::splitLines(cp932, MaxLines)) {
+        std::vector<std::string> fields = wordlist::splitFields(line);
+        e.kanji.push_back(fields.size() >= 1 ? std::optional(fields[0]) : std::nullopt);
+        e.reading.push_back(fields.size() >= 2 ? std::optional(fields[1]) : std::nullopt);
+    }
+    return e;
+}
+
+// Checks every data cell and the count against `expected` (none on a
+// failure: the table as held, the count unchanged), then puts the touched
+// rows back.
+void checkAndRestore(WordTable& table, const Expected* expected) {
+    if (countNow < 0)
+        countNow = table.DataCount();
+    // cell() hands out references into the table, which stay put for its
+    // life: taken once, they let the scan of 2000 rows skip the bounds check.
+    static const std::array<const std::string*, 2 * WordTable::RowCount> cells = [&] {
+        std::array<const std::string*, 2 * WordTable::RowCount> c{};
+        for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
+            c[2 * row] = &table.cell(WordTable::KanjiCol, row);
+            c[2 * row + 1] = &table.cell(WordTable::ReadingCol, row);
+        }
+        return c;
+    }();
+    const std::vector<std::string>& held = heldCells();
+    const std::size_t lines = expected ? expected->kanji.size() : 0;
+    check(lines <= MaxLines, "more lines than rows");
+    int count = heldCount;
+    for (std::size_t k = 0; k < lines; ++k) {
+        const int row = static_cast<int>(k + 1);
+        const std::string& kanji = expected->kanji[k] ? *expected->kanji[k] : held[2 * row];
+        const std::string& reading =
+            expected->reading[k] ? *expected->reading[k] : held[2 * row + 1];
+        check(*cells[2 * row] == kanji, "wrong kanji cell");
+        check(*cells[2 * row + 1] == reading, "wrong reading cell");
+        count += !kanji.empty() - !held[2 * row].empty();
+    }
+    // Rows after the last line hold what they held: mostly nothing, so
+    // their sizes alone tell.
+    std::size_t strays = 0;
+    for (int row = static_cast<int>(lines) + 1; row <= WordTable::LastDataRow; ++row) {
+        if (isHeldRow[row]) {
+            check(*cells[2 * row] == held[2 * row] && *cells[2 * row + 1] == held[2 * row + 1],
+                  "a row after the last line changed");
+        } else {
+            strays |= cells[2 * row]->size() | cells[2 * row + 1]->size();
+        }
+    }
+    check(strays == 0, "a row after the last line changed");
+    if (expected)
+        check(table.DataCount() == count, "DataCount is not the recount");
+    else
+        check(table.DataCount() == countNow, "a failed import changed DataCount");
     check(table.cell(WordTable::NumberCol, WordTable::LastDataRow) == "1999",
           "row number overwritten");
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const auto fields = splitFields(lines[k]);
-        if (!fields.empty())
-            check(table.cell(WordTable::KanjiCol, static_cast<int>(k + 1)) == fields[0],
-                  "kanji cell is not field 1");
+    for (std::size_t k = 0; k < lines; ++k) {
+        const int row = static_cast<int>(k + 1);
+        table.setCell(WordTable::KanjiCol, row, held[2 * row]);
+        table.setCell(WordTable::ReadingCol, row, held[2 * row + 1]);
+    }
+    countNow = table.DataCount();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
+void appendUtf16(std::string& out, char32_t c, bool bigEndian) {
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    if (c < 0x10000) {
+        unit(c);
+    } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
+// Whether CP932 holds the character, asked of the encoder once per character.
+bool cp932Has(char32_t c) {
+    if (c < 0x80)
+        return true;
+    if (c > 0x10FFFF || text::isByteEscape(c))
+        return false;
+    static std::vector<std::uint8_t> known(0x110000, 0); // 0 not asked, 1 held, 2 lacking
+    std::uint8_t& k = known[c];
+    if (k == 0) {
+        try {
+            text::encodeCp932(std::u32string_view(&c, 1));
+            k = 1;
+        } catch (const text::EncodeError&) {
+            k = 2;
+        }
+    }
+    return k == 1;
+}
+
+bool isScalar(char32_t c) {
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// A strict decoder keeps exactly the bytes that re-encode from its code
+// points: nothing overlong, no surrogates, nothing past U+10FFFF.
+void checkDecoded(std::string_view bytes, const text::DecodedText& decoded, bool utf16,
+                  bool bigEndian) {
+    std::string again;
+    for (char32_t c : decoded.text) {
+        check(isScalar(c), "decoded a non-scalar value");
+        if (utf16)
+            appendUtf16(again, c, bigEndian);
+        else
+            appendUtf8(again, c);
+    }
+    const std::size_t validBytes = decoded.valid() ? bytes.size() : decoded.invalidAt;
+    check(validBytes <= bytes.size(), "invalid offset past the end");
+    check(again == bytes.substr(0, validBytes), "decoding does not round-trip");
+}
+
+// The kept text read in small pieces equals the kept text read at once.
+void fuzzReading(std::string_view text, std::size_t chunk, std::size_t maxLines) {
+    Pieces bytes{text, chunk};
+    const std::string kept = wordlist::readLeadingLines(bytes.reader(), maxLines, chunk);
+    check(kept == text.substr(0, kept.size()), "kept text is no prefix");
+    check(wordlist::splitLines(kept, maxLines) == wordlist::splitLines(text, maxLines),
+          "chunked lines differ");
+
+    for (const bool bigEndian : {false, true}) {
+        const std::string units =
+            wordlist::readLeadingUtf16(Pieces{text, chunk}.reader(), maxLines, bigEndian, chunk);
+        const std::string whole = wordlist::readLeadingUtf16(Pieces{text, text.size() + 1}.reader(),
+                                                             maxLines, bigEndian, text.size() + 1);
+        check(units == whole, "chunked UTF-16 lines differ");
+        check(units == text.substr(0, units.size()), "kept UTF-16 text is no prefix");
+        check(units.size() % 2 == 0 || units.size() == text.size(), "odd byte kept mid-text");
+    }
+}
+
+// The whole import over the shared table. A failure leaves the table as it
+// was; a success fills it as the rules say.
+void fuzzImport(std::string_view file, std::size_t chunk) {
+    WordTable& table = sharedTable();
+    // The reference reads at once; the import below reads in pieces.
+    const wordlist::WordListText kept = wordlist::readWordListText(
+        Pieces{file, file.size() + 1}.reader(), MaxLines, file.size() + 1);
+
+    std::optional<std::string> error;
+    std::size_t lackingLine = 0;
+    char32_t lackingChar = 0;
+    try {
+        Pieces reading{file, chunk};
+        wordlist::importWordListFrom(table, reading.reader(), "/fuzz.csv", chunk);
+    } catch (const wordlist::UnencodableCharacterError& e) {
+        error = e.what();
+        lackingLine = e.line();
+        lackingChar = e.character();
+    } catch (const wordlist::ImportError& e) {
+        error = e.what();
+    }
+
+    using wordlist::TextEncoding;
+    if (kept.encoding == TextEncoding::Cp932) {
+        check(!error, "a CP932 text was refused");
+        const Expected expected = expectedFromCp932(kept.bytes);
+        checkAndRestore(table, &expected);
+        return;
+    }
+
+    const bool utf16 = kept.encoding != TextEncoding::Utf8;
+    const bool bigEndian = kept.encoding == TextEncoding::Utf16BE;
+    const text::DecodedText decoded =
+        utf16 ? text::decodeUtf16(kept.bytes, bigEndian ? text::ByteOrder::BigEndian
+                                                        : text::ByteOrder::LittleEndian)
+              : text::decodeUtf8(kept.bytes);
+    checkDecoded(kept.bytes, decoded, utf16, bigEndian);
+    check(kept.marked || decoded.valid(), "unmarked text taken as invalid UTF-8");
+    if (!decoded.valid()) {
+        check(error && error->find(utf16 ? "UTF-16 として読めません" : "UTF-8 として読めません") !=
+                           std::string::npos,
+              "invalid text not refused as such");
+        checkAndRestore(table, nullptr);
+        return;
+    }
+
+    // Characters CP932 lacks turned into "?", which cuts the same way; where
+    // the import went through, none of them sat in a kept field.
+    std::u32string encodable = decoded.text;
+    bool lacking = false;
+    for (char32_t& c : encodable) {
+        if (!cp932Has(c)) {
+            c = U'?';
+            lacking = true;
+        }
+    }
+    if (error) {
+        check(lacking && !cp932Has(lackingChar), "refused a character CP932 has");
+        check(error->find("は Shift_JIS で表せません") != std::string::npos, "wrong refusal");
+        const auto lines = wordlist::splitLines(decoded.text, MaxLines);
+        check(lackingLine >= 1 && lackingLine <= lines.size(), "refusal names no kept line");
+        auto fields = wordlist::splitFields(lines[lackingLine - 1]);
+        fields.resize(std::min<std::size_t>(fields.size(), 2));
+        check(std::any_of(fields.begin(), fields.end(),
+                          [&](const std::u32string& f) {
+                              return f.find(lackingChar) != std::u32string::npos;
+                          }),
+              "refused character is in no kept field");
+        checkAndRestore(table, nullptr);
+        return;
+    }
+    const Expected expected = expectedFromCp932(text::encodeCp932(encodable));
+    checkAndRestore(table, &expected);
+}
+
 void fuzzCodec(std::string_view bytes) {
-    using namespace sorivan::text;
-    const std::u32string decoded = decodeCp932(bytes);
+    const std::u32string decoded = text::decodeCp932(bytes);
     std::string encoded;
     try {
-        encoded = encodeCp932(decoded);
-    } catch (const EncodeError& e) {
+        encoded = text::encodeCp932(decoded);
+    } catch (const text::EncodeError& e) {
         check(false, e.what());
     }
     check(encoded.size() == bytes.size(), "round trip changed the length");
-    check(decodeCp932(encoded) == decoded, "round trip changed the text");
+    check(text::decodeCp932(encoded) == decoded, "round trip changed the text");
 }
 
 } // namespace
@@ -80,7 +368,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = 1 + (data[0] & 0x0F);
     const std::size_t maxLines = (data[0] & 0x80) ? 1999 : (data[0] >> 4);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    fuzzImport(text, chunk, maxLines);
+    fuzzReading(text, chunk, maxLines);
+    fuzzImport(text, chunk);
     fuzzCodec(text);
+    for (const bool bigEndian : {false, true}) {
+        const auto order = bigEndian ? text::ByteOrder::BigEndian : text::ByteOrder::LittleEndian;
+        checkDecoded(text, text::decodeUtf16(text, order), true, bigEndian);
+    }
+    checkDecoded(text, text::decodeUtf8(text), false, false);
+    check(text::isNonAsciiUtf8(text) ==
+              (text::decodeUtf8(text).valid() &&
+               std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; })),
+          "UTF-8 test disagrees with the decoder");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "quiz/QuizSheet.h"
 #include "wordlist/WordListImport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
@@ -194,6 +195,10 @@ void TForm1::openWordList(const QString& path) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    // While a modal window or box is up, this window takes nothing, as it
+    // takes no click; some window systems deliver drops to it all the same.
+    if (QApplication::activeModalWidget())
+        return;
     if (FileDrop::carriesUrls(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -201,6 +206,8 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
+    if (QApplication::activeModalWidget())
+        return;
     const FileDrop drop = FileDrop::of(*event->mimeData());
     // Only ever a copy: a move would let the source delete the dropped file.
     event->setDropAction(Qt::CopyAction);

@@ -4,6 +4,7 @@
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "platform/SpinEdit.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -145,6 +147,27 @@ private slots:
         QCOMPARE(form1->DataCount(), 0);
         QCOMPARE(kanjiCell(1), QString());
         QCOMPARE(form1->SpinEdit1->maxValue(), 1999);
+    }
+
+    void nothingIsTakenWhileTheQuizWindowIsUp() {
+        const QString path = file(QStringLiteral("five.csv"));
+        writeFile(path, Cp932Line + Cp932Line + Cp932Line + Cp932Line + Cp932Line);
+        form1->openWordList(path);
+        QCOMPARE(form1->DataCount(), 5);
+        form1->SpinEdit1->setValue(2);
+        const QString other = file(QStringLiteral("other.csv"));
+        writeFile(other, "x,y\n");
+        Qt::DropAction taken = Qt::CopyAction;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&](QWidget* w) {
+            taken = drop({QUrl::fromLocalFile(other)});
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
+        QCOMPARE(taken, Qt::IgnoreAction);
+        QTest::qWait(50);
+        QCOMPARE(kanjiCell(1), QStringLiteral("漢字"));
     }
 
     void dragWithoutUrlsIsNotTaken() {
