@@ -3,9 +3,10 @@
 #include "platform/FileDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtCp932.h"
 #include "platform/QuizFile.h"
+#include "platform/QuizPdf.h"
 #include "platform/QuizPrinter.h"
+#include "platform/QuizText.h"
 #include "platform/WindowLayout.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ using sorivan::platform::makeButton;
 using sorivan::platform::MessageBoxes;
 using sorivan::platform::pixelFont;
 using sorivan::platform::QuizFile;
+using sorivan::platform::QuizText;
 using sorivan::platform::runGuarded;
 
 TForm2::TForm2(QWidget* parent)
@@ -34,12 +36,12 @@ TForm2::TForm2(QWidget* parent)
 
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(16, 32, 549, 301);
-    Memo1->setFont(pixelFont(QStringLiteral("ＭＳ ゴシック"), 19));
+    Memo1->setFont(QuizText::font());
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    SaveDialog1->setNameFilter(QStringLiteral("テキストファイル(*.txt)"));
+    SaveDialog1->setNameFilters({TextFilter(), PdfFilter()});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
 
     setTabOrder(Memo1, Button1);
@@ -51,27 +53,24 @@ TForm2::TForm2(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 }
 
+QString TForm2::TextFilter() {
+    return QStringLiteral("テキストファイル(*.txt)");
+}
+
+QString TForm2::PdfFilter() {
+    return QStringLiteral("PDFファイル(*.pdf)");
+}
+
 void TForm2::setQuizText(const std::vector<std::string>& lines) {
-    QString text;
-    for (const std::string& line : lines) {
-        text += sorivan::platform::toQString(line);
-        text += u'\n';
-    }
-    Memo1->setPlainText(text);
+    Memo1->setPlainText(QuizText::fromSheet(lines));
 }
 
 QString TForm2::viewText() const {
-    // Raw text keeps no-break spaces, which toPlainText() would turn into spaces.
-    QString text = Memo1->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    return QuizText::ofDocument(*Memo1->document());
 }
 
 QString TForm2::memoText() const {
-    QString text = viewText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    return QuizText::withCrLf(viewText());
 }
 
 int TForm2::ShowModal() {
@@ -89,8 +88,14 @@ void TForm2::Button2Click() {
     runGuarded(this, [this] {
         if (!SaveDialog1->execute())
             return;
-        const QString path = QuizFile::txtPath(SaveDialog1->fileName());
-        QuizFile::save(path, memoText());
+        QString path;
+        if (SaveDialog1->selectedNameFilter() == PdfFilter()) {
+            path = QuizFile::pdfPath(SaveDialog1->fileName());
+            sorivan::platform::QuizPdf::save(path, viewText(), Memo1->font());
+        } else {
+            path = QuizFile::txtPath(SaveDialog1->fileName());
+            QuizFile::save(path, memoText());
+        }
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }
