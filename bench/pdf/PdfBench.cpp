@@ -132,6 +132,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::registerFontSubstitutes();
+    // Composed once, and the fonts loaded once, outside both timings.
+    platform::QuizPdf::render({quizText()}, platform::QuizText::font());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -21,18 +21,37 @@ bool PainterSurface::beginPainting() {
     if (!painter_.begin(&device_)) {
         return false;
     }
+    last_ = Shaped();
     painter_.setFont(font_);
     painter_.setPen(Qt::black);
     metrics_ = painter_.fontMetrics();
     return true;
 }
 
+const PainterSurface::Shaped& PainterSurface::shaped(std::string_view text) const {
+    if (last_.layout && last_.text == text)
+        return last_;
+    auto layout = std::make_unique<QTextLayout>(toQString(text), font_, &device_);
+    // Kept after the layout, or drawing would shape the text again.
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    const QTextLine line = layout->createLine();
+    layout->endLayout();
+    last_.text = text;
+    last_.baseline = line.ascent();
+    last_.width = qRound(line.horizontalAdvance());
+    last_.layout = std::move(layout);
+    return last_;
+}
+
 void PainterSurface::drawText(int x, int y, std::string_view text) {
-    painter_.drawText(QPoint(x, y + metrics_.ascent()), toQString(text));
+    // The baseline stands at the font's whole-pixel ascent below the top.
+    const Shaped& run = shaped(text);
+    run.layout->draw(&painter_, QPointF(x, y + metrics_.ascent() - run.baseline));
 }
 
 print::TextExtent PainterSurface::measureText(std::string_view text) const {
-    return {metrics_.horizontalAdvance(toQString(text)), metrics_.height()};
+    return {shaped(text).width, metrics_.height()};
 }
 
 int PainterSurface::charHeight() const {

@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <memory>
+#include <string>
 
 #include "print/PrintSurface.h"
 
@@ -40,10 +43,21 @@ protected:
     QPainter& painter() { return painter_; }
 
 private:
+    // The device measures a run and then draws it: the run is shaped once,
+    // its layout kept for the drawing.
+    struct Shaped {
+        std::string text;
+        std::unique_ptr<QTextLayout> layout;
+        qreal baseline = 0;
+        int width = 0;
+    };
+    const Shaped& shaped(std::string_view text) const;
+
     QPaintDevice& device_;
     QFont font_;
     QFontMetrics metrics_;
     QPainter painter_;
+    mutable Shaped last_;
 };
 
 } // namespace sorivan::platform

@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 #include <QTextLayout>
 #include <stdexcept>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/QtPrintSurface.h"
 #include "print/LinePrinter.h"
@@ -109,13 +109,15 @@ std::vector<std::string> QuizPrinter::textLines(const QString& text) {
 std::vector<std::string> QuizPrinter::printableLines(const QString& text, const QFont& font) {
     std::vector<std::string> lines = textLines(text);
     const QFontMetrics metrics(font);
-    std::unordered_set<char32_t> checked;
+    // One bit a code point: each character is looked up once, however long the text.
+    std::vector<bool> checked(0x110000);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const char32_t c : text::decodeCp932(lines[i])) {
             // Control characters move the pen; they are never drawn.
-            if (c < 0x20 || c == 0x7F || !checked.insert(c).second) {
+            if (c < 0x20 || c == 0x7F || c >= checked.size() || checked[c]) {
                 continue;
             }
+            checked[c] = true;
             if (!metrics.inFontUcs4(c) && !anyFontShows(c, font)) {
                 cannotShow(c, i + 1);
             }
