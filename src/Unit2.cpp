@@ -41,7 +41,7 @@ TForm2::TForm2(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    SaveDialog1->setNameFilters({TextFilter(), PdfFilter()});
+    SaveDialog1->setNameFilters({textFilter(), pdfFilter()});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
 
     setTabOrder(Memo1, Button1);
@@ -53,11 +53,11 @@ TForm2::TForm2(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 }
 
-QString TForm2::TextFilter() {
+QString TForm2::textFilter() {
     return QStringLiteral("テキストファイル(*.txt)");
 }
 
-QString TForm2::PdfFilter() {
+QString TForm2::pdfFilter() {
     return QStringLiteral("PDFファイル(*.pdf)");
 }
 
@@ -89,7 +89,7 @@ void TForm2::Button2Click() {
         if (!SaveDialog1->execute())
             return;
         QString path;
-        if (SaveDialog1->selectedNameFilter() == PdfFilter()) {
+        if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
             path = QuizFile::pdfPath(SaveDialog1->fileName());
             sorivan::platform::QuizPdf::save(path, viewText(), Memo1->font());
         } else {

@@ -24,8 +24,8 @@ public:
     sorivan::platform::FileDialog* SaveDialog1;
 
     // The save dialog's two filters; the text one is chosen at first.
-    static QString TextFilter();
-    static QString PdfFilter();
+    static QString textFilter();
+    static QString pdfFilter();
 
     // Replaces the whole text with the sheet's CP932 lines, each followed by
     // a line end, so a fresh sheet ends with an empty last line.

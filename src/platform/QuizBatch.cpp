@@ -32,9 +32,9 @@ QStringList QuizBatch::outputPaths(const Request& request) {
     if (wantsPdf(request.output))
         return {request.output};
     const QString path = QuizFile::txtPath(request.output);
-    if (request.quizzes == 1)
-        return {path};
-    // A path without a file name stays as it is; writing to it then fails.
+    // A path without a file name stays as it is, and writing to it fails.
+    if (request.quizzes == 1 || path.endsWith(u'/'))
+        return QStringList(request.quizzes, path);
     const QString stem = path.endsWith(QStringLiteral(".txt")) ? path.chopped(4) : path;
     QStringList paths;
     for (int k = 1; k <= request.quizzes; ++k)

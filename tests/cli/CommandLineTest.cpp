@@ -246,6 +246,10 @@ private slots:
         QTest::newRow("no such output folder")
             << QStringList{u"--count"_qs, u"3"_qs, u"--output"_qs, u"%1/none/q"_qs, words5}
             << u"ファイル %1/none/q.txt を作成できません"_qs << QStringList{};
+        QTest::newRow("output without a file name")
+            << QStringList{u"--count"_qs,  u"2"_qs,   u"--quizzes"_qs, u"2"_qs,
+                           u"--output"_qs, u"%1/"_qs, words5}
+            << u"ファイル %1/ を作成できません"_qs << QStringList{};
         QTest::newRow("second of three quizzes can't be written")
             << QStringList{u"--count"_qs,  u"2"_qs,           u"--quizzes"_qs, u"3"_qs,
                            u"--output"_qs, u"%1/quiz.txt"_qs, words5}

@@ -148,7 +148,7 @@ private slots:
         BoxSeen seen;
         QStringList filters;
         QString chosenAtFirst;
-        saveQuiz(5, dir.filePath(QStringLiteral("quiz")), TForm2::PdfFilter(), &seen,
+        saveQuiz(5, dir.filePath(QStringLiteral("quiz")), TForm2::pdfFilter(), &seen,
                  QStringLiteral("InformationBox"), {}, &filters, &chosenAtFirst);
         QCOMPARE(filters, (QStringList{u"テキストファイル(*.txt)"_qs, u"PDFファイル(*.pdf)"_qs}));
         QCOMPARE(chosenAtFirst, QStringLiteral("テキストファイル(*.txt)"));
@@ -161,14 +161,15 @@ private slots:
         const Pdf pdf = readPdf(written);
         QCOMPARE(pdf.pages, 1);
         QCOMPARE(pdf.lines, textLines(form1->Form2->Memo1->toPlainText()));
-        QVERIFY(pdf.lines.filter(QRegularExpression(QStringLiteral("^\\( 5\\)\\S+ \\[ \\]$")))
-                    .size() == 1);
+        QVERIFY(
+            pdf.lines.filter(QRegularExpression(QStringLiteral("^\\( 5\\)\\S+ \\[ \\]$"))).size() ==
+            1);
     }
 
     // The text filter next to it still writes the .txt, whatever was typed.
     void textFilterStillWritesText() {
         BoxSeen seen;
-        saveQuiz(2, dir.filePath(QStringLiteral("plain.pdf")), TForm2::TextFilter(), &seen,
+        saveQuiz(2, dir.filePath(QStringLiteral("plain.pdf")), TForm2::textFilter(), &seen,
                  QStringLiteral("InformationBox"));
         QCOMPARE(seen.text, dir.filePath(QStringLiteral("plain.txt")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("plain.pdf"))));
@@ -207,7 +208,7 @@ private slots:
 
         BoxSeen seen;
         QString printing;
-        saveQuiz(2, dir.filePath(name), TForm2::PdfFilter(), &seen, QStringLiteral("ErrorBox"),
+        saveQuiz(2, dir.filePath(name), TForm2::pdfFilter(), &seen, QStringLiteral("ErrorBox"),
                  [typed, &printing](TForm2* form) {
                      if (typed.isEmpty())
                          return;

@@ -105,7 +105,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form1.get()));
     }
 
-    void cleanup() { form1.reset(); }
+    void cleanup() {
+        form1.reset();
+    }
 
     void startState() {
         using sorivan::wordlist::WordTable;
