@@ -26,6 +26,48 @@ bool readNumber(const QString& text, int& number) {
     return ok;
 }
 
+// Qt's own options, which the application takes out of the arguments itself.
+const QStringList QtOptionsWithValue = {u"platform"_qs,      u"platformpluginpath"_qs,
+                                        u"platformtheme"_qs, u"plugin"_qs,
+                                        u"style"_qs,         u"stylesheet"_qs,
+                                        u"session"_qs,       u"display"_qs,
+                                        u"geometry"_qs,      u"qwindowgeometry"_qs,
+                                        u"qwindowicon"_qs,   u"qwindowtitle"_qs,
+                                        u"title"_qs,         u"name"_qs,
+                                        u"qmljsdebugger"_qs, u"qdevicepixelratio"_qs};
+const QStringList QtFlags = {u"reverse"_qs, u"widgetcount"_qs, u"nograb"_qs, u"dograb"_qs,
+                             u"sync"_qs};
+
+// The arguments without Qt's own options, so that those work as with any Qt program.
+QStringList withoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) {
+            kept << arguments.mid(i); // names of files only, from here on
+            break;
+        }
+        if (i == 0 || !argument.startsWith(u'-')) {
+            kept << argument;
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const bool valueAttached = equals >= 0;
+        if (valueAttached)
+            name.truncate(equals);
+        if (QtOptionsWithValue.contains(name)) {
+            if (!valueAttached)
+                ++i; // the value follows
+            continue;
+        }
+        if (QtFlags.contains(name) && !valueAttached)
+            continue;
+        kept << argument;
+    }
+    return kept;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
@@ -42,12 +84,13 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
 
     CommandLine line;
+    const QStringList ours = withoutQtOptions(arguments);
     const auto refuse = [&line](const QString& why) {
         line.action_ = Action::Usage;
         line.error_ = why;
         return line;
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(ours))
         return refuse(parser.errorText());
     if (parser.isSet(o.help)) {
         line.action_ = Action::Help;

@@ -59,6 +59,27 @@ private slots:
         QCOMPARE(form->SpinEdit1->maxValue(), 1999);
     }
 
+    // Qt's own options stay Qt's: they neither count as a word list nor
+    // make the program refuse its command line.
+    void qtOptionsAreLeftToQt_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("wordList");
+        QTest::newRow("style and its value")
+            << QStringList{u"-style"_qs, u"fusion"_qs, u"/w.csv"_qs} << u"/w.csv"_qs;
+        QTest::newRow("value attached") << QStringList{u"--platform=offscreen"_qs} << QString();
+        QTest::newRow("flag") << QStringList{u"/w.csv"_qs, u"-reverse"_qs} << u"/w.csv"_qs;
+        QTest::newRow("after --, a file") << QStringList{u"--"_qs, u"/-style"_qs} << u"/-style"_qs;
+    }
+
+    void qtOptionsAreLeftToQt() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, wordList);
+        const CommandLine command =
+            CommandLine::parse(QStringList{QStringLiteral("sorivan")} + arguments);
+        QCOMPARE(command.action(), CommandLine::Action::Window);
+        QCOMPARE(command.wordList(), wordList);
+    }
+
     void importErrorStandsOverTheWindow() {
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("missing.csv"));
