@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QTextLayout>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/QtPrintSurface.h"
@@ -109,15 +110,19 @@ std::vector<std::string> QuizPrinter::textLines(const QString& text) {
 std::vector<std::string> QuizPrinter::printableLines(const QString& text, const QFont& font) {
     std::vector<std::string> lines = textLines(text);
     const QFontMetrics metrics(font);
-    // One bit a code point: each character is looked up once, however long the text.
-    std::vector<bool> checked(0x110000);
+    // Each character is looked up once, however long the text: a bit for
+    // every character of the Basic Multilingual Plane, a set for the rest.
+    std::vector<bool> checkedBmp(0x10000);
+    std::unordered_set<char32_t> checkedOther;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const char32_t c : text::decodeCp932(lines[i])) {
             // Control characters move the pen; they are never drawn.
-            if (c < 0x20 || c == 0x7F || c >= checked.size() || checked[c]) {
+            if (c < 0x20 || c == 0x7F)
                 continue;
-            }
-            checked[c] = true;
+            if (c < checkedBmp.size() ? checkedBmp[c] : !checkedOther.insert(c).second)
+                continue;
+            if (c < checkedBmp.size())
+                checkedBmp[c] = true;
             if (!metrics.inFontUcs4(c) && !anyFontShows(c, font)) {
                 cannotShow(c, i + 1);
             }
