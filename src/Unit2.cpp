@@ -3,9 +3,10 @@
 #include "platform/FileDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QtCp932.h"
 #include "platform/QuizFile.h"
+#include "platform/QuizPdf.h"
 #include "platform/QuizPrinter.h"
+#include "platform/QuizText.h"
 #include "platform/WindowLayout.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ using sorivan::platform::makeButton;
 using sorivan::platform::MessageBoxes;
 using sorivan::platform::pixelFont;
 using sorivan::platform::QuizFile;
+using sorivan::platform::QuizText;
 using sorivan::platform::runGuarded;
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -34,7 +36,7 @@ void TForm2::buildContent() {
     // The text view lays out its empty page as it is made, in the font it
     // inherits; made under its own font, it never loads the window's.
     const QFont windowFont = font();
-    const QFont memoFont = pixelFont(QStringLiteral("ＭＳ ゴシック"), 19);
+    const QFont memoFont = QuizText::font();
     setFont(memoFont);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFont(memoFont);
@@ -53,7 +55,7 @@ void TForm2::buildContent() {
 
     SaveDialog1 = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
                                                     QStringLiteral("SaveDialog1"), this);
-    SaveDialog1->setNameFilter(QStringLiteral("テキストファイル(*.txt)"));
+    SaveDialog1->setNameFilters({textFilter(), pdfFilter()});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
 
     setTabOrder(Memo1, Button1);
@@ -65,6 +67,14 @@ void TForm2::buildContent() {
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 }
 
+QString TForm2::textFilter() {
+    return QStringLiteral("テキストファイル(*.txt)");
+}
+
+QString TForm2::pdfFilter() {
+    return QStringLiteral("PDFファイル(*.pdf)");
+}
+
 void TForm2::setVisible(bool visible) {
     if (visible)
         buildContent();
@@ -73,28 +83,15 @@ void TForm2::setVisible(bool visible) {
 
 void TForm2::setQuizText(const std::vector<std::string>& lines) {
     buildContent();
-    QString text;
-    for (const std::string& line : lines) {
-        text += sorivan::platform::toQString(line);
-        text += u'\n';
-    }
-    Memo1->setPlainText(text);
+    Memo1->setPlainText(QuizText::fromSheet(lines));
 }
 
 QString TForm2::viewText() const {
-    if (!Memo1)
-        return {};
-    // Raw text keeps no-break spaces, which toPlainText() would turn into spaces.
-    QString text = Memo1->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    return Memo1 ? QuizText::ofDocument(*Memo1->document()) : QString();
 }
 
 QString TForm2::memoText() const {
-    QString text = viewText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    return QuizText::withCrLf(viewText());
 }
 
 int TForm2::ShowModal() {
@@ -123,8 +120,14 @@ void TForm2::Button2Click() {
     runGuarded(this, [this] {
         if (!SaveDialog1->execute())
             return;
-        const QString path = QuizFile::txtPath(SaveDialog1->fileName());
-        QuizFile::save(path, memoText());
+        QString path;
+        if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
+            path = QuizFile::pdfPath(SaveDialog1->fileName());
+            sorivan::platform::QuizPdf::save(path, viewText(), Memo1->font());
+        } else {
+            path = QuizFile::txtPath(SaveDialog1->fileName());
+            QuizFile::save(path, memoText());
+        }
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }

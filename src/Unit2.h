@@ -26,6 +26,10 @@ public:
     QPushButton* Button3 = nullptr; // 終了
     sorivan::platform::FileDialog* SaveDialog1 = nullptr;
 
+    // The save dialog's two filters; the text one is chosen at first.
+    static QString textFilter();
+    static QString pdfFilter();
+
     // Replaces the whole text with the sheet's CP932 lines, each followed by
     // a line end, so a fresh sheet ends with an empty last line.
     void setQuizText(const std::vector<std::string>& lines);

@@ -10,6 +10,11 @@ FileDialog::FileDialog(Kind kind, const QString& objectName, QWidget* parent)
     setObjectName(objectName);
 }
 
+void FileDialog::setNameFilters(const QStringList& filters) {
+    nameFilters_ = filters;
+    selectedFilter_ = filters.value(0);
+}
+
 bool FileDialog::execute() {
     QFileDialog dialog(parentWidget_);
     dialog.setObjectName(objectName());
@@ -17,14 +22,18 @@ bool FileDialog::execute() {
     dialog.setFileMode(QFileDialog::AnyFile);
     if (kind_ == Kind::Save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(nameFilter_);
+    dialog.setNameFilters(nameFilters_);
+    if (!selectedFilter_.isEmpty())
+        dialog.selectNameFilter(selectedFilter_);
     dialog.setDefaultSuffix(defaultSuffix_);
     if (!directory_.isEmpty())
         dialog.setDirectory(directory_);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     directory_ = dialog.directory().absolutePath();
-    if (chosen)
+    if (chosen) {
         fileName_ = dialog.selectedFiles().constFirst();
+        selectedFilter_ = dialog.selectedNameFilter();
+    }
     return chosen;
 }
 

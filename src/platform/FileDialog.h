@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,7 +19,10 @@ public:
     // The dialog window carries objectName while it is shown.
     FileDialog(Kind kind, const QString& objectName, QWidget* parent);
 
-    void setNameFilter(const QString& filter) { nameFilter_ = filter; }
+    void setNameFilter(const QString& filter) { setNameFilters({filter}); }
+    // The first filter is chosen when the dialog is first shown; later
+    // showings start with the one chosen last.
+    void setNameFilters(const QStringList& filters);
     void setDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }
 
     // Shows the dialog modally; true when the user chose a file. An open
@@ -28,11 +32,14 @@ public:
 
     // The full path chosen by the last execute() that returned true.
     QString fileName() const { return fileName_; }
+    // The filter chosen with it.
+    QString selectedNameFilter() const { return selectedFilter_; }
 
 private:
     QWidget* parentWidget_;
     Kind kind_;
-    QString nameFilter_;
+    QStringList nameFilters_;
+    QString selectedFilter_;
     QString defaultSuffix_;
     QString directory_;
     QString fileName_;

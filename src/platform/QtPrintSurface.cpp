@@ -6,8 +6,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/QtCp932.h"
-
 namespace sorivan::platform {
 
 namespace {
@@ -31,16 +29,6 @@ std::optional<QString> cupsRefusal() {
     return refusal;
 }
 
-// A font sized in pixels would shrink to nothing at a printer's resolution;
-// its size in points is taken at the screen's 96 pixels per inch.
-QFont pointSized(const QFont& font) {
-    QFont sized(font);
-    if (sized.pointSizeF() <= 0 && sized.pixelSize() > 0) {
-        sized.setPointSize(qRound(sized.pixelSize() * 72.0 / 96.0));
-    }
-    return sized;
-}
-
 [[noreturn]] void fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
 }
@@ -48,7 +36,7 @@ QFont pointSized(const QFont& font) {
 } // namespace
 
 QtPrintSurface::QtPrintSurface(QPrinter& printer, const QFont& font)
-    : printer_(printer), font_(pointSized(font)), metrics_(font_, &printer) {}
+    : PainterSurface(printer, font), printer_(printer) {}
 
 QtPrintSurface::~QtPrintSurface() {
     abortDocument();
@@ -61,18 +49,15 @@ void QtPrintSurface::beginDocument(const std::string& name) {
         // Qt would drop such a job without a word.
         fail(QStringLiteral("印刷先のプリンタがありません"));
     }
-    if (!painter_.begin(&printer_)) {
+    if (!beginPainting()) {
         fail(QStringLiteral("%1 で印刷を開始できません").arg(printerLabel()));
     }
-    painter_.setFont(font_);
-    painter_.setPen(Qt::black);
-    metrics_ = painter_.fontMetrics();
 }
 
 void QtPrintSurface::endDocument() {
     const bool spooled =
         printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty();
-    if (!painter_.end() || printer_.printerState() == QPrinter::Error) {
+    if (!painter().end() || printer_.printerState() == QPrinter::Error) {
         fail(QStringLiteral("%1 で印刷を終了できません").arg(printerLabel()));
     }
     // Qt hands a spooled job to CUPS last thing in end() and ignores the
@@ -90,14 +75,14 @@ void QtPrintSurface::endDocument() {
 }
 
 void QtPrintSurface::abortDocument() noexcept {
-    if (!painter_.isActive()) {
+    if (!painter().isActive()) {
         return;
     }
     try {
         // Qt's spooling engines cannot cancel; the job is then ended with
         // what it has, which leaves the printer free for the next one.
         printer_.abort();
-        painter_.end();
+        painter().end();
     } catch (...) {
     }
 }
@@ -106,30 +91,6 @@ void QtPrintSurface::newPage() {
     if (!printer_.newPage()) {
         fail(QStringLiteral("%1 で次のページを始められません").arg(printerLabel()));
     }
-}
-
-void QtPrintSurface::drawText(int x, int y, std::string_view text) {
-    painter_.drawText(QPoint(x, y + metrics_.ascent()), toQString(text));
-}
-
-print::TextExtent QtPrintSurface::measureText(std::string_view text) const {
-    return {metrics_.horizontalAdvance(toQString(text)), metrics_.height()};
-}
-
-int QtPrintSurface::charHeight() const {
-    return metrics_.height();
-}
-
-int QtPrintSurface::averageCharWidth() const {
-    return metrics_.averageCharWidth();
-}
-
-int QtPrintSurface::pageWidth() const {
-    return printer_.width();
-}
-
-int QtPrintSurface::pageHeight() const {
-    return printer_.height();
 }
 
 QString QtPrintSurface::printerLabel() const {

@@ -2,17 +2,13 @@
 // The line printer device's page on a QPrinter: printer pixels, origin at the
 // top left of the printable area, the quiz text's font at its point size.
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
-
-#include "print/PrintSurface.h"
+#include "platform/PainterSurface.h"
 
 class QPrinter;
 
 namespace sorivan::platform {
 
-class QtPrintSurface : public print::PrintSurface {
+class QtPrintSurface : public PainterSurface {
 public:
     // font keeps its point size, so its height follows the printer's resolution.
     QtPrintSurface(QPrinter& printer, const QFont& font);
@@ -26,21 +22,10 @@ public:
     void abortDocument() noexcept override;
     void newPage() override;
 
-    void drawText(int x, int y, std::string_view text) override;
-    print::TextExtent measureText(std::string_view text) const override;
-
-    int charHeight() const override;
-    int averageCharWidth() const override;
-    int pageWidth() const override;
-    int pageHeight() const override;
-
 private:
     QString printerLabel() const;
 
     QPrinter& printer_;
-    QFont font_;
-    QFontMetrics metrics_;
-    QPainter painter_;
 };
 
 } // namespace sorivan::platform

@@ -1,10 +1,15 @@
 #include "platform/QuizPrinter.h"
 
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <stdexcept>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/QtCp932.h"
 #include "platform/QtPrintSurface.h"
@@ -47,6 +52,37 @@ void printLines(QPrinter& printer, const std::vector<std::string>& lines, const 
     device.close();
 }
 
+// Qt draws a character the font lacks from another installed font when it
+// can; glyph 0 is what it draws when none has it.
+bool anyFontShows(char32_t c, const QFont& font) {
+    QTextLayout layout(QString::fromUcs4(&c, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+[[noreturn]] void cannotShow(char32_t c, std::size_t line) {
+    const QString code = QString::number(uint(c), 16).toUpper();
+    // An escape stands for a byte of the word list that is no character.
+    const QString message =
+        text::isByteEscape(c)
+            ? QStringLiteral("%1 行目のバイト 0x%2 は文字ではないので印刷できません")
+                  .arg(line)
+                  .arg(code.right(2))
+            : QStringLiteral("%1 行目の「%2」(U+%3) を表示できるフォントがありません")
+                  .arg(line)
+                  .arg(QString::fromUcs4(&c, 1), code.rightJustified(4, u'0'));
+    throw std::runtime_error(message.toStdString());
+}
+
 } // namespace
 
 void QuizPrinter::print(QWidget* parent, const QString& text, const QFont& font) {
@@ -55,7 +91,7 @@ void QuizPrinter::print(QWidget* parent, const QString& text, const QFont& font)
         throw std::runtime_error("デフォルト プリンタが存在しません");
     }
     // A character that cannot be printed is reported before the dialog.
-    const std::vector<std::string> lines = textLines(text);
+    const std::vector<std::string> lines = printableLines(text, font);
 
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
@@ -73,7 +109,7 @@ void QuizPrinter::print(QWidget* parent, const QString& text, const QFont& font)
 }
 
 void QuizPrinter::printText(QPrinter& printer, const QString& text, const QFont& font) {
-    printLines(printer, textLines(text), font);
+    printLines(printer, printableLines(text, font), font);
 }
 
 std::vector<std::string> QuizPrinter::textLines(const QString& text) {
@@ -99,6 +135,30 @@ std::vector<std::string> QuizPrinter::textLines(const QString& text) {
         }
         lines.push_back(bytes.substr(start, end - start));
         start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+std::vector<std::string> QuizPrinter::printableLines(const QString& text, const QFont& font) {
+    std::vector<std::string> lines = textLines(text);
+    const QFontMetrics metrics(font);
+    // Each character is looked up once, however long the text: a bit for
+    // every character of the Basic Multilingual Plane, a set for the rest.
+    std::vector<bool> checkedBmp(0x10000);
+    std::unordered_set<char32_t> checkedOther;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (const char32_t c : text::decodeCp932(lines[i])) {
+            // Control characters move the pen; they are never drawn.
+            if (c < 0x20 || c == 0x7F)
+                continue;
+            if (c < checkedBmp.size() ? checkedBmp[c] : !checkedOther.insert(c).second)
+                continue;
+            if (c < checkedBmp.size())
+                checkedBmp[c] = true;
+            if (!metrics.inFontUcs4(c) && !anyFontShows(c, font)) {
+                cannotShow(c, i + 1);
+            }
+        }
     }
     return lines;
 }

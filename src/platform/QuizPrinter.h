@@ -26,6 +26,11 @@ public:
     // is not a line. Throws std::runtime_error with the error box's message
     // for a character CP932 lacks.
     static std::vector<std::string> textLines(const QString& text);
+
+    // The lines of text that font (with Qt's fallbacks) can show, for the
+    // printer and for a PDF alike. Throws text::EncodeError for a character
+    // CP932 lacks, std::runtime_error for one no installed font can draw.
+    static std::vector<std::string> printableLines(const QString& text, const QFont& font);
 };
 
 } // namespace sorivan::platform

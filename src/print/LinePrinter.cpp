@@ -34,6 +34,7 @@ void LinePrinter::open() {
     x_ = 0;
     y_ = 0;
     lineHeight_ = 0;
+    pageHasText_ = false;
 }
 
 void LinePrinter::write(std::string_view text) {
@@ -64,6 +65,19 @@ void LinePrinter::write(std::string_view text) {
             break;
         }
     }
+}
+
+void LinePrinter::beginFreshPage() {
+    if (!open_) {
+        throw std::logic_error("line printer not open");
+    }
+    flushRun();
+    if (pageHasText_) {
+        newPage();
+    }
+    x_ = 0;
+    y_ = 0;
+    lineHeight_ = 0;
 }
 
 void LinePrinter::close() {
@@ -132,6 +146,7 @@ std::size_t LinePrinter::fittingLength(std::string_view run) const {
 void LinePrinter::drawPart(std::string_view part) {
     const TextExtent extent = surface_.measureText(part);
     surface_.drawText(x_, y_, part);
+    pageHasText_ = true;
     x_ += extent.width;
     if (extent.height > lineHeight_) {
         lineHeight_ = extent.height + 2;
@@ -154,6 +169,7 @@ void LinePrinter::newPage() {
     surface_.newPage();
     x_ = 0;
     y_ = 0;
+    pageHasText_ = false;
 }
 
 void LinePrinter::tab() {

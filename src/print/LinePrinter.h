@@ -22,6 +22,10 @@ public:
     // CR ends a run, LF starts a line, FF a page, TAB moves to the next stop.
     // Throws std::logic_error when the device is not open.
     void write(std::string_view text);
+    // Moves to the top of a new page, or, when nothing has been drawn on the
+    // current page yet, to the top of this one: a page break that never
+    // leaves a blank page. Throws std::logic_error when the device is not open.
+    void beginFreshPage();
     // Ends the job so that the last page comes out.
     void close();
     // Cancels an open job; later jobs on the surface still work.
@@ -42,6 +46,7 @@ private:
     int x_ = 0;
     int y_ = 0;
     int lineHeight_ = 0;
+    bool pageHasText_ = false;
     bool open_ = false;
 };
 

@@ -176,6 +176,39 @@ TEST(LinePrinter, RunContinuesAcrossWrites) {
     EXPECT_EQ(surface.events, (Events{"begin()", "0,0 ab" + Kan, "end"}));
 }
 
+// Page height 100: a text line advances 18, and the fourth line's end
+// (y 72 > 100 - 2 * 18) breaks the page by itself.
+TEST(LinePrinter, FreshPageNeverLeavesABlankPage) {
+    struct Case {
+        const char* name;
+        std::string before;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"after text", "a\r\n", {"0,0 a", "page", "0,0 b"}},
+        {"in the middle of a run", "a", {"0,0 a", "page", "0,0 b"}},
+        {"at the start of the job", "", {"0,0 b"}},
+        {"empty lines only", "\r\n\r\n", {"0,0 b"}},
+        {"after the page broke by itself",
+         "1\r\n2\r\n3\r\n4\r\n",
+         {"0,0 1", "0,18 2", "0,36 3", "0,54 4", "page", "0,0 b"}},
+        {"after a form feed", "a\f", {"0,0 a", "page", "0,0 b"}},
+    };
+    for (const Case& c : cases) {
+        FakeSurface surface(100, 100);
+        LinePrinter device(surface);
+        device.open();
+        device.write(c.before);
+        device.beginFreshPage();
+        device.write("b\r\n");
+        device.close();
+        Events expected{"begin()"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        expected.push_back("end");
+        EXPECT_EQ(surface.events, expected) << c.name;
+    }
+}
+
 TEST(LinePrinter, JobLeftOpenIsCancelled) {
     FakeSurface surface(100, 1000);
     {
