@@ -131,6 +131,13 @@ TForm1::TForm1(QWidget* parent)
     sorivan::platform::centreOnScreen(*this);
 }
 
+TForm1::~TForm1() {
+    // QWidget would delete the grid and its model only after table_ is gone,
+    // and closing a shown window still asks them for the table's headings.
+    delete StringGrid1;
+    delete model_;
+}
+
 void TForm1::FormCreate() {
     StringGrid1->verticalHeader()->setFixedWidth(32);
     StringGrid1->setColumnWidth(0, 170);
