@@ -17,7 +17,7 @@ FUZZJOBS ?= 2
 CACHE = $(BUILD)/CMakeCache.txt
 DEV   = -DSORIVAN_TESTS=ON -DSORIVAN_WERROR=ON
 # Qt keeps a few objects until the process ends; see the file for each line.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

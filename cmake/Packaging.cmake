@@ -20,14 +20,14 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "kanji reading and writing quizzes from a word list")
+# CPack puts the summary first and indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"kanji reading and writing quizzes from a word list
- Sorivan turns a word list (a CSV file of words in kanji and their
- readings, in Shift_JIS, UTF-8 or UTF-16) into short kanji quizzes ready
- to print: reading quizzes that show the kanji and ask for the reading,
- and writing quizzes that show the reading and ask for the kanji.
- .
- The sheet can be edited, printed, or saved as a text file or a PDF, and
- quizzes can be made from the command line without a window.")
+"Sorivan turns a word list (a CSV file of words in kanji and their
+readings, in Shift_JIS, UTF-8 or UTF-16) into short kanji quizzes ready
+to print: reading quizzes that show the kanji and ask for the reading,
+and writing quizzes that show the reading and ask for the kanji.
+
+The sheet can be edited, printed, or saved as a text file or a PDF, and
+quizzes can be made from the command line without a window.")
 
 include(CPack)

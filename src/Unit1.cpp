@@ -172,6 +172,13 @@ void TForm1::connectHandlers() {
             [this] { StringGrid1->setCurrentIndex(model_->index(keptCell_.y(), keptCell_.x())); });
 }
 
+TForm1::~TForm1() {
+    // QWidget would delete the grid and its model only after table_ is gone,
+    // and closing a shown window still asks them for the table's headings.
+    delete StringGrid1;
+    delete model_;
+}
+
 void TForm1::FormCreate() {
     StringGrid1->verticalHeader()->setFixedWidth(RowNumberWidth);
     StringGrid1->setColumnWidth(0, 170);

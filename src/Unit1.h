@@ -32,6 +32,7 @@ public:
     // The quiz window is made here, as this window's child, so the window
     // manager keeps it above this one; it lives as long as this window.
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     QFrame* Panel1;
     QTableView* StringGrid1;
