@@ -3,7 +3,7 @@
 // spool and logs live in a temporary folder and go with it; the test process
 // alone is pointed at the daemon through CUPS_SERVER. The queue's backend
 // reads a configuration of the queue's own, which sends its PDF files, spool
-// and log into that folder too, never into the user's ~/PDF.
+// and log into that folder too, never into the user's own PDF folder.
 //
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
