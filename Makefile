@@ -76,9 +76,13 @@ fuzz:
 	mkdir -p $(FUZZDIR)/corpus fuzz/artifacts
 	@# One fuzzing process a core, sharing one corpus; each writes its log
 	@# into the fuzz build folder, and the inputs run are added up at the end.
+	@# A 16 MB quarantine still holds every block an input frees until long
+	@# after it, so a use after free is caught as before, without walking
+	@# 256 MB of fresh pages. 4096 bytes reach line 1999 even in UTF-16, and
+	@# an input past the last line the import reads costs more for nothing.
 	cd $(FUZZDIR) && rm -f fuzz-*.log && status=0 && \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		fuzz/fuzz_import -jobs=$(FUZZJOBS) -workers=$(FUZZJOBS) -print_final_stats=1 \
+	ASAN_OPTIONS=quarantine_size_mb=16 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		fuzz/fuzz_import -jobs=$(FUZZJOBS) -workers=$(FUZZJOBS) -print_final_stats=1 -max_len=4096 \
 		-max_total_time=$(FUZZTIME) -artifact_prefix=$(CURDIR)/fuzz/artifacts/ \
 		corpus $(CURDIR)/fuzz/corpus || status=$$?; \
 	if [ $$status -ne 0 ]; then tail -n 40 fuzz-*.log; fi; \

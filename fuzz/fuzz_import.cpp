@@ -97,13 +97,6 @@ const int heldCount = [] {
     return count;
 }();
 
-const std::array<bool, WordTable::RowCount> isHeldRow = [] {
-    std::array<bool, WordTable::RowCount> held{};
-    for (const HeldRow& h : Held)
-        held[h.row] = true;
-    return held;
-}();
-
 // DataCount as the table now holds it. Putting cells back does not recount
 // (the next import does), so after a put-back it may differ from the held
 // cells' count; a failed import must leave it as it is.
@@ -126,6 +119,25 @@ Expected expectedFromCp932(std::string_view cp932) {
     return e;
 }
 
+// Sizes of the held cells by row, kanji then reading; 0 for other rows.
+const std::array<std::size_t, 2 * WordTable::RowCount> heldSizes = [] {
+    std::array<std::size_t, 2 * WordTable::RowCount> sizes{};
+    for (const HeldRow& h : Held) {
+        sizes[2 * h.row] = std::string_view(h.kanji).size();
+        sizes[2 * h.row + 1] = std::string_view(h.reading).size();
+    }
+    return sizes;
+}();
+
+// Whether any of cells[from..to) differs in size from what it held.
+bool sizesDiffer(const std::string* const* cells, std::size_t from, std::size_t to) {
+    const std::size_t* held = heldSizes.data();
+    std::size_t differ = 0;
+    for (std::size_t i = from; i < to; ++i)
+        differ |= cells[i]->size() ^ held[i];
+    return differ != 0;
+}
+
 // Checks every data cell and the count against `expected` (none on a
 // failure: the table as held, the count unchanged), then puts the touched
 // rows back.
@@ -134,7 +146,7 @@ void checkAndRestore(WordTable& table, const Expected* expected) {
         countNow = table.DataCount();
     // cell() hands out references into the table, which stay put for its
     // life: taken once, they let the scan of 2000 rows skip the bounds check.
-    static const std::array<const std::string*, 2 * WordTable::RowCount> cells = [&] {
+    static const std::array<const std::string*, 2 * WordTable::RowCount> cellArray = [&] {
         std::array<const std::string*, 2 * WordTable::RowCount> c{};
         for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
             c[2 * row] = &table.cell(WordTable::KanjiCol, row);
@@ -142,12 +154,13 @@ void checkAndRestore(WordTable& table, const Expected* expected) {
         }
         return c;
     }();
-    const std::vector<std::string>& held = heldCells();
+    const std::string* const* cells = cellArray.data();
+    const std::string* held = heldCells().data();
     const std::size_t lines = expected ? expected->kanji.size() : 0;
     check(lines <= MaxLines, "more lines than rows");
     int count = heldCount;
     for (std::size_t k = 0; k < lines; ++k) {
-        const int row = static_cast<int>(k + 1);
+        const std::size_t row = k + 1;
         const std::string& kanji = expected->kanji[k] ? *expected->kanji[k] : held[2 * row];
         const std::string& reading =
             expected->reading[k] ? *expected->reading[k] : held[2 * row + 1];
@@ -156,17 +169,15 @@ void checkAndRestore(WordTable& table, const Expected* expected) {
         count += !kanji.empty() - !held[2 * row].empty();
     }
     // Rows after the last line hold what they held: mostly nothing, so
-    // their sizes alone tell.
-    std::size_t strays = 0;
-    for (int row = static_cast<int>(lines) + 1; row <= WordTable::LastDataRow; ++row) {
-        if (isHeldRow[row]) {
-            check(*cells[2 * row] == held[2 * row] && *cells[2 * row + 1] == held[2 * row + 1],
+    // their sizes tell, and the few held rows are compared in full.
+    check(!sizesDiffer(cells, 2 * (lines + 1), 2 * WordTable::RowCount),
+          "a row after the last line changed");
+    for (const HeldRow& h : Held) {
+        const auto row = static_cast<std::size_t>(h.row);
+        if (row > lines)
+            check(*cells[2 * row] == h.kanji && *cells[2 * row + 1] == h.reading,
                   "a row after the last line changed");
-        } else {
-            strays |= cells[2 * row]->size() | cells[2 * row + 1]->size();
-        }
     }
-    check(strays == 0, "a row after the last line changed");
     if (expected)
         check(table.DataCount() == count, "DataCount is not the recount");
     else

@@ -228,7 +228,9 @@ std::u32string decodeCp932(std::string_view bytes) {
 }
 
 std::string encodeCp932(std::u32string_view text) {
-    const Converter cd = openConverter("CP932", Utf32);
+    // Opening a converter costs more than most texts take to convert, and
+    // the import encodes field by field; encodeRun resets its state.
+    thread_local const Converter cd = openConverter("CP932", Utf32);
     std::string out;
     out.reserve(text.size() * 2);
     std::size_t runBegin = 0;

@@ -33,7 +33,10 @@ const std::string& WordTable::cell(int col, int row) const {
 
 void WordTable::setCell(int col, int row, std::string value) {
     checkIndex(col, row);
-    cells_[row][col] = std::move(value);
+    std::string& cell = cells_[row][col];
+    if (col == KanjiCol && row >= FirstDataRow)
+        kanjiRows_ += !value.empty() - !cell.empty();
+    cell = std::move(value);
 }
 
 void WordTable::clearAll() {
@@ -41,15 +44,8 @@ void WordTable::clearAll() {
         cells_[row][KanjiCol].clear();
         cells_[row][ReadingCol].clear();
     }
+    kanjiRows_ = 0;
     dataCount_ = 0;
-}
-
-void WordTable::recount() {
-    int count = 0;
-    for (int row = FirstDataRow; row <= LastDataRow; ++row)
-        if (!cells_[row][KanjiCol].empty())
-            ++count;
-    dataCount_ = count;
 }
 
 } // namespace sorivan::wordlist

@@ -31,7 +31,7 @@ public:
     void clearAll();
 
     // DataCount := number of data rows whose kanji cell is not empty.
-    void recount();
+    void recount() { dataCount_ = kanjiRows_; }
 
     int DataCount() const { return dataCount_; }
 
@@ -39,6 +39,9 @@ private:
     // No {} initialiser: it makes clang 14 crash on every local WordTable.
     std::array<std::array<std::string, ColCount>, RowCount> cells_;
     int dataCount_ = 0;
+    // Data rows with a kanji, kept as cells change so that recount() after
+    // an import of a few lines does not walk all 1999 rows.
+    int kanjiRows_ = 0;
 };
 
 } // namespace sorivan::wordlist

@@ -84,6 +84,9 @@ TEST(WordTable, RecountCountsNonEmptyKanjiCellsWherever) {
          3},
         {"a single space is not empty", {{1, " ", ""}}, 1},
         {"first and last rows", {{1, "a", ""}, {1999, "z", ""}}, 2},
+        {"a row written twice counts once", {{5, "a", ""}, {5, "b", ""}}, 1},
+        {"a kanji emptied again", {{5, "a", ""}, {6, "b", ""}, {5, "", "x"}}, 1},
+        {"the heading row is no item", {{0, "heading", ""}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
