@@ -192,24 +192,6 @@ void checkAndRestore(WordTable& table, const Expected* expected) {
     countNow = table.DataCount();
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void appendUtf16(std::string& out, char32_t c, bool bigEndian) {
     const auto unit = [&](char32_t u) {
         const char high = static_cast<char>(u >> 8);
@@ -258,7 +240,7 @@ void checkDecoded(std::string_view bytes, const text::DecodedText& decoded, bool
         if (utf16)
             appendUtf16(again, c, bigEndian);
         else
-            appendUtf8(again, c);
+            text::appendUtf8(again, c);
     }
     const std::size_t validBytes = decoded.valid() ? bytes.size() : decoded.invalidAt;
     check(validBytes <= bytes.size(), "invalid offset past the end");

@@ -32,4 +32,7 @@ DecodedText decodeUtf16(std::string_view bytes, ByteOrder order);
 // strict UTF-8 (see decodeUtf8).
 bool isNonAsciiUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of one code point (no check that it is valid).
+void appendUtf8(std::string& out, char32_t c);
+
 } // namespace sorivan::text
