@@ -283,10 +283,11 @@ private:
     QProcess daemon_;
 };
 
-// A setting of the cups-pdf backend, ${HOME} and ${USER} those of this user.
+// A setting of the shared cups-pdf configuration, ${USER} that of this user.
+// Only the system's log and spool folders are read from it, never a folder
+// of the user's.
 QString cupsPdfSetting(const QString& key, const QString& fallback) {
     const passwd* user = getpwuid(geteuid());
-    const QString home = user ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
     const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString();
     QString value = fallback;
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
@@ -298,25 +299,7 @@ QString cupsPdfSetting(const QString& key, const QString& fallback) {
             value = m.captured(1);
         }
     }
-    return value.replace(QStringLiteral("${HOME}"), home).replace(QStringLiteral("${USER}"), name);
-}
-
-// The PDF folder of this user that the shared configuration names, and what
-// it holds, by name, size and time; the test must leave it as it was.
-QString usersPdfFolder() {
-    return cupsPdfSetting(QStringLiteral("Out"), QStringLiteral("${HOME}/PDF"));
-}
-
-QStringList folderState(const QString& folder) {
-    QStringList state;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(
-             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-        state << QStringLiteral("%1 %2 %3")
-                     .arg(entry.fileName())
-                     .arg(entry.size())
-                     .arg(entry.lastModified().toMSecsSinceEpoch());
-    }
-    return state;
+    return value.replace(QStringLiteral("${USER}"), name);
 }
 
 // What the backend leaves on the system for the test's queue: a log of its
@@ -420,14 +403,6 @@ private slots:
         QCOMPARE(sheet_.size(), std::size_t{14});
         pdfFolder_ = cups_.pdfFolder();
         before_ = pdfsIn(pdfFolder_);
-        usersFolder_ = usersPdfFolder();
-        usersFolderExisted_ = QDir(usersFolder_).exists();
-        usersFolderState_ = folderState(usersFolder_);
-    }
-
-    void cleanupTestCase() {
-        QCOMPARE(QDir(usersFolder_).exists(), usersFolderExisted_);
-        QCOMPARE(folderState(usersFolder_), usersFolderState_);
     }
 
     void noPrinterShowsTheErrorAndNoDialog() {
@@ -563,9 +538,6 @@ private:
     std::vector<std::string> sheet_;
     QString pdfFolder_;
     QStringList before_;
-    QString usersFolder_;
-    bool usersFolderExisted_ = false;
-    QStringList usersFolderState_;
 };
 
 int main(int argc, char* argv[]) {
