@@ -102,23 +102,6 @@ const int heldCount = [] {
 // cells' count; a failed import must leave it as it is.
 int countNow = -1;
 
-// The cells a row must hold after a successful import: its line's first two
-// fields over what the row held.
-struct Expected {
-    std::vector<std::optional<std::string>> kanji;
-    std::vector<std::optional<std::string>> reading;
-};
-
-Expected expectedFromCp932(std::string_view cp932) {
-    Expected e;
-    for (std::string_view line : wordlist::splitLines(cp932, MaxLines)) {
-        std::vector<std::string> fields = wordlist::splitFields(line);
-        e.kanji.push_back(fields.size() >= 1 ? std::optional(fields[0]) : std::nullopt);
-        e.reading.push_back(fields.size() >= 2 ? std::optional(fields[1]) : std::nullopt);
-    }
-    return e;
-}
-
 // Sizes of the held cells by row, kanji then reading; 0 for other rows.
 const std::array<std::size_t, 2 * WordTable::RowCount> heldSizes = [] {
     std::array<std::size_t, 2 * WordTable::RowCount> sizes{};
@@ -138,10 +121,11 @@ bool sizesDiffer(const std::string* const* cells, std::size_t from, std::size_t 
     return differ != 0;
 }
 
-// Checks every data cell and the count against `expected` (none on a
-// failure: the table as held, the count unchanged), then puts the touched
-// rows back.
-void checkAndRestore(WordTable& table, const Expected* expected) {
+// Checks every data cell and the count against the CP932 text the import
+// went through: each of its lines' first two fields over what the row held
+// (no text on a failure: the table as held, the count unchanged). Then puts
+// the touched rows back.
+void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932) {
     if (countNow < 0)
         countNow = table.DataCount();
     // cell() hands out references into the table, which stay put for its
@@ -156,14 +140,18 @@ void checkAndRestore(WordTable& table, const Expected* expected) {
     }();
     const std::string* const* cells = cellArray.data();
     const std::string* held = heldCells().data();
-    const std::size_t lines = expected ? expected->kanji.size() : 0;
+    const std::vector<std::string_view> textLines =
+        cp932 ? wordlist::splitLines(*cp932, MaxLines) : std::vector<std::string_view>{};
+    const std::size_t lines = textLines.size();
     check(lines <= MaxLines, "more lines than rows");
     int count = heldCount;
     for (std::size_t k = 0; k < lines; ++k) {
         const std::size_t row = k + 1;
-        const std::string& kanji = expected->kanji[k] ? *expected->kanji[k] : held[2 * row];
-        const std::string& reading =
-            expected->reading[k] ? *expected->reading[k] : held[2 * row + 1];
+        // Every field is cut, though the import stops after the second: the
+        // first two must come out the same.
+        const std::vector<std::string> fields = wordlist::splitFields(textLines[k]);
+        const std::string& kanji = fields.size() >= 1 ? fields[0] : held[2 * row];
+        const std::string& reading = fields.size() >= 2 ? fields[1] : held[2 * row + 1];
         check(*cells[2 * row] == kanji, "wrong kanji cell");
         check(*cells[2 * row + 1] == reading, "wrong reading cell");
         count += !kanji.empty() - !held[2 * row].empty();
@@ -178,7 +166,7 @@ void checkAndRestore(WordTable& table, const Expected* expected) {
             check(*cells[2 * row] == h.kanji && *cells[2 * row + 1] == h.reading,
                   "a row after the last line changed");
     }
-    if (expected)
+    if (cp932)
         check(table.DataCount() == count, "DataCount is not the recount");
     else
         check(table.DataCount() == countNow, "a failed import changed DataCount");
@@ -215,14 +203,8 @@ bool cp932Has(char32_t c) {
         return false;
     static std::vector<std::uint8_t> known(0x110000, 0); // 0 not asked, 1 held, 2 lacking
     std::uint8_t& k = known[c];
-    if (k == 0) {
-        try {
-            text::encodeCp932(std::u32string_view(&c, 1));
-            k = 1;
-        } catch (const text::EncodeError&) {
-            k = 2;
-        }
-    }
+    if (k == 0)
+        k = text::tryEncodeCp932(std::u32string_view(&c, 1)) ? 1 : 2;
     return k == 1;
 }
 
@@ -234,7 +216,8 @@ bool isScalar(char32_t c) {
 // points: nothing overlong, no surrogates, nothing past U+10FFFF.
 void checkDecoded(std::string_view bytes, const text::DecodedText& decoded, bool utf16,
                   bool bigEndian) {
-    std::string again;
+    static std::string again;
+    again.clear();
     for (char32_t c : decoded.text) {
         check(isScalar(c), "decoded a non-scalar value");
         if (utf16)
@@ -291,8 +274,7 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
     using wordlist::TextEncoding;
     if (kept.encoding == TextEncoding::Cp932) {
         check(!error, "a CP932 text was refused");
-        const Expected expected = expectedFromCp932(kept.bytes);
-        checkAndRestore(table, &expected);
+        checkAndRestore(table, kept.bytes);
         return;
     }
 
@@ -308,7 +290,7 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
         check(error && error->find(utf16 ? "UTF-16 として読めません" : "UTF-8 として読めません") !=
                            std::string::npos,
               "invalid text not refused as such");
-        checkAndRestore(table, nullptr);
+        checkAndRestore(table, std::nullopt);
         return;
     }
 
@@ -334,11 +316,10 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
                               return f.find(lackingChar) != std::u32string::npos;
                           }),
               "refused character is in no kept field");
-        checkAndRestore(table, nullptr);
+        checkAndRestore(table, std::nullopt);
         return;
     }
-    const Expected expected = expectedFromCp932(text::encodeCp932(encodable));
-    checkAndRestore(table, &expected);
+    checkAndRestore(table, text::encodeCp932(encodable));
 }
 
 void fuzzCodec(std::string_view bytes) {
@@ -368,9 +349,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto order = bigEndian ? text::ByteOrder::BigEndian : text::ByteOrder::LittleEndian;
         checkDecoded(text, text::decodeUtf16(text, order), true, bigEndian);
     }
-    checkDecoded(text, text::decodeUtf8(text), false, false);
+    const text::DecodedText utf8 = text::decodeUtf8(text);
+    checkDecoded(text, utf8, false, false);
     check(text::isNonAsciiUtf8(text) ==
-              (text::decodeUtf8(text).valid() &&
+              (utf8.valid() &&
                std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; })),
           "UTF-8 test disagrees with the decoder");
     return 0;

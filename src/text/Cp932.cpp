@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -138,30 +139,33 @@ std::size_t lineOf(std::u32string_view text, std::size_t position) {
     return line;
 }
 
-// Appends the CP932 bytes of a run that holds no escapes; throws at the first
-// character the converter refuses.
-void encodeRun(iconv_t cd, std::u32string_view text, std::size_t begin, std::size_t end,
-               std::string& out) {
+// Appends the CP932 bytes of a run that holds no escapes. Returns false at
+// the first character the converter refuses, its index in `refused`.
+bool encodeRun(iconv_t cd, std::u32string_view text, std::size_t begin, std::size_t end,
+               std::string& out, std::size_t& refused) {
     if (begin == end)
-        return;
+        return true;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = reinterpret_cast<char*>(const_cast<char32_t*>(text.data() + begin));
     std::size_t inLeft = (end - begin) * sizeof(char32_t);
-    char buffer[4096];
     while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
+        // Straight into the output, with room for two bytes a character,
+        // the most CP932 takes; a shortfall only means another round.
+        const std::size_t written = out.size();
+        out.resize(written + inLeft / sizeof(char32_t) * 2 + 2);
+        char* outPtr = out.data() + written;
+        std::size_t outLeft = out.size() - written;
         const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         const int error = errno;
-        out.append(buffer, outPtr);
+        out.resize(static_cast<std::size_t>(outPtr - out.data()));
         if (r != static_cast<std::size_t>(-1))
             continue;
         if (error == E2BIG)
             continue;
-        const std::size_t position =
-            static_cast<std::size_t>(reinterpret_cast<const char32_t*>(in) - text.data());
-        throw EncodeError(text[position], position, lineOf(text, position));
+        refused = static_cast<std::size_t>(reinterpret_cast<const char32_t*>(in) - text.data());
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -176,23 +180,20 @@ bool isByteEscape(char32_t c) {
 
 std::u32string decodeCp932(std::string_view bytes) {
     const DecodeTable& table = decodeTable();
-    std::u32string out;
-    out.reserve(bytes.size());
-    const auto escapeOrAscii = [&](unsigned char b) {
-        out += b < 0x80 ? char32_t{b} : EscapeBase + b;
-    };
+    // No byte gives more than one character: written through a pointer into
+    // that much room, then cut to what was written.
+    std::u32string out(bytes.size(), U'\0');
+    char32_t* const begin = out.data();
+    char32_t* next = begin;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (!isLeadByte(b)) {
-            if (table.singleMapped(b))
-                out += table.single(b);
-            else
-                out += EscapeBase + b;
+            *next++ = table.singleMapped(b) ? table.single(b) : EscapeBase + b;
             ++i;
             continue;
         }
         if (i + 1 == bytes.size()) {
-            out += EscapeBase + b;
+            *next++ = EscapeBase + b;
             break;
         }
         // A lead byte always takes the byte after it, as the import does, so
@@ -200,32 +201,46 @@ std::u32string decodeCp932(std::string_view bytes) {
         const auto trail = static_cast<unsigned char>(bytes[i + 1]);
         const char32_t c = table.pair(b, trail);
         if (c != 0) {
-            out += c;
+            *next++ = c;
         } else {
-            out += EscapeBase + b;
-            escapeOrAscii(trail);
+            *next++ = EscapeBase + b;
+            *next++ = trail < 0x80 ? char32_t{trail} : EscapeBase + trail;
         }
         i += 2;
+    }
+    out.resize(static_cast<std::size_t>(next - begin));
+    return out;
+}
+
+std::optional<std::string> tryEncodeCp932(std::u32string_view text, std::size_t* refused) {
+    // Opening a converter costs more than most texts take to convert, and
+    // the import encodes field by field; encodeRun resets its state.
+    thread_local const Converter cd = openConverter("CP932", Utf32);
+    std::string out;
+    out.reserve(text.size() * 2 + 2);
+    std::size_t runBegin = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isByteEscape(text[i]))
+            continue;
+        if (!encodeRun(cd.get(), text, runBegin, i, out, at)) {
+            if (refused)
+                *refused = at;
+            return std::nullopt;
+        }
+        if (i < text.size())
+            out += static_cast<char>(text[i] - EscapeBase);
+        runBegin = i + 1;
     }
     return out;
 }
 
 std::string encodeCp932(std::u32string_view text) {
-    // Opening a converter costs more than most texts take to convert, and
-    // the import encodes field by field; encodeRun resets its state.
-    thread_local const Converter cd = openConverter("CP932", Utf32);
-    std::string out;
-    out.reserve(text.size() * 2);
-    std::size_t runBegin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isByteEscape(text[i]))
-            continue;
-        encodeRun(cd.get(), text, runBegin, i, out);
-        out += static_cast<char>(text[i] - EscapeBase);
-        runBegin = i + 1;
-    }
-    encodeRun(cd.get(), text, runBegin, text.size(), out);
-    return out;
+    std::size_t refused = 0;
+    std::optional<std::string> out = tryEncodeCp932(text, &refused);
+    if (!out)
+        throw EncodeError(text[refused], refused, lineOf(text, refused));
+    return std::move(*out);
 }
 
 } // namespace sorivan::text

@@ -1,8 +1,9 @@
 #pragma once
 // The one place where CP932 bytes meet Unicode. The core keeps every text as
-// CP932 bytes; only the windows convert, through these two functions.
+// CP932 bytes; only the windows convert, through the functions below.
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ std::u32string decodeCp932(std::string_view bytes);
 
 // Throws EncodeError for the first character CP932 cannot hold.
 std::string encodeCp932(std::u32string_view text);
+// The same without an exception, for callers to whom a refusal is a normal
+// outcome: nothing for a text CP932 cannot hold, and the index of its first
+// such character in `refused`.
+std::optional<std::string> tryEncodeCp932(std::u32string_view text, std::size_t* refused = nullptr);
 
 // True when the code point is one of decodeCp932's escapes.
 bool isByteEscape(char32_t c);

@@ -54,19 +54,25 @@ std::size_t utf8Sequence(std::string_view bytes, std::size_t pos, char32_t& c) {
 
 } // namespace
 
+// Code points are written through a pointer into room for the most the
+// bytes can hold, and the text cut to what was written: appending one at a
+// time costs a capacity check and a terminator for every character.
 DecodedText decodeUtf8(std::string_view bytes) {
     DecodedText out;
-    out.text.reserve(bytes.size());
+    out.text.resize(bytes.size());
+    char32_t* const begin = out.text.data();
+    char32_t* next = begin;
     for (std::size_t pos = 0; pos < bytes.size();) {
         char32_t c = 0;
         const std::size_t length = utf8Sequence(bytes, pos, c);
         if (length == 0) {
             out.invalidAt = pos;
-            return out;
+            break;
         }
-        out.text += c;
+        *next++ = c;
         pos += length;
     }
+    out.text.resize(static_cast<std::size_t>(next - begin));
     return out;
 }
 
@@ -77,15 +83,17 @@ DecodedText decodeUtf16(std::string_view bytes, ByteOrder order) {
         return order == ByteOrder::BigEndian ? (first << 8) | second : (second << 8) | first;
     };
     DecodedText out;
-    out.text.reserve(bytes.size() / 2);
+    out.text.resize(bytes.size() / 2);
+    char32_t* const begin = out.text.data();
+    char32_t* next = begin;
     for (std::size_t pos = 0; pos < bytes.size();) {
         if (bytes.size() - pos < 2) {
             out.invalidAt = pos;
-            return out;
+            break;
         }
         const char32_t unit = unitAt(pos);
         if (unit < 0xD800 || unit > 0xDFFF) {
-            out.text += unit;
+            *next++ = unit;
             pos += 2;
             continue;
         }
@@ -93,11 +101,12 @@ DecodedText decodeUtf16(std::string_view bytes, ByteOrder order) {
                                  unitAt(pos + 2) >= 0xDC00 && unitAt(pos + 2) <= 0xDFFF;
         if (!highThenLow) {
             out.invalidAt = pos;
-            return out;
+            break;
         }
-        out.text += 0x10000 + ((unit - 0xD800) << 10) + (unitAt(pos + 2) - 0xDC00);
+        *next++ = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(pos + 2) - 0xDC00);
         pos += 4;
     }
+    out.text.resize(static_cast<std::size_t>(next - begin));
     return out;
 }
 

@@ -134,8 +134,11 @@ std::vector<std::basic_string_view<Char>> cutLines(std::basic_string_view<Char> 
     return lines;
 }
 
-template <typename Char>
-std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line) {
+// Hands the line's fields to take(value), left to right, while take asks
+// for more. The fields before any given one never depend on what follows it,
+// so stopping early gives the same first fields as cutting the whole line.
+template <typename Char, typename Take>
+void cutFields(std::basic_string_view<Char> line, Take take) {
     constexpr Char Quote('"');
     constexpr Char Comma(',');
     // A NUL ends the text, so it ends the line too (and can't stall the loop).
@@ -146,10 +149,10 @@ std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line
             ++i;
     };
 
-    std::vector<std::basic_string<Char>> fields;
     std::size_t i = 0;
     skipBlanks(i);
-    while (i < n) {
+    bool more = true;
+    while (more && i < n) {
         if (line[i] == Quote) {
             std::basic_string<Char> value;
             ++i;
@@ -167,12 +170,12 @@ std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line
                 value.append(line.substr(i, len));
                 i += len;
             }
-            fields.push_back(std::move(value));
+            more = take(std::move(value));
         } else {
             const std::size_t start = i;
             while (i < n && line[i] != Comma && code(line[i]) > 32)
                 i += unitsAt(line, i);
-            fields.emplace_back(line.substr(start, i - start));
+            more = take(std::basic_string<Char>(line.substr(start, i - start)));
         }
         skipBlanks(i);
         if (i < n && line[i] == Comma) {
@@ -180,6 +183,18 @@ std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line
             skipBlanks(i);
         }
     }
+}
+
+template <typename Char>
+std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line,
+                                               std::size_t maxFields) {
+    std::vector<std::basic_string<Char>> fields;
+    if (maxFields == 0)
+        return fields;
+    cutFields(line, [&](std::basic_string<Char> value) {
+        fields.push_back(std::move(value));
+        return fields.size() < maxFields;
+    });
     return fields;
 }
 
@@ -193,12 +208,12 @@ std::vector<std::u32string_view> splitLines(std::u32string_view text, std::size_
     return cutLines(text, maxLines);
 }
 
-std::vector<std::string> splitFields(std::string_view line) {
-    return cutFields(line);
+std::vector<std::string> splitFields(std::string_view line, std::size_t maxFields) {
+    return cutFields(line, maxFields);
 }
 
-std::vector<std::u32string> splitFields(std::u32string_view line) {
-    return cutFields(line);
+std::vector<std::u32string> splitFields(std::u32string_view line, std::size_t maxFields) {
+    return cutFields(line, maxFields);
 }
 
 std::string readLeadingLines(const ByteReader& read, std::size_t maxLines, std::size_t chunkSize) {
@@ -232,19 +247,17 @@ std::string readLeadingLines(const ByteReader& read, std::size_t maxLines, std::
 
 namespace {
 
-StagedRow stageRow(std::vector<std::string> fields) {
-    StagedRow row;
-    if (fields.size() >= 1)
-        row.kanji = std::move(fields[0]);
-    if (fields.size() >= 2)
-        row.reading = std::move(fields[1]);
-    return row;
-}
-
+// A cell takes only its line's first two fields, so the rest is never cut.
 std::vector<StagedRow> stageCp932(std::string_view text) {
-    std::vector<StagedRow> staged;
-    for (std::string_view line : splitLines(text, MaxLines))
-        staged.push_back(stageRow(splitFields(line)));
+    const std::vector<std::string_view> lines = splitLines(text, MaxLines);
+    std::vector<StagedRow> staged(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        StagedRow& row = staged[k];
+        cutFields(lines[k], [&](std::string value) {
+            (row.kanji ? row.reading : row.kanji) = std::move(value);
+            return !row.reading;
+        });
+    }
     return staged;
 }
 
@@ -253,25 +266,22 @@ std::vector<StagedRow> stageCp932(std::string_view text) {
 // for raw bytes and have no place in decoded text: they count as lacking too.
 std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
                                            const std::filesystem::path& path) {
-    std::vector<StagedRow> staged;
-    std::size_t lineNumber = 0;
-    for (std::u32string_view line : splitLines(text, MaxLines)) {
-        ++lineNumber;
-        std::vector<std::u32string> fields = splitFields(line);
-        if (fields.size() > 2)
-            fields.resize(2);
-        std::vector<std::string> encoded;
-        for (const std::u32string& field : fields) {
+    const std::vector<std::u32string_view> lines = splitLines(text, MaxLines);
+    std::vector<StagedRow> staged(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::size_t lineNumber = k + 1;
+        StagedRow& row = staged[k];
+        cutFields(lines[k], [&](const std::u32string& field) {
             for (char32_t c : field)
                 if (text::isByteEscape(c))
                     throw UnencodableCharacterError(path, lineNumber, c);
-            try {
-                encoded.push_back(text::encodeCp932(field));
-            } catch (const text::EncodeError& e) {
-                throw UnencodableCharacterError(path, lineNumber, e.character());
-            }
-        }
-        staged.push_back(stageRow(std::move(encoded)));
+            std::size_t refused = 0;
+            std::optional<std::string> encoded = text::tryEncodeCp932(field, &refused);
+            if (!encoded)
+                throw UnencodableCharacterError(path, lineNumber, field[refused]);
+            (row.kanji ? row.reading : row.kanji) = std::move(*encoded);
+            return !row.reading;
+        });
     }
     return staged;
 }
@@ -313,17 +323,11 @@ void importWordListUnicode(WordTable& table, std::u32string_view text,
     // the whole text goes through the encoder in one call, and only a text
     // it refuses is cut first to find out whether a kept field holds the
     // character.
-    std::vector<StagedRow> staged;
-    bool encoded = false;
-    if (std::none_of(text.begin(), text.end(), text::isByteEscape)) {
-        try {
-            staged = stageCp932(text::encodeCp932(text));
-            encoded = true;
-        } catch (const text::EncodeError&) {
-        }
-    }
-    if (!encoded)
-        staged = stageUnicodeByField(text, path);
+    std::optional<std::string> encoded;
+    if (std::none_of(text.begin(), text.end(), text::isByteEscape))
+        encoded = text::tryEncodeCp932(text);
+    std::vector<StagedRow> staged =
+        encoded ? stageCp932(*encoded) : stageUnicodeByField(text, path);
     applyStaged(table, staged);
 }
 

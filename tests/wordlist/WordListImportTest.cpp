@@ -179,6 +179,13 @@ TEST(SplitFields, CutsLinesAsTheWordListRulesSay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(splitFields(c.line), c.expected);
+        // Stopping after a few fields leaves those fields as they were.
+        for (std::size_t max = 0; max <= c.expected.size() + 1; ++max) {
+            const std::size_t n = std::min(max, c.expected.size());
+            EXPECT_EQ(splitFields(c.line, max),
+                      std::vector<std::string>(c.expected.begin(), c.expected.begin() + n))
+                << "at most " << max;
+        }
     }
 }
 
