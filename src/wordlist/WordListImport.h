@@ -64,8 +64,7 @@ std::vector<std::u32string_view> splitLines(std::u32string_view text,
 // At most maxFields fields are returned.
 std::vector<std::string> splitFields(std::string_view line, std::size_t maxFields = SIZE_MAX);
 // The same rules over code points: every character is one unit.
-std::vector<std::u32string> splitFields(std::u32string_view line,
-                                        std::size_t maxFields = SIZE_MAX);
+std::vector<std::u32string> splitFields(std::u32string_view line, std::size_t maxFields = SIZE_MAX);
 
 // Reads the file and writes its first 1999 lines into rows 1..1999, then
 // recounts. Only a regular file is read. On failure throws ImportError (or
