@@ -83,6 +83,7 @@ fuzz:
 	cd $(FUZZDIR) && rm -f fuzz-*.log && status=0 && \
 	ASAN_OPTIONS=quarantine_size_mb=16 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		fuzz/fuzz_import -jobs=$(FUZZJOBS) -workers=$(FUZZJOBS) -print_final_stats=1 -max_len=4096 \
+		-dict=$(CURDIR)/fuzz/import.dict \
 		-max_total_time=$(FUZZTIME) -artifact_prefix=$(CURDIR)/fuzz/artifacts/ \
 		corpus $(CURDIR)/fuzz/corpus || status=$$?; \
 	if [ $$status -ne 0 ]; then tail -n 40 fuzz-*.log; fi; \

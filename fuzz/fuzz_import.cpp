@@ -102,22 +102,30 @@ const int heldCount = [] {
 // cells' count; a failed import must leave it as it is.
 int countNow = -1;
 
-// Sizes of the held cells by row, kanji then reading; 0 for other rows.
-const std::array<std::size_t, 2 * WordTable::RowCount> heldSizes = [] {
-    std::array<std::size_t, 2 * WordTable::RowCount> sizes{};
-    for (const HeldRow& h : Held) {
-        sizes[2 * h.row] = std::string_view(h.kanji).size();
-        sizes[2 * h.row + 1] = std::string_view(h.reading).size();
-    }
+// Sizes of the held reading cells by row; 0 for other rows.
+const std::array<std::size_t, WordTable::RowCount> heldReadingSizes = [] {
+    std::array<std::size_t, WordTable::RowCount> sizes{};
+    for (const HeldRow& h : Held)
+        sizes[h.row] = std::string_view(h.reading).size();
     return sizes;
 }();
 
-// Whether any of cells[from..to) differs in size from what it held.
-bool sizesDiffer(const std::string* const* cells, std::size_t from, std::size_t to) {
-    const std::size_t* held = heldSizes.data();
+// Whether any reading cell of rows [from..to) differs in size from what it
+// held. The cells sit at one stride from each other (checked once), so the
+// scan reads nothing but the cells themselves.
+bool readingSizesDiffer(const WordTable& table, std::size_t from, std::size_t to) {
+    static const std::string* const first = &table.cell(WordTable::ReadingCol, 1);
+    static const std::ptrdiff_t stride = [&] {
+        const std::ptrdiff_t step = &table.cell(WordTable::ReadingCol, 2) - first;
+        for (int row = 1; row <= WordTable::LastDataRow; ++row)
+            check(&table.cell(WordTable::ReadingCol, row) == first + (row - 1) * step,
+                  "reading cells at no fixed stride");
+        return step;
+    }();
+    const std::size_t* held = heldReadingSizes.data();
     std::size_t differ = 0;
-    for (std::size_t i = from; i < to; ++i)
-        differ |= cells[i]->size() ^ held[i];
+    for (std::size_t row = from; row < to; ++row)
+        differ |= first[static_cast<std::ptrdiff_t>(row - 1) * stride].size() ^ held[row];
     return differ != 0;
 }
 
@@ -156,20 +164,24 @@ void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932) {
         check(*cells[2 * row + 1] == reading, "wrong reading cell");
         count += !kanji.empty() - !held[2 * row].empty();
     }
-    // Rows after the last line hold what they held: mostly nothing, so
-    // their sizes tell, and the few held rows are compared in full.
-    check(!sizesDiffer(cells, 2 * (lines + 1), 2 * WordTable::RowCount),
-          "a row after the last line changed");
+    // Rows after the last line hold what they held. The few held rows are
+    // compared in full; the others hold nothing, so the sizes of their
+    // reading cells tell, and for their kanji cells a count of the filled
+    // ones does: the table keeps that count at every write.
     for (const HeldRow& h : Held) {
         const auto row = static_cast<std::size_t>(h.row);
         if (row > lines)
             check(*cells[2 * row] == h.kanji && *cells[2 * row + 1] == h.reading,
                   "a row after the last line changed");
     }
+    check(!readingSizesDiffer(table, lines + 1, WordTable::RowCount),
+          "a row after the last line changed");
     if (cp932)
         check(table.DataCount() == count, "DataCount is not the recount");
     else
         check(table.DataCount() == countNow, "a failed import changed DataCount");
+    table.recount();
+    check(table.DataCount() == count, "a kanji cell after the last line changed");
     check(table.cell(WordTable::NumberCol, WordTable::LastDataRow) == "1999",
           "row number overwritten");
     for (std::size_t k = 0; k < lines; ++k) {

@@ -12,6 +12,7 @@ using sorivan::text::decodeCp932;
 using sorivan::text::encodeCp932;
 using sorivan::text::EncodeError;
 using sorivan::text::isByteEscape;
+using sorivan::text::tryEncodeCp932;
 
 namespace {
 
@@ -282,6 +283,9 @@ TEST(Cp932Encode, RefusesWhatCp932CannotHoldAndSaysWhere) {
             EXPECT_EQ(e.position(), c.position);
             EXPECT_EQ(e.line(), c.line);
         }
+        std::size_t refused = SIZE_MAX;
+        EXPECT_EQ(tryEncodeCp932(c.text, &refused), std::nullopt);
+        EXPECT_EQ(refused, c.position);
     }
 }
 
@@ -296,12 +300,13 @@ TEST(Cp932Encode, MessageNamesCharacterCodeLineAndPosition) {
 }
 
 TEST(Cp932Encode, WholeSheetTextWithEscapesAndLongRuns) {
-    // Longer than one conversion buffer, with CR LF and stray bytes mixed in.
+    // Long, with CR LF and stray bytes mixed in.
     std::string sheet;
     for (int i = 0; i < 3000; ++i)
         sheet += "\x82\xa9\x82\xf1\x82\xb6 (\x8a\xbf\x8e\x9a)\x80\r\n";
     sheet += "\xfd";
     EXPECT_EQ(encodeCp932(decodeCp932(sheet)), sheet);
+    EXPECT_EQ(tryEncodeCp932(decodeCp932(sheet)), sheet);
 }
 
 TEST(Cp932Encode, ForeignVariantsOfCp932SignsEncode) {
