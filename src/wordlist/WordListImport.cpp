@@ -66,6 +66,13 @@ private:
 struct StagedRow {
     std::optional<std::string> kanji;
     std::optional<std::string> reading;
+
+    // Takes the line's next field; true while a cell is still open. The
+    // cells take the first two fields only, so the rest is never cut.
+    bool take(std::string field) {
+        (kanji ? reading : kanji) = std::move(field);
+        return !reading;
+    }
 };
 
 } // namespace
@@ -247,17 +254,11 @@ std::string readLeadingLines(const ByteReader& read, std::size_t maxLines, std::
 
 namespace {
 
-// A cell takes only its line's first two fields, so the rest is never cut.
 std::vector<StagedRow> stageCp932(std::string_view text) {
     const std::vector<std::string_view> lines = splitLines(text, MaxLines);
     std::vector<StagedRow> staged(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        StagedRow& row = staged[k];
-        cutFields(lines[k], [&](std::string value) {
-            (row.kanji ? row.reading : row.kanji) = std::move(value);
-            return !row.reading;
-        });
-    }
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        cutFields(lines[k], [&](std::string field) { return staged[k].take(std::move(field)); });
     return staged;
 }
 
@@ -270,7 +271,6 @@ std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
     std::vector<StagedRow> staged(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::size_t lineNumber = k + 1;
-        StagedRow& row = staged[k];
         cutFields(lines[k], [&](const std::u32string& field) {
             for (char32_t c : field)
                 if (text::isByteEscape(c))
@@ -279,8 +279,7 @@ std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
             std::optional<std::string> encoded = text::tryEncodeCp932(field, &refused);
             if (!encoded)
                 throw UnencodableCharacterError(path, lineNumber, field[refused]);
-            (row.kanji ? row.reading : row.kanji) = std::move(*encoded);
-            return !row.reading;
+            return staged[k].take(std::move(*encoded));
         });
     }
     return staged;
