@@ -8,7 +8,7 @@
 
 #include "text/Cp932.h"
 #include "text/UnicodeText.h"
-#include "wordlist/WordListImport.h"
+#include "wordlist/WordListImportDetail.h"
 #include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
 

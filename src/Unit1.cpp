@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
+#include "output/LocalPath.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDrop.h"
 #include "platform/HandlerGuard.h"
@@ -8,14 +9,12 @@
 #include "platform/SpinEdit.h"
 #include "platform/WindowLayout.h"
 #include "platform/WordTableModel.h"
-#include "quiz/QuestionPicker.h"
-#include "quiz/QuizSheet.h"
+#include "quiz/QuizMaker.h"
 #include "wordlist/WordListImport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -25,7 +24,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
-#include <filesystem>
 
 using sorivan::platform::FileDialog;
 using sorivan::platform::FileDrop;
@@ -187,16 +185,14 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
-    runGuarded(this, [this] {
-        if (OpenDialog1->execute())
-            importFile(OpenDialog1->fileName());
-        SpinEdit1->setMaxValue(DataCount());
-    });
+    // A cancelled dialog still sets the maximum, as a load does.
+    openWordList(OpenDialog1->execute() ? OpenDialog1->fileName() : QString());
 }
 
 void TForm1::openWordList(const QString& path) {
     runGuarded(this, [this, &path] {
-        importFile(path);
+        if (!path.isEmpty())
+            importFile(path);
         SpinEdit1->setMaxValue(DataCount());
     });
 }
@@ -233,20 +229,22 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::importFile(const QString& path) {
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const auto file = sorivan::output::localPath(path);
     model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
 }
 
 void TForm1::Button2Click() {
     runGuarded(this, [this] {
         using namespace sorivan::quiz;
-        const PickResult pick = pickQuestions(random_, SpinEdit1->value(), DataCount());
-        if (pick.refusal != PickRefusal::None) {
-            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(pick.refusal)));
+        const QuizRequest request{SpinEdit1->value(),
+                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                                  CheckBox1->isChecked()};
+        const MadeQuiz quiz = makeQuiz(request, table_, random_);
+        if (quiz.refusal != PickRefusal::None) {
+            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
         }
-        const QuizKind kind = RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading;
-        Form2->setQuizText(composeQuizSheet(pick.rows, kind, CheckBox1->isChecked(), table_));
+        Form2->setQuizText(quiz.lines);
         Form2->ShowModal();
     });
 }
@@ -267,15 +265,7 @@ void TForm1::N3Click() {
 }
 
 void TForm1::N4Click() {
-    int last = WordTable::FirstDataRow;
-    for (int row = WordTable::LastDataRow; row > WordTable::FirstDataRow; --row) {
-        if (!table_.cell(WordTable::KanjiCol, row).empty() ||
-            !table_.cell(WordTable::ReadingCol, row).empty()) {
-            last = row;
-            break;
-        }
-    }
-    const QModelIndex target = model_->index(WordTableModel::modelRow(last),
+    const QModelIndex target = model_->index(WordTableModel::modelRow(table_.lastUsedRow()),
                                              qMax(0, StringGrid1->currentIndex().column()));
     StringGrid1->setCurrentIndex(target);
     StringGrid1->scrollTo(target, QAbstractItemView::PositionAtBottom);

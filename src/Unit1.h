@@ -60,8 +60,9 @@ public:
     // The import behind Button1Click, without the dialog; throws ImportError.
     void importFile(const QString& path);
 
-    // Loads a file as Button1Click does once a file is picked: an import
-    // error goes to the error box, and the number box's maximum follows.
+    // What Button1Click does once the dialog is closed: loads the file (none
+    // for an empty path, a cancelled dialog), an import error going to the
+    // error box; then the number box's maximum follows DataCount.
     void openWordList(const QString& path);
 
     void FormCreate();

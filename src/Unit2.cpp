@@ -1,12 +1,12 @@
 #include "Unit2.h"
 
+#include "output/QuizFile.h"
+#include "output/QuizPdf.h"
+#include "output/QuizText.h"
 #include "platform/FileDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QuizFile.h"
-#include "platform/QuizPdf.h"
-#include "platform/QuizPrinter.h"
-#include "platform/QuizText.h"
+#include "platform/PrintDialog.h"
 #include "platform/WindowLayout.h"
 
 #include <QDir>
@@ -15,11 +15,11 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+using sorivan::output::QuizFile;
+using sorivan::output::QuizText;
 using sorivan::platform::makeButton;
 using sorivan::platform::MessageBoxes;
 using sorivan::platform::pixelFont;
-using sorivan::platform::QuizFile;
-using sorivan::platform::QuizText;
 using sorivan::platform::runGuarded;
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -113,7 +113,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 
 void TForm2::Button1Click() {
     runGuarded(this,
-               [this] { sorivan::platform::QuizPrinter::print(this, viewText(), Memo1->font()); });
+               [this] { sorivan::platform::PrintDialog::print(this, viewText(), Memo1->font()); });
 }
 
 void TForm2::Button2Click() {
@@ -123,7 +123,7 @@ void TForm2::Button2Click() {
         QString path;
         if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
             path = QuizFile::pdfPath(SaveDialog1->fileName());
-            sorivan::platform::QuizPdf::save(path, viewText(), Memo1->font());
+            sorivan::output::QuizPdf::save(path, viewText(), Memo1->font());
         } else {
             path = QuizFile::txtPath(SaveDialog1->fileName());
             QuizFile::save(path, memoText());

@@ -3,7 +3,7 @@
 // it holds the file's bytes, as the least any program showing it must hold.
 
 #include "Shown.h"
-#include "platform/FontSubstitutes.h"
+#include "output/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,7 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sorivan::platform::registerFontSubstitutes();
+    sorivan::output::registerFontSubstitutes();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sorivan"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

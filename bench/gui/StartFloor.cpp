@@ -4,7 +4,7 @@
 // a word list as argument it holds the file's bytes, as the bare window does.
 
 #include "Shown.h"
-#include "platform/FontSubstitutes.h"
+#include "output/FontSubstitutes.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -53,7 +53,7 @@ template <typename Widget> Widget* at(Widget* widget, int x, int y, int width, i
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sorivan::platform::registerFontSubstitutes();
+    sorivan::output::registerFontSubstitutes();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sorivan"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

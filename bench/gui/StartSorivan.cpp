@@ -3,13 +3,13 @@
 
 #include "Shown.h"
 #include "Unit1.h"
-#include "platform/ApplicationSetup.h"
+#include "app/ApplicationSetup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sorivan::platform::prepareApplication(app);
+    sorivan::app::prepareApplication(app);
     TForm1 Form1;
     if (argc > 1)
         Form1.importFile(QString::fromLocal8Bit(argv[1]));

@@ -2,12 +2,12 @@
 // made as "保存" makes it, next to the least any PDF of those lines costs:
 // QPainter::drawText of each line onto a QPdfWriter, page after page.
 
-#include "platform/FontSubstitutes.h"
-#include "platform/PainterSurface.h"
-#include "platform/PdfSurface.h"
-#include "platform/QtCp932.h"
-#include "platform/QuizPdf.h"
-#include "platform/QuizText.h"
+#include "output/FontSubstitutes.h"
+#include "output/PainterSurface.h"
+#include "output/PdfSurface.h"
+#include "output/QtCp932.h"
+#include "output/QuizPdf.h"
+#include "output/QuizText.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
@@ -42,8 +42,8 @@ std::unique_ptr<WordTable> fullTable() {
     for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
         const auto i = static_cast<std::size_t>(row) % kanji.size();
         const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
-        table->setCell(WordTable::KanjiCol, row, platform::toCp932(kanji[i] + kanji[j]));
-        table->setCell(WordTable::ReadingCol, row, platform::toCp932(kana[i] + kana[j]));
+        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
+        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
     }
     table->recount();
     return table;
@@ -55,7 +55,7 @@ const QString& quizText() {
         const auto table = fullTable();
         quiz::RandomGenerator random;
         const auto pick = quiz::pickQuestions(random, WordTable::LastDataRow, table->DataCount());
-        return platform::QuizText::fromSheet(
+        return output::QuizText::fromSheet(
             quiz::composeQuizSheet(pick.rows, quiz::QuizKind::Reading, true, *table));
     }();
     return text;
@@ -72,10 +72,10 @@ int pagesIn(const std::string& pdf) {
 
 void quizPdf(benchmark::State& state) {
     const QString& text = quizText();
-    const QFont font = platform::QuizText::font();
+    const QFont font = output::QuizText::font();
     std::string pdf;
     for (auto _ : state) {
-        pdf = platform::QuizPdf::render({text}, font);
+        pdf = output::QuizPdf::render({text}, font);
         benchmark::DoNotOptimize(pdf.data());
     }
     state.counters["pages"] = pagesIn(pdf);
@@ -87,7 +87,7 @@ BENCHMARK(quizPdf)->Unit(benchmark::kMillisecond);
 // 2 when it holds text) and a page ends as the device ends it.
 void floorPdf(benchmark::State& state) {
     const QStringList lines = quizText().split(u'\n');
-    const QFont font = platform::PainterSurface::pointSized(platform::QuizText::font());
+    const QFont font = output::PainterSurface::pointSized(output::QuizText::font());
     std::string pdf;
     for (auto _ : state) {
         QByteArray bytes;
@@ -95,9 +95,9 @@ void floorPdf(benchmark::State& state) {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter writer(&buffer);
-            writer.setResolution(platform::PdfSurface::Resolution);
+            writer.setResolution(output::PdfSurface::Resolution);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                             platform::PdfSurface::margins(),
+                                             output::PdfSurface::margins(),
                                              QPageLayout::Millimeter));
             QPainter painter(&writer);
             painter.setFont(font);
@@ -131,9 +131,9 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    platform::registerFontSubstitutes();
+    output::registerFontSubstitutes();
     // Composed once, and the fonts loaded once, outside both timings.
-    platform::QuizPdf::render({quizText()}, platform::QuizText::font());
+    output::QuizPdf::render({quizText()}, output::QuizText::font());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

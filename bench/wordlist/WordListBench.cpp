@@ -3,7 +3,7 @@
 // and, for the files, in UTF-8 and UTF-16 too. The files are written to a
 // temporary folder at start and removed at the end.
 
-#include "wordlist/WordListImport.h"
+#include "wordlist/WordListImportDetail.h"
 #include "wordlist/WordTable.h"
 
 #include <benchmark/benchmark.h>

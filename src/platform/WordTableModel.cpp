@@ -1,6 +1,6 @@
 #include "platform/WordTableModel.h"
 
-#include "platform/QtCp932.h"
+#include "output/QtCp932.h"
 #include "wordlist/WordTable.h"
 
 namespace sorivan::platform {
@@ -29,7 +29,7 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return toQString(table_.cell(tableColumn(index.column()), tableRow(index.row())));
+        return output::toQString(table_.cell(tableColumn(index.column()), tableRow(index.row())));
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(CellAlignment.toInt());
     return {};
@@ -45,10 +45,11 @@ QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)
-        return section < columnCount() ? toQString(table_.cell(tableColumn(section), 0))
+        return section < columnCount() ? output::toQString(table_.cell(tableColumn(section), 0))
                                        : QVariant();
-    return section < rowCount() ? toQString(table_.cell(WordTable::NumberCol, tableRow(section)))
-                                : QVariant();
+    return section < rowCount()
+               ? output::toQString(table_.cell(WordTable::NumberCol, tableRow(section)))
+               : QVariant();
 }
 
 Qt::ItemFlags WordTableModel::flags(const QModelIndex& index) const {

@@ -1,6 +1,7 @@
-#include "wordlist/WordListImport.h"
+#include "wordlist/WordListImportDetail.h"
 
 #include "text/Cp932.h"
+#include "text/TextLines.h"
 #include "text/UnicodeText.h"
 #include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
@@ -120,27 +121,6 @@ UnencodableCharacterError::UnencodableCharacterError(const std::filesystem::path
 
 namespace {
 
-template <typename Char>
-std::vector<std::basic_string_view<Char>> cutLines(std::basic_string_view<Char> text,
-                                                   std::size_t maxLines) {
-    static constexpr Char Breaks[] = {Char('\r'), Char('\n'), Char(0)};
-    text = text.substr(0, text.find(Char(0)));
-    std::vector<std::basic_string_view<Char>> lines;
-    std::size_t start = 0;
-    while (start < text.size() && lines.size() < maxLines) {
-        const std::size_t end = text.find_first_of(Breaks, start);
-        if (end == std::basic_string_view<Char>::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == Char('\r') && start < text.size() && text[start] == Char('\n'))
-            ++start;
-    }
-    return lines;
-}
-
 // Hands the line's fields to take(value), left to right, while take asks
 // for more. The fields before any given one never depend on what follows it,
 // so stopping early gives the same first fields as cutting the whole line.
@@ -207,12 +187,13 @@ std::vector<std::basic_string<Char>> cutFields(std::basic_string_view<Char> line
 
 } // namespace
 
+// The import's text ends at its first NUL.
 std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
-    return cutLines(text, maxLines);
+    return text::splitLines(text.substr(0, text.find('\0')), maxLines);
 }
 
 std::vector<std::u32string_view> splitLines(std::u32string_view text, std::size_t maxLines) {
-    return cutLines(text, maxLines);
+    return text::splitLines(text.substr(0, text.find(U'\0')), maxLines);
 }
 
 std::vector<std::string> splitFields(std::string_view line, std::size_t maxFields) {

@@ -2,7 +2,7 @@
 // Which encoding a word-list file is in, decided from its own bytes, and the
 // part of it the import keeps.
 
-#include "wordlist/WordListImport.h"
+#include "wordlist/WordListImportDetail.h"
 
 #include <cstddef>
 #include <string>

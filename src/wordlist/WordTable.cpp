@@ -48,4 +48,12 @@ void WordTable::clearAll() {
     dataCount_ = 0;
 }
 
+int WordTable::lastUsedRow() const {
+    for (int row = LastDataRow; row > FirstDataRow; --row) {
+        if (!cells_[row][KanjiCol].empty() || !cells_[row][ReadingCol].empty())
+            return row;
+    }
+    return FirstDataRow;
+}
+
 } // namespace sorivan::wordlist

@@ -35,6 +35,10 @@ public:
 
     int DataCount() const { return dataCount_; }
 
+    // The last data row holding a kanji or a reading; the first data row
+    // when none does.
+    int lastUsedRow() const;
+
 private:
     // No {} initialiser: it makes clang 14 crash on every local WordTable.
     std::array<std::array<std::string, ColCount>, RowCount> cells_;

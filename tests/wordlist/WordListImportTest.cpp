@@ -1,4 +1,4 @@
-#include "wordlist/WordListImport.h"
+#include "wordlist/WordListImportDetail.h"
 
 #include "wordlist/WordTable.h"
 

@@ -3,7 +3,7 @@
 
 #include "wordlist/WordListText.h"
 #include "text/Cp932.h"
-#include "wordlist/WordListImport.h"
+#include "wordlist/WordListImportDetail.h"
 #include "wordlist/WordTable.h"
 
 #include <gtest/gtest.h>

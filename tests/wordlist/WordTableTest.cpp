@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using sorivan::wordlist::WordTable;
 
@@ -98,5 +100,26 @@ TEST(WordTable, RecountCountsNonEmptyKanjiCellsWherever) {
         EXPECT_EQ(table.DataCount(), 0) << "setCell must not count";
         table.recount();
         EXPECT_EQ(table.DataCount(), c.expected);
+    }
+}
+
+TEST(WordTable, LastUsedRowIsTheLastWithAnyCell) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> filled; // column, row
+        int last;
+    };
+    const std::vector<Case> cases = {
+        {"empty table", {}, WordTable::FirstDataRow},
+        {"first row only", {{Kanji, 1}}, 1},
+        {"a reading alone counts", {{Kanji, 1}, {Reading, 7}}, 7},
+        {"gaps before the last", {{Kanji, 3}, {Kanji, 40}}, 40},
+        {"the very last row", {{Reading, WordTable::LastDataRow}}, WordTable::LastDataRow},
+    };
+    for (const Case& c : cases) {
+        WordTable table = initialised();
+        for (const auto& [col, row] : c.filled)
+            table.setCell(col, row, "x");
+        EXPECT_EQ(table.lastUsedRow(), c.last) << c.name;
     }
 }

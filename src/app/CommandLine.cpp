@@ -1,0 +1,187 @@
+#include "app/CommandLine.h"
+
+#include "wordlist/WordTable.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace sorivan::app {
+
+namespace {
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+    QCommandLineOption count{QStringLiteral("count"), QString(), QStringLiteral("N")};
+    QCommandLineOption writing{QStringLiteral("writing")};
+    QCommandLineOption noAnswers{QStringLiteral("no-answers")};
+    QCommandLineOption quizzes{QStringLiteral("quizzes"), QString(), QStringLiteral("K")};
+    QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("PATH")};
+};
+
+// A whole number, all of the text; false for anything else.
+bool readNumber(const QString& text, int& number) {
+    bool ok = false;
+    number = text.toInt(&ok, 10);
+    return ok;
+}
+
+// Qt's own options, which the application takes out of the arguments itself.
+const QStringList QtOptionsWithValue = {u"platform"_qs,      u"platformpluginpath"_qs,
+                                        u"platformtheme"_qs, u"plugin"_qs,
+                                        u"style"_qs,         u"stylesheet"_qs,
+                                        u"session"_qs,       u"display"_qs,
+                                        u"geometry"_qs,      u"qwindowgeometry"_qs,
+                                        u"qwindowicon"_qs,   u"qwindowtitle"_qs,
+                                        u"title"_qs,         u"name"_qs,
+                                        u"qmljsdebugger"_qs, u"qdevicepixelratio"_qs};
+const QStringList QtFlags = {u"reverse"_qs, u"widgetcount"_qs, u"nograb"_qs, u"dograb"_qs,
+                             u"sync"_qs};
+
+// The arguments without Qt's own options, so that those work as with any Qt program.
+QStringList withoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) {
+            kept << arguments.mid(i); // names of files only, from here on
+            break;
+        }
+        if (i == 0 || !argument.startsWith(u'-')) {
+            kept << argument;
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const bool valueAttached = equals >= 0;
+        if (valueAttached)
+            name.truncate(equals);
+        if (QtOptionsWithValue.contains(name)) {
+            if (!valueAttached)
+                ++i; // the value follows
+            continue;
+        }
+        if (QtFlags.contains(name) && !valueAttached)
+            continue;
+        kept << argument;
+    }
+    return kept;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return parse(arguments);
+}
+
+CommandLine CommandLine::parse(const QStringList& arguments) {
+    const Options o;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
+
+    CommandLine line;
+    const QStringList ours = withoutQtOptions(arguments);
+    const auto refuse = [&line](const QString& why) {
+        line.action_ = Action::Usage;
+        line.error_ = why;
+        return line;
+    };
+    if (!parser.parse(ours))
+        return refuse(parser.errorText());
+    if (parser.isSet(o.help)) {
+        line.action_ = Action::Help;
+        return line;
+    }
+    if (parser.isSet(o.version)) {
+        line.action_ = Action::Version;
+        return line;
+    }
+
+    const QStringList files = parser.positionalArguments();
+    const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
+                       parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
+                       parser.isSet(o.output);
+    if (!batch) {
+        if (files.size() > 1)
+            return refuse(QStringLiteral("only one word list can be opened"));
+        if (!files.isEmpty())
+            line.wordList_ = QFileInfo(files.constFirst()).absoluteFilePath();
+        return line;
+    }
+
+    BatchRequest& request = line.batch_;
+    if (!parser.isSet(o.count))
+        return refuse(QStringLiteral("--count is missing"));
+    if (!readNumber(parser.value(o.count), request.count) || request.count < 1 ||
+        request.count > wordlist::WordTable::LastDataRow)
+        return refuse(QStringLiteral("--count must be a whole number from 1 to %1")
+                          .arg(wordlist::WordTable::LastDataRow));
+    if (parser.isSet(o.quizzes) &&
+        (!readNumber(parser.value(o.quizzes), request.quizzes) || request.quizzes < 1))
+        return refuse(QStringLiteral("--quizzes must be a whole number from 1 up"));
+    if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
+        return refuse(QStringLiteral("--output is missing"));
+    if (files.size() != 1)
+        return refuse(QStringLiteral("one word list must be given"));
+    request.writing = parser.isSet(o.writing);
+    request.answers = !parser.isSet(o.noAnswers);
+    request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
+    request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
+    line.action_ = Action::Batch;
+    return line;
+}
+
+QString CommandLine::usageText() {
+    return QStringLiteral(
+        "Usage: sorivan [WORDLIST]\n"
+        "       sorivan --count N [--writing] [--no-answers] [--quizzes K] --output PATH WORDLIST\n"
+        "       sorivan --help | --version\n");
+}
+
+QString CommandLine::helpText() {
+    return usageText() +
+           QStringLiteral(
+               "\n"
+               "漢字の小テストを単語リスト（CSV）から作ります。\n"
+               "Makes kanji quizzes from a word list (CSV).\n"
+               "\n"
+               "Without --count the window opens. A WORDLIST given is loaded as if it had been\n"
+               "picked with データ読み込み.\n"
+               "--count なしではウィンドウが開き、WORDLIST "
+               "は「データ読み込み」で選んだように読み込まれます。\n"
+               "\n"
+               "With --count no window opens and no display is needed: WORDLIST is read as\n"
+               "データ読み込み reads it, and K quizzes are made exactly as K presses of 問題作成 "
+               "in\n"
+               "a freshly started program make them.\n"
+               "--count を付けるとウィンドウは開かず、起動直後に「問題作成」を K 回押したときと\n"
+               "同じ問題を作って書き出します。\n"
+               "\n"
+               "  --count N      questions in each quiz, 1 to 1999 / 問題数\n"
+               "  --writing      a writing quiz (書き取り); a reading quiz (読み取り) otherwise\n"
+               "  --no-answers   no answer section / 解答なし (解答つき is the default)\n"
+               "  --quizzes K    how many quizzes, 1 by default / 作る問題用紙の数\n"
+               "  --output PATH  where the quizzes go / 書き出し先:\n"
+               "                 PATH ending in .pdf: one A4 PDF, each quiz from a new page;\n"
+               "                 any other PATH: Shift_JIS text with CR LF as 保存 writes it, the\n"
+               "                 extension made .txt; with K > 1 one file per quiz, numbered:\n"
+               "                 quiz.txt becomes quiz-1.txt, quiz-2.txt, ...\n"
+               "  -h, --help     this help\n"
+               "  -v, --version  the program's version\n"
+               "\n"
+               "Example / 例:\n"
+               "  sorivan --count 20 --writing --quizzes 6 --output class.pdf words.csv\n"
+               "\n"
+               "Exit status: 0 done, 1 the word list or the output failed (the message says why,\n"
+               "in the words of the window's boxes; nothing is left half-written), 2 bad usage.\n");
+}
+
+QString CommandLine::versionText() {
+    return QStringLiteral("sorivan %1\n").arg(QStringLiteral(SORIVAN_VERSION));
+}
+
+} // namespace sorivan::app

@@ -1,0 +1,46 @@
+#pragma once
+// What the program was asked to do on its command line. Read before any
+// Qt application exists, since the batch mode chooses the platform.
+
+#include "app/BatchRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace sorivan::app {
+
+class CommandLine {
+public:
+    enum class Action {
+        Window,  // the main window, with wordList loaded when given
+        Batch,   // quizzes without a window: batch()
+        Help,    // print helpText(), exit 0
+        Version, // print versionText(), exit 0
+        Usage,   // bad usage: print error() and usageText(), exit 2
+    };
+
+    // arguments[0] is the program.
+    static CommandLine parse(const QStringList& arguments);
+    static CommandLine parse(int argc, char* argv[]);
+
+    Action action() const { return action_; }
+    // The word list for the window, absolute; empty when none was given.
+    const QString& wordList() const { return wordList_; }
+    const BatchRequest& batch() const { return batch_; }
+    // What was wrong, for Usage.
+    const QString& error() const { return error_; }
+
+    static QString usageText();
+    static QString helpText();
+    static QString versionText();
+
+    static constexpr int UsageStatus = 2;
+
+private:
+    Action action_ = Action::Window;
+    QString wordList_;
+    BatchRequest batch_;
+    QString error_;
+};
+
+} // namespace sorivan::app

@@ -1,0 +1,56 @@
+#include "app/StartUp.h"
+
+#include "Unit1.h"
+#include "app/ApplicationSetup.h"
+#include "app/QuizBatch.h"
+#include "output/FontSubstitutes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+namespace sorivan::app {
+
+int runWindows(int argc, char* argv[], const QString& wordList) {
+    QApplication app(argc, argv);
+    prepareApplication(app);
+
+    // The main window makes the quiz window, hidden until a quiz is made;
+    // closing the main window ends the run.
+    TForm1 Form1;
+    showMainWindow(Form1, wordList);
+    return app.exec();
+}
+
+void showMainWindow(TForm1& form, const QString& wordList) {
+    form.show();
+    if (!wordList.isEmpty())
+        QTimer::singleShot(0, &form, [&form, wordList] { form.openWordList(wordList); });
+}
+
+int runBatch(int argc, char* argv[], const BatchRequest& request) {
+    // No window opens, so no display is needed; decided before Qt looks.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes about its environment are no business of a script's output;
+    // failures are reported below.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QGuiApplication app(argc, argv);
+    output::registerFontSubstitutes();
+    try {
+        QuizBatch::run(request);
+        return 0;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n",
+                     qPrintable(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()),
+                     failure.what());
+        return 1;
+    }
+}
+
+} // namespace sorivan::app

@@ -1,0 +1,28 @@
+#pragma once
+// The program's two ways to run once its command line is read: the windows,
+// or the batch mode with no window at all. Shared by main and by the tests
+// that start the program as it starts.
+
+#include "app/BatchRequest.h"
+
+#include <QString>
+
+class TForm1;
+
+namespace sorivan::app {
+
+// The window run: the application prepared, the main window shown, the
+// word list (when not empty) loaded; returns when the main window closes.
+int runWindows(int argc, char* argv[], const QString& wordList);
+
+// Shows the main window; a word list named on the command line is then
+// loaded as if picked in the open dialog, once the event loop runs, so that
+// its error box stands over the shown window.
+void showMainWindow(TForm1& form, const QString& wordList);
+
+// The batch run: picks the offscreen platform unless one is set, makes the
+// application, runs the request; a failure goes to standard error. Returns
+// the exit status, 0 or 1.
+int runBatch(int argc, char* argv[], const BatchRequest& request);
+
+} // namespace sorivan::app

@@ -1,0 +1,60 @@
+#include "output/PdfSurface.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <stdexcept>
+
+namespace sorivan::output {
+
+namespace {
+
+QPdfWriter& laidOut(QPdfWriter& writer) {
+    writer.setResolution(PdfSurface::Resolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     PdfSurface::margins(), QPageLayout::Millimeter));
+    return writer;
+}
+
+[[noreturn]] void fail(const char* message) {
+    throw std::runtime_error(message);
+}
+
+} // namespace
+
+QMarginsF PdfSurface::margins() {
+    return {6.35, 12.7, 6.35, 12.7};
+}
+
+PdfSurface::PdfSurface(QPdfWriter& writer, const QFont& font)
+    : PainterSurface(laidOut(writer), font), writer_(writer) {}
+
+PdfSurface::~PdfSurface() {
+    abortDocument();
+}
+
+void PdfSurface::beginDocument(const std::string& name) {
+    writer_.setTitle(QString::fromStdString(name));
+    if (!beginPainting()) {
+        fail("PDF を書き始められません");
+    }
+}
+
+void PdfSurface::endDocument() {
+    if (!painter().end()) {
+        fail("PDF を書き終えられません");
+    }
+}
+
+void PdfSurface::abortDocument() noexcept {
+    if (painter().isActive()) {
+        painter().end();
+    }
+}
+
+void PdfSurface::newPage() {
+    if (!writer_.newPage()) {
+        fail("PDF の次のページを始められません");
+    }
+}
+
+} // namespace sorivan::output

@@ -1,0 +1,17 @@
+#include "quiz/QuizMaker.h"
+
+#include "wordlist/WordTable.h"
+
+namespace sorivan::quiz {
+
+MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
+                  RandomGenerator& random) {
+    MadeQuiz quiz;
+    const PickResult pick = pickQuestions(random, request.count, table.DataCount());
+    quiz.refusal = pick.refusal;
+    if (pick.refusal == PickRefusal::None)
+        quiz.lines = composeQuizSheet(pick.rows, request.kind, request.withAnswers, table);
+    return quiz;
+}
+
+} // namespace sorivan::quiz

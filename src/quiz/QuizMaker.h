@@ -1,0 +1,36 @@
+#pragma once
+// Making one quiz, the one way the window's "問題作成" and the batch mode
+// share: the request checked against the table, its rows drawn, the sheet
+// composed.
+
+#include "quiz/QuestionPicker.h"
+#include "quiz/QuizSheet.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sorivan::wordlist {
+class WordTable;
+}
+
+namespace sorivan::quiz {
+
+class RandomGenerator;
+
+struct QuizRequest {
+    std::int32_t count = 0; // questions asked for
+    QuizKind kind = QuizKind::Reading;
+    bool withAnswers = true;
+};
+
+struct MadeQuiz {
+    PickRefusal refusal = PickRefusal::None;
+    std::vector<std::string> lines; // the sheet; empty when refused
+};
+
+// A refusal draws nothing and leaves the generator as it was.
+MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
+                  RandomGenerator& random);
+
+} // namespace sorivan::quiz

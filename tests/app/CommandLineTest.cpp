@@ -1,0 +1,437 @@
+// The program's command line, run as a child process: usage and exit codes,
+// the batch's errors, and quizzes that must equal, byte for byte, what the
+// window makes and saves in a fresh run.
+
+#include "ModalDriver.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "output/FontSubstitutes.h"
+#include "output/QtCp932.h"
+#include "platform/SpinEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString Binary = QStringLiteral(SORIVAN_BINARY);
+const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
+const QString GuiFixtures = QStringLiteral(SORIVAN_FIXTURES);
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The child gets the test's own home and no display unless one is asked for.
+Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(Binary, arguments);
+    Run run;
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
+        child.kill();
+        child.waitForFinished();
+        run.err = QStringLiteral("<did not end normally>");
+        return run;
+    }
+    run.status = child.exitCode();
+    run.out = QString::fromUtf8(child.readAllStandardOutput());
+    run.err = QString::fromUtf8(child.readAllStandardError());
+    return run;
+}
+
+QProcessEnvironment headless() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+QStringList files(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString pdfToText(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                     pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// pdftotext only approximates the spaces, so runs of them count as one, and
+// IPAGothic draws U+FF5E with the glyph of U+301C.
+QString comparable(QString line) {
+    line.replace(QChar(0x301C), QChar(0xFF5E));
+    static const QRegularExpression blanks(QStringLiteral("[ \u3000]+"));
+    return line.replace(blanks, QStringLiteral(" ")).trimmed();
+}
+
+// The lines holding text, page by page.
+QList<QStringList> pdfPages(const QString& pdf) {
+    QStringList pages = pdfToText(pdf).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QList<QStringList> result;
+    for (const QString& page : pages) {
+        QStringList lines;
+        for (const QString& line : page.split(u'\n'))
+            if (!comparable(line).isEmpty())
+                lines << comparable(line);
+        result << lines;
+    }
+    return result;
+}
+
+// The lines holding text of a saved CP932 quiz, decoded as the window does.
+QStringList textLines(const QString& txtPath) {
+    QStringList lines;
+    const QString text = sorivan::output::toQString(readFile(txtPath).toStdString());
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        if (!comparable(line).isEmpty())
+            lines << comparable(line);
+    return lines;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QProcessEnvironment environment = headless();
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A fresh folder for one case's output.
+    QString folder(const QString& name) {
+        QDir(dir.path()).mkpath(name);
+        return path(name);
+    }
+
+    QString bigList() {
+        const QString list = path(QStringLiteral("big.csv"));
+        if (!QFile::exists(list)) {
+            QByteArray bytes;
+            for (int row = 1; row <= 1999; ++row)
+                bytes += QByteArray("\x8a\xbf\x8e\x9a") + QByteArray::number(row) + "," +
+                         QByteArray("\x82\xa9\x82\xf1\x82\xb6") + QByteArray::number(row) + "\r\n";
+            writeFile(list, bytes);
+        }
+        return list;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        QVERIFY2(QFile::exists(Binary), qPrintable(Binary));
+        environment.insert(QStringLiteral("HOME"), dir.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    }
+
+    void usageAndExitCodes_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // a piece of standard output
+        QTest::addColumn<QString>("err"); // a piece of standard error
+        const QString list = GuiFixtures + QStringLiteral("/words10.csv");
+        const QString usage = QStringLiteral("Usage: sorivan");
+        const QStringList output = {QStringLiteral("--output"), QStringLiteral("out/q.txt")};
+        QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << u"--quizzes K"_qs << QString();
+        QTest::newRow("-h") << QStringList{u"-h"_qs} << 0 << usage << QString();
+        QTest::newRow("help wins over the rest")
+            << QStringList{u"--count"_qs, u"0"_qs, u"--help"_qs} << 0 << usage << QString();
+        QTest::newRow("version") << QStringList{u"--version"_qs} << 0 << u"sorivan 0."_qs
+                                 << QString();
+        QTest::newRow("unknown option")
+            << QStringList{u"--colour"_qs} << 2 << QString() << u"colour"_qs;
+        QTest::newRow("two word lists for the window")
+            << QStringList{list, list} << 2 << QString() << usage;
+        QTest::newRow("count 0") << QStringList{u"--count"_qs, u"0"_qs} + output + QStringList{list}
+                                 << 2 << QString() << u"1 to 1999"_qs;
+        QTest::newRow("count 2000")
+            << QStringList{u"--count"_qs, u"2000"_qs} + output + QStringList{list} << 2 << QString()
+            << usage;
+        QTest::newRow("count not a number")
+            << QStringList{u"--count"_qs, u"5x"_qs} + output + QStringList{list} << 2 << QString()
+            << usage;
+        QTest::newRow("count a decimal")
+            << QStringList{u"--count"_qs, u"1.5"_qs} + output + QStringList{list} << 2 << QString()
+            << usage;
+        QTest::newRow("count without its value")
+            << QStringList{list, u"--count"_qs} << 2 << QString() << usage;
+        QTest::newRow("quizzes 0")
+            << QStringList{u"--count"_qs, u"3"_qs, u"--quizzes"_qs, u"0"_qs} + output +
+                   QStringList{list}
+            << 2 << QString() << u"--quizzes"_qs;
+        QTest::newRow("no output")
+            << QStringList{u"--count"_qs, u"3"_qs, list} << 2 << QString() << u"--output"_qs;
+        QTest::newRow("empty output")
+            << QStringList{u"--count"_qs, u"3"_qs, u"--output"_qs, QString(), list} << 2
+            << QString() << u"--output"_qs;
+        QTest::newRow("batch option without count")
+            << QStringList{u"--writing"_qs} + output + QStringList{list} << 2 << QString()
+            << u"--count"_qs;
+        QTest::newRow("no word list")
+            << QStringList{u"--count"_qs, u"3"_qs} + output << 2 << QString() << usage;
+        QTest::newRow("two word lists")
+            << QStringList{u"--count"_qs, u"3"_qs} + output + QStringList{list, list} << 2
+            << QString() << usage;
+    }
+
+    void usageAndExitCodes() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString work = folder(QStringLiteral("usage/%1").arg(QTest::currentDataTag()));
+        for (QString& argument : arguments)
+            if (argument.startsWith(QStringLiteral("out/")))
+                argument = work + u'/' + argument;
+        const Run run = runSorivan(arguments, environment);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        if (status == 0)
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        else
+            QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QCOMPARE(files(work), QStringList{});
+    }
+
+    void batchFailures_data() {
+        QTest::addColumn<QStringList>("arguments"); // %1: the case's folder
+        QTest::addColumn<QString>("message");       // %1: the case's folder
+        QTest::addColumn<QStringList>("left");      // what the folder holds afterwards
+        const QString words5 = GuiFixtures + QStringLiteral("/words5.csv");
+        QTest::newRow("missing word list")
+            << QStringList{u"--count"_qs, u"3"_qs, u"--output"_qs, u"%1/q.txt"_qs,
+                           u"%1/none.csv"_qs}
+            << u"ファイル %1/none.csv は開けません"_qs << QStringList{};
+        QTest::newRow("empty word list")
+            << QStringList{u"--count"_qs, u"1"_qs, u"--output"_qs, u"%1/q.txt"_qs,
+                           u"%1/empty.csv"_qs}
+            << u"データが読み込まれていません！"_qs << QStringList{u"empty.csv"_qs};
+        QTest::newRow("more questions than words")
+            << QStringList{u"--count"_qs, u"6"_qs, u"--output"_qs, u"%1/q.pdf"_qs, words5}
+            << u"問題数が元データ数を超えています！"_qs << QStringList{};
+        QTest::newRow("no such output folder")
+            << QStringList{u"--count"_qs, u"3"_qs, u"--output"_qs, u"%1/none/q"_qs, words5}
+            << u"ファイル %1/none/q.txt を作成できません"_qs << QStringList{};
+        QTest::newRow("output without a file name")
+            << QStringList{u"--count"_qs,  u"2"_qs,   u"--quizzes"_qs, u"2"_qs,
+                           u"--output"_qs, u"%1/"_qs, words5}
+            << u"ファイル %1/ を作成できません"_qs << QStringList{};
+        QTest::newRow("second of three quizzes can't be written")
+            << QStringList{u"--count"_qs,  u"2"_qs,           u"--quizzes"_qs, u"3"_qs,
+                           u"--output"_qs, u"%1/quiz.txt"_qs, words5}
+            << u"ファイル %1/quiz-2.txt を作成できません"_qs
+            << QStringList{u"quiz-1.txt"_qs, u"quiz-2.txt"_qs};
+        QTest::newRow("PDF of a byte no font can show")
+            << QStringList{u"--count"_qs, u"14"_qs, u"--output"_qs, u"%1/q.pdf"_qs,
+                           Fixtures + u"/odd-bytes.csv"_qs}
+            << u"行目のバイト 0x80 は文字ではないので印刷できません"_qs << QStringList{};
+    }
+
+    void batchFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(QStringList, left);
+        const QString work = folder(QStringLiteral("failures/%1").arg(QTest::currentDataTag()));
+        writeFile(work + QStringLiteral("/empty.csv"), {});
+        // An old quiz-1.txt stays as it was, and quiz-2.txt is in the way.
+        if (left.contains(QStringLiteral("quiz-2.txt"))) {
+            writeFile(work + QStringLiteral("/quiz-1.txt"), "old\r\n");
+            QVERIFY(QDir(work).mkdir(QStringLiteral("quiz-2.txt")));
+        }
+        for (QString& argument : arguments)
+            argument = argument.arg(work);
+        const Run run = runSorivan(arguments, environment);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(message.arg(work)), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(u'\n') && run.err.count(u'\n') == 1, qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        if (!left.contains(QStringLiteral("empty.csv")))
+            QFile::remove(work + QStringLiteral("/empty.csv"));
+        QCOMPARE(files(work), left);
+        if (left.contains(QStringLiteral("quiz-1.txt")))
+            QCOMPARE(readFile(work + QStringLiteral("/quiz-1.txt")), QByteArray("old\r\n"));
+    }
+
+    // Three presses of "問題作成" in a fresh run of the window, each sheet saved
+    // with "保存", against one run of the command line.
+    void threeQuizzesAsTheWindowSavesThem_data() {
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("reading with answers") << false << true;
+        QTest::newRow("writing without answers") << true << false;
+    }
+
+    void threeQuizzesAsTheWindowSavesThem() {
+        QFETCH(bool, writing);
+        QFETCH(bool, answers);
+        const QString list = Fixtures + QStringLiteral("/odd-bytes.csv");
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        const QString cli = folder(QStringLiteral("cli-") + tag);
+        const QString window = folder(QStringLiteral("window-") + tag);
+
+        QStringList arguments{QStringLiteral("--count"), QStringLiteral("4"),
+                              QStringLiteral("--quizzes"), QStringLiteral("3")};
+        if (writing)
+            arguments << QStringLiteral("--writing");
+        if (!answers)
+            arguments << QStringLiteral("--no-answers");
+        arguments << QStringLiteral("--output") << cli + QStringLiteral("/quiz.doc") << list;
+        const Run run = runSorivan(arguments, environment);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(files(cli), (QStringList{u"quiz-1.txt"_qs, u"quiz-2.txt"_qs, u"quiz-3.txt"_qs}));
+
+        auto form1 = std::make_unique<TForm1>();
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        {
+            ModalDriver driver;
+            driver.typeFileName(QStringLiteral("OpenDialog1"), list);
+            QTest::mouseClick(form1->Button1, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+        QLineEdit* count = form1->SpinEdit1->lineEdit();
+        QTest::mouseClick(count, Qt::LeftButton);
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("4"));
+        if (writing)
+            form1->RadioButton2->click();
+        if (!answers)
+            form1->CheckBox1->click();
+        for (int k = 1; k <= 3; ++k) {
+            ModalDriver driver;
+            driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+            });
+            driver.typeFileName(QStringLiteral("SaveDialog1"),
+                                QStringLiteral("%1/quiz-%2").arg(window).arg(k));
+            driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+            driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+            });
+            QTest::mouseClick(form1->Button2, Qt::LeftButton);
+            QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
+        }
+        QCOMPARE(form1->DataCount(), 14);
+        form1.reset();
+
+        for (int k = 1; k <= 3; ++k) {
+            const QString name = QStringLiteral("/quiz-%1.txt").arg(k);
+            const QByteArray saved = readFile(window + name);
+            QVERIFY(saved.size() > 100);
+            QCOMPARE(readFile(cli + name), saved);
+        }
+        // The window's conversion is in the bytes: the duplicate code comes
+        // back as the one the converter writes, the unmapped byte as it was.
+        const QByteArray all = readFile(cli + QStringLiteral("/quiz-1.txt")) +
+                               readFile(cli + QStringLiteral("/quiz-2.txt")) +
+                               readFile(cli + QStringLiteral("/quiz-3.txt"));
+        QVERIFY(!all.contains("\xed\x40"));
+    }
+
+    void pdfOfOnePage() {
+        const QString work = folder(QStringLiteral("pdf-one"));
+        const QString list = GuiFixtures + QStringLiteral("/words5.csv");
+        for (const QString& output : {u"q.pdf"_qs, u"q.txt"_qs}) {
+            const Run run = runSorivan(
+                {u"--count"_qs, u"5"_qs, u"--output"_qs, work + u'/' + output, list}, environment);
+            QCOMPARE(run.status, 0);
+        }
+        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/q.pdf"));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.front(), textLines(work + QStringLiteral("/q.txt")));
+        // Every character of every line, the brackets closing the labels included.
+        QVERIFY(pages.front().join(u'\n').contains(QStringLiteral("( 5)")));
+    }
+
+    void pdfOfManyPagesAndQuizzes() {
+        const QString work = folder(QStringLiteral("pdf-many"));
+        const QStringList common{u"--count"_qs,   u"300"_qs, u"--writing"_qs,
+                                 u"--quizzes"_qs, u"3"_qs,   u"--output"_qs};
+        QCOMPARE(
+            runSorivan(common + QStringList{work + u"/q.PDF"_qs, bigList()}, environment).status,
+            0);
+        QCOMPARE(
+            runSorivan(common + QStringList{work + u"/q.txt"_qs, bigList()}, environment).status,
+            0);
+        QCOMPARE(files(work),
+                 (QStringList{u"q-1.txt"_qs, u"q-2.txt"_qs, u"q-3.txt"_qs, u"q.PDF"_qs}));
+
+        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/q.PDF"));
+        // Each quiz begins on a page of its own; together they hold every line.
+        QStringList expected;
+        QStringList got;
+        int titles = 0;
+        for (const QStringList& page : pages) {
+            got += page;
+            titles += page.value(0) == QStringLiteral("小テスト（書き取り）") ? 1 : 0;
+        }
+        for (int k = 1; k <= 3; ++k)
+            expected += textLines(work + QStringLiteral("/q-%1.txt").arg(k));
+        QVERIFY2(pages.size() > 6, qPrintable(QString::number(pages.size())));
+        QCOMPARE(titles, 3);
+        QCOMPARE(got, expected);
+    }
+
+    // No display and no platform named: the batch picks its own.
+    void runsWithoutADisplay() {
+        const QString work = folder(QStringLiteral("headless"));
+        QProcessEnvironment bare = environment;
+        QVERIFY(!bare.contains(QStringLiteral("QT_QPA_PLATFORM")));
+        QVERIFY(!bare.contains(QStringLiteral("DISPLAY")));
+        const Run run = runSorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, work + u"/q.pdf"_qs,
+                                    GuiFixtures + u"/words5.csv"_qs},
+                                   bare);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(files(work), QStringList{u"q.pdf"_qs});
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // Qt's file dialog keeps its history in the home folder: a home of the test's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    sorivan::output::registerFontSubstitutes();
+    TestCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CommandLineTest.moc"

@@ -1,0 +1,59 @@
+#include "quiz/QuizMaker.h"
+
+#include "quiz/RandomGenerator.h"
+#include "wordlist/WordTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace sorivan::quiz;
+using sorivan::wordlist::WordTable;
+
+namespace {
+
+WordTable tableOf(int items) {
+    WordTable table;
+    table.initialise();
+    for (int row = 1; row <= items; ++row) {
+        table.setCell(WordTable::KanjiCol, row, "K" + std::to_string(row));
+        table.setCell(WordTable::ReadingCol, row, "r" + std::to_string(row));
+    }
+    table.recount();
+    return table;
+}
+
+} // namespace
+
+// The one call gives what the steps give one by one, quiz after quiz.
+TEST(QuizMaker, IsThePickThenTheSheet) {
+    const WordTable table = tableOf(10);
+    RandomGenerator made;
+    RandomGenerator stepwise;
+    for (const QuizRequest& request :
+         {QuizRequest{5, QuizKind::Reading, true}, QuizRequest{3, QuizKind::Writing, false},
+          QuizRequest{10, QuizKind::Writing, true}}) {
+        const MadeQuiz quiz = makeQuiz(request, table, made);
+        const PickResult pick = pickQuestions(stepwise, request.count, table.DataCount());
+        ASSERT_EQ(quiz.refusal, PickRefusal::None);
+        EXPECT_EQ(quiz.lines,
+                  composeQuizSheet(pick.rows, request.kind, request.withAnswers, table));
+        EXPECT_EQ(made.state(), stepwise.state());
+    }
+}
+
+TEST(QuizMaker, RefusalMakesNoSheetAndDrawsNothing) {
+    struct Case {
+        int items;
+        int count;
+        PickRefusal refusal;
+    };
+    for (const Case& c : {Case{0, 1, PickRefusal::NoData}, Case{5, 6, PickRefusal::TooMany}}) {
+        const WordTable table = tableOf(c.items);
+        RandomGenerator random;
+        const MadeQuiz quiz = makeQuiz({c.count, QuizKind::Reading, true}, table, random);
+        EXPECT_EQ(quiz.refusal, c.refusal);
+        EXPECT_TRUE(quiz.lines.empty());
+        EXPECT_EQ(random.state(), 0u);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// main() for the window tests: Qt's own dialogs (so they can be driven),
+// the program's font substitutes, and a fixed number format.
+
+#include "output/FontSubstitutes.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+#define SORIVAN_GUI_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char* argv[]) {                                                             \
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);                                   \
+        QApplication app(argc, argv);                                                              \
+        sorivan::output::registerFontSubstitutes();                                                \
+        QLocale::setDefault(QLocale::c());                                                         \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

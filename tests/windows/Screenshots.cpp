@@ -1,0 +1,53 @@
+// Renders both windows offscreen into PNG files for the README: a small word
+// list loaded through the open dialog, then a quiz made from it.
+
+#include "ModalDriver.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "output/FontSubstitutes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    sorivan::output::registerFontSubstitutes();
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s WORDLIST.csv OUTPUT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString wordList = QString::fromLocal8Bit(argv[1]);
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+    if (!output.mkpath(QStringLiteral(".")))
+        return 1;
+
+    TForm1 form1;
+    form1.show();
+    if (!QTest::qWaitForWindowExposed(&form1))
+        return 1;
+
+    ModalDriver driver;
+    driver.typeFileName(QStringLiteral("OpenDialog1"), wordList);
+    form1.Button1->click();
+    QTest::qWait(50);
+    const bool mainSaved =
+        form1.grab().save(output.filePath(QStringLiteral("main-window.png")), "PNG");
+
+    bool quizSaved = false;
+    driver.expect(QStringLiteral("Form2"), [&](QWidget* window) {
+        auto* quiz = static_cast<TForm2*>(window);
+        QTest::qWait(50);
+        quizSaved = quiz->grab().save(output.filePath(QStringLiteral("quiz-window.png")), "PNG");
+        quiz->Button3->click();
+    });
+    form1.Button2->click();
+    if (!driver.done() || !mainSaved || !quizSaved) {
+        std::fprintf(stderr, "screenshots: a window could not be rendered\n");
+        return 1;
+    }
+    return 0;
+}
