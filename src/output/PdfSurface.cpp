@@ -8,10 +8,9 @@ namespace sorivan::output {
 
 namespace {
 
-QPdfWriter& laidOut(QPdfWriter& writer) {
+QPdfWriter& laidOut(QPdfWriter& writer, const QPageLayout& layout) {
     writer.setResolution(PdfSurface::Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     PdfSurface::margins(), QPageLayout::Millimeter));
+    writer.setPageLayout(layout);
     return writer;
 }
 
@@ -25,8 +24,16 @@ QMarginsF PdfSurface::margins() {
     return {6.35, 12.7, 6.35, 12.7};
 }
 
+QPageLayout PdfSurface::a4Portrait() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins(),
+                       QPageLayout::Millimeter);
+}
+
 PdfSurface::PdfSurface(QPdfWriter& writer, const QFont& font)
-    : PainterSurface(laidOut(writer), font), writer_(writer) {}
+    : PdfSurface(writer, font, a4Portrait()) {}
+
+PdfSurface::PdfSurface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout)
+    : PainterSurface(laidOut(writer, layout), font), writer_(writer) {}
 
 PdfSurface::~PdfSurface() {
     abortDocument();

@@ -1,10 +1,12 @@
 #pragma once
-// The line printer device's page in a PDF: A4 portrait inside the margins a
-// printer leaves unprinted, the quiz text's font at its point size, embedded.
+// The line printer device's page in a PDF: A4 portrait (or the page layout
+// given) inside the margins a printer leaves unprinted, the quiz text's font
+// at its point size, embedded.
 
 #include "output/PainterSurface.h"
 
 #include <QMarginsF>
+#include <QPageLayout>
 
 class QPdfWriter;
 
@@ -20,6 +22,11 @@ public:
     // Sets the writer's page to A4 portrait with margins() at Resolution;
     // the writer must outlive the surface.
     explicit PdfSurface(QPdfWriter& writer, const QFont& font);
+    // The same on the page layout given.
+    PdfSurface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout);
+
+    // A4 portrait inside margins(), in millimetres.
+    static QPageLayout a4Portrait();
     ~PdfSurface() override;
     PdfSurface(const PdfSurface&) = delete;
     PdfSurface& operator=(const PdfSurface&) = delete;

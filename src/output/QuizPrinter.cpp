@@ -10,12 +10,10 @@
 
 namespace sorivan::output {
 
-namespace {
-
 // What the print dialog chose. Copies are left to a printing system that
 // makes them itself, which Qt then asks for them; page range and order are
 // always the program's to honour.
-print::PageSelection::Choice dialogChoice(const QPrinter& printer) {
+print::PageSelection::Choice QuizPrinter::dialogChoice(const QPrinter& printer) {
     print::PageSelection::Choice choice;
     if (printer.printRange() == QPrinter::PageRange) {
         for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
@@ -28,8 +26,6 @@ print::PageSelection::Choice dialogChoice(const QPrinter& printer) {
     }
     return choice;
 }
-
-} // namespace
 
 void QuizPrinter::printLines(QPrinter& printer, const std::vector<std::string>& lines,
                              const QFont& font) {

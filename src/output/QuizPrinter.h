@@ -1,6 +1,8 @@
 #pragma once
 // Prints a quiz text on a printer already chosen, one printed line per line.
 
+#include "print/PageSelection.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -20,6 +22,9 @@ public:
     // The same for lines QuizText::printableLines has checked.
     static void printLines(QPrinter& printer, const std::vector<std::string>& lines,
                            const QFont& font);
+
+    // What the print dialog chose on the printer, as the pages' choice.
+    static print::PageSelection::Choice dialogChoice(const QPrinter& printer);
 };
 
 } // namespace sorivan::output

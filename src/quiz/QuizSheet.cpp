@@ -58,6 +58,14 @@ std::string questionPart(int number, const std::string& question) {
 
 } // namespace
 
+bool isAnswerHeading(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    const std::size_t last = line.find_last_not_of(' ');
+    return line.substr(first, last - first + 1) == AnswerHeading.substr(11);
+}
+
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
                                           bool withAnswers, const wordlist::WordTable& table) {
     const bool reading = kind == QuizKind::Reading;

@@ -2,6 +2,7 @@
 // Lays out one quiz as CP932 lines for a monospaced font (widths in bytes).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorivan::wordlist {
@@ -14,6 +15,10 @@ enum class QuizKind {
     Reading, // shows the kanji, asks for the reading
     Writing, // shows the reading, asks for the kanji
 };
+
+// True for the line that starts a sheet's answers, whatever spaces stand
+// around its text (the teacher may have moved it).
+bool isAnswerHeading(std::string_view line);
 
 // The sheet's lines without line ends, in order.
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,

@@ -1,0 +1,47 @@
+#include "output/SheetOptions.h"
+
+#include "output/PdfSurface.h"
+
+#include <QFontDatabase>
+
+namespace sorivan::output {
+
+SheetOptions SheetOptions::forLayout(SheetLayout layout) {
+    SheetOptions options;
+    options.layout = layout;
+    if (layout == SheetLayout::Vertical)
+        options.orientation = QPageLayout::Landscape;
+    return options;
+}
+
+QPageLayout SheetOptions::pageLayout() const {
+    return QPageLayout(pageSize(paper), orientation, PdfSurface::margins(),
+                       QPageLayout::Millimeter);
+}
+
+QPageSize pageSize(Paper paper) {
+    switch (paper) {
+    case Paper::B5:
+        return QPageSize(QPageSize::JisB5);
+    case Paper::B4:
+        return QPageSize(QPageSize::JisB4);
+    case Paper::A3:
+        return QPageSize(QPageSize::A3);
+    case Paper::A4:
+        break;
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+QStringList verticalFamilies() {
+    QStringList installed;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family :
+         {QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho"), QStringLiteral("Klee One")}) {
+        if (families.contains(family))
+            installed << family;
+    }
+    return installed;
+}
+
+} // namespace sorivan::output
