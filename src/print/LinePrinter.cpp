@@ -35,6 +35,7 @@ void LinePrinter::open() {
     y_ = 0;
     lineHeight_ = 0;
     pageHasText_ = false;
+    pagesWaiting_ = 0;
 }
 
 void LinePrinter::write(std::string_view text) {
@@ -85,6 +86,8 @@ void LinePrinter::close() {
         return;
     }
     flushRun();
+    // Pages begun after the last text would come out blank.
+    pagesWaiting_ = 0;
     surface_.endDocument();
     open_ = false;
 }
@@ -95,6 +98,7 @@ void LinePrinter::abort() noexcept {
     }
     open_ = false;
     pending_.clear();
+    pagesWaiting_ = 0;
     surface_.abortDocument();
 }
 
@@ -145,6 +149,8 @@ std::size_t LinePrinter::fittingLength(std::string_view run) const {
 
 void LinePrinter::drawPart(std::string_view part) {
     const TextExtent extent = surface_.measureText(part);
+    for (; pagesWaiting_ > 0; --pagesWaiting_)
+        surface_.newPage();
     surface_.drawText(x_, y_, part);
     pageHasText_ = true;
     x_ += extent.width;
@@ -165,8 +171,10 @@ void LinePrinter::newLine() {
     lineHeight_ = 0;
 }
 
+// The surface starts the page only once text is drawn on it, so the job
+// never ends on a blank page; blank pages before text still come out.
 void LinePrinter::newPage() {
-    surface_.newPage();
+    ++pagesWaiting_;
     x_ = 0;
     y_ = 0;
     pageHasText_ = false;

@@ -26,7 +26,8 @@ public:
     // current page yet, to the top of this one: a page break that never
     // leaves a blank page. Throws std::logic_error when the device is not open.
     void beginFreshPage();
-    // Ends the job so that the last page comes out.
+    // Ends the job so that the last page holding text comes out; pages begun
+    // after it, on which nothing was drawn, are left out.
     void close();
     // Cancels an open job; later jobs on the surface still work.
     void abort() noexcept;
@@ -47,6 +48,8 @@ private:
     int y_ = 0;
     int lineHeight_ = 0;
     bool pageHasText_ = false;
+    // Pages begun but not yet started on the surface.
+    int pagesWaiting_ = 0;
     bool open_ = false;
 };
 

@@ -14,6 +14,9 @@ void PageSelection::beginDocument(const std::string& name) {
 }
 
 void PageSelection::endDocument() {
+    // Pages left blank at the end are never printed, nor counted in a range.
+    while (pages_.size() > 1 && pages_.back().empty())
+        pages_.pop_back();
     const std::vector<int> pages = pagesToPrint(static_cast<int>(pages_.size()));
     // Checked before the job starts: a spooled job, once begun, cannot be
     // cancelled and would come out as an empty page.

@@ -27,8 +27,9 @@ public:
     PageSelection(PrintSurface& target, Choice choice);
 
     void beginDocument(const std::string& name) override;
-    // Starts the real job and hands it the pages. Throws std::runtime_error,
-    // before any job is started, when no page lies in range.
+    // Starts the real job and hands it the pages, less those left blank at
+    // the end of the job (the first page always stays). Throws
+    // std::runtime_error, before any job is started, when no page lies in range.
     void endDocument() override;
     void abortDocument() noexcept override;
     void newPage() override;

@@ -3,13 +3,18 @@
 
 #include "output/FontSubstitutes.h"
 #include "output/QtPrintSurface.h"
+#include "output/QuizPdf.h"
 #include "output/QuizPrinter.h"
 #include "output/QuizText.h"
+#include "output/SheetPages.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
+#include <QFile>
 #include <QFont>
+#include <QPageRanges>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -131,6 +136,19 @@ QStringList textLinesOf(const std::vector<std::string>& sheet) {
     return lines;
 }
 
+// The page count pdfinfo reads from the file's own page tree.
+int pdfPages(const QString& pdf) {
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0)
+        return -1;
+    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m =
+        pages.match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
 struct Word {
     double x = 0;
     double right = 0;
@@ -245,20 +263,79 @@ private slots:
         QCOMPARE(got.lines, textLinesOf(sheet));
     }
 
+    // Default quizzes whose last line ends just before, on and just after the
+    // page rule's limit: every page that comes out holds text, through the
+    // print path, the PDF of the quiz window and the batch, and the drawing
+    // the preview shares. The PDF's page (inside its margins) reaches the
+    // limit with 10 questions, the printer's taller one with 11.
+    void quizTakesOnlyThePagesItFills_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("pages");
+        const struct {
+            const char* path;
+            int questions;
+            int pages;
+        } rows[] = {
+            {"print", 10, 1}, {"print", 11, 1}, {"print", 12, 2}, {"pdf", 5, 1},
+            {"pdf", 9, 1},    {"pdf", 10, 1},   {"pdf", 11, 2},   {"sheet", 9, 1},
+            {"sheet", 10, 1}, {"sheet", 11, 2},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s, %d questions", row.path, row.questions)
+                << QString::fromLatin1(row.path) << row.questions << row.pages;
+    }
+
+    void quizTakesOnlyThePagesItFills() {
+        QFETCH(QString, path);
+        QFETCH(int, questions);
+        QFETCH(int, pages);
+        const std::vector<std::string> sheet = sheetOf(questions);
+        const QString text = sheetText(sheet);
+        const QString pdf = dir.filePath(QStringLiteral("fill-%1-%2.pdf").arg(questions).arg(path));
+        if (path == u"print") {
+            QPrinter printer(QPrinter::HighResolution);
+            setUpPdf(printer, pdf);
+            QuizPrinter::printText(printer, text, memoFont());
+        } else if (path == u"pdf") {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(
+                sorivan::output::QuizPdf::render({text}, QuizText::font())));
+        } else {
+            QPdfWriter writer(pdf);
+            sorivan::output::SheetPages::writePdf(writer, {{text, QuizKind::Reading}},
+                                                  sorivan::output::SheetOptions());
+        }
+        QCOMPARE(pdfPages(pdf), pages);
+        const Extracted got = extract(pdf);
+        QCOMPARE(got.pages, pages);
+        for (const QStringList& page : got.pageLines)
+            QVERIFY(!page.isEmpty());
+        QCOMPARE(got.lines, textLinesOf(sheet));
+    }
+
     // The dialog's page range, order, copies and collation, on a quiz of
     // five pages; a PDF makes no copies itself, so the program makes them.
     void dialogChoiceDecidesThePages_data() {
+        QTest::addColumn<QString>("ranges");
         QTest::addColumn<bool>("reverse");
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("collate");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("pages 2 to 3") << false << 1 << true << QList<int>{2, 3};
-        QTest::newRow("last page first") << true << 1 << true << QList<int>{3, 2};
-        QTest::newRow("two copies collated") << false << 2 << true << QList<int>{2, 3, 2, 3};
-        QTest::newRow("two copies uncollated") << false << 2 << false << QList<int>{2, 2, 3, 3};
+        QTest::newRow("pages 2 to 3") << u"2-3"_qs << false << 1 << true << QList<int>{2, 3};
+        QTest::newRow("last page first") << u"2-3"_qs << true << 1 << true << QList<int>{3, 2};
+        QTest::newRow("two copies collated")
+            << u"2-3"_qs << false << 2 << true << QList<int>{2, 3, 2, 3};
+        QTest::newRow("two copies uncollated")
+            << u"2-3"_qs << false << 2 << false << QList<int>{2, 2, 3, 3};
+        QTest::newRow("two ranges") << u"1,4-5"_qs << false << 1 << true << QList<int>{1, 4, 5};
+        QTest::newRow("two ranges, last page first, uncollated")
+            << u"1,4-5"_qs << true << 2 << false << QList<int>{5, 5, 4, 4, 1, 1};
     }
 
     void dialogChoiceDecidesThePages() {
+        QFETCH(QString, ranges);
         QFETCH(bool, reverse);
         QFETCH(int, copies);
         QFETCH(bool, collate);
@@ -277,7 +354,9 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
         printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(2, 3);
+        const QPageRanges chosen = QPageRanges::fromString(ranges);
+        QVERIFY(!chosen.isEmpty());
+        printer.setPageRanges(chosen);
         printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         printer.setCopyCount(copies);
         printer.setCollateCopies(collate);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <stdexcept>
@@ -253,6 +254,117 @@ TEST(LinePrinter, FreshSheetPrintsOnOnePage) {
     EXPECT_EQ(print(surface, text), expected);
 }
 
+// The job ends where its text ends: a page begun after the last text, by
+// the page rule, by empty lines or by a form feed, never comes out, while
+// pages before text do. Page height 108: the fifth text line's end
+// (y 90 > 108 - 2 * 18) is the page rule's limit.
+TEST(LinePrinter, JobNeverEndsOnABlankPage) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"last line just before the limit",
+         "1\r\n2\r\n3\r\n4\r\n",
+         {"0,0 1", "0,18 2", "0,36 3", "0,54 4"}},
+        {"last line on the limit",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n",
+         {"0,0 1", "0,18 2", "0,36 3", "0,54 4", "0,72 5"}},
+        {"last line just after the limit",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n",
+         {"0,0 1", "0,18 2", "0,36 3", "0,54 4", "0,72 5", "page", "0,0 6"}},
+        {"empty lines after the limit",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+         {"0,0 1", "0,18 2", "0,36 3", "0,54 4", "0,72 5"}},
+        {"text after empty lines after the limit",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n\r\n\r\nx\r\n",
+         {"0,0 1", "0,18 2", "0,36 3", "0,54 4", "0,72 5", "page", "0,32 x"}},
+        {"empty lines only on the last page", "a\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n", {"0,0 a"}},
+        {"form feed at the end", "a\r\n\f", {"0,0 a"}},
+        {"form feeds at the end", "a\f\f\r\n\f", {"0,0 a"}},
+        {"blank page between texts stays", "a\f\fb", {"0,0 a", "page", "page", "0,0 b"}},
+        {"form feed before the first text stays", "\fa", {"page", "0,0 a"}},
+        {"nothing at all is one page", "\r\n\f\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        FakeSurface surface(100, 108);
+        EXPECT_EQ(print(surface, c.text), c.expected) << c.name;
+    }
+}
+
+struct SheetPagesCase {
+    const char* name;
+    int pageWidth;
+    int pageHeight;
+    int questions;
+    int lines;
+    int pages;
+};
+
+void PrintTo(const SheetPagesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Reading quizzes with answers, as the main window makes them by default,
+// with IPAGothic at 14 points at 1200 dpi on A4: inside the PDF's margins
+// (the batch's PDF and the quiz window's) 10 questions end just where the
+// page rule starts a new page, on a printer's taller page 11 do.
+class QuizSheetPages : public ::testing::TestWithParam<SheetPagesCase> {};
+
+TEST_P(QuizSheetPages, EveryPageHoldsText) {
+    const SheetPagesCase& c = GetParam();
+    wordlist::WordTable table;
+    table.initialise();
+    std::vector<int> rows;
+    for (int row = 1; row <= c.questions; ++row) {
+        table.setCell(wordlist::WordTable::KanjiCol, row, sj(U"漢字"));
+        table.setCell(wordlist::WordTable::ReadingCol, row, sj(U"かんじ"));
+        rows.push_back(row);
+    }
+    const std::vector<std::string> sheet =
+        quiz::composeQuizSheet(rows, quiz::QuizKind::Reading, true, table);
+    ASSERT_EQ(static_cast<int>(sheet.size()), c.lines);
+    std::string text;
+    for (const std::string& line : sheet)
+        text += line + "\r\n";
+
+    FakeSurface surface(c.pageWidth, c.pageHeight, 117, 251);
+    const Events events = print(surface, text);
+    EXPECT_EQ(1 + std::count(events.begin(), events.end(), "page"), c.pages);
+    // The job ends on the page of the sheet's last text line.
+    const auto last = std::find_if(sheet.rbegin(), sheet.rend(),
+                                   [](const std::string& line) { return !line.empty(); });
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events.back().ends_with(" " + *last)) << events.back();
+
+    // Through the dialog's choice the job has as many pages, the last one too.
+    FakeSurface page(c.pageWidth, c.pageHeight, 117, 251);
+    PageSelection chosen(page, {{{c.pages, c.pages}}});
+    LinePrinter device(chosen);
+    device.open();
+    device.write(text);
+    device.close();
+    EXPECT_EQ(std::count(page.events.begin(), page.events.end(), "page"), 0);
+    EXPECT_GT(page.events.size(), 2u) << "the last page chosen holds no text";
+}
+
+constexpr int PdfWidth = 9317;
+constexpr int PdfHeight = 12833;
+constexpr int PrinterWidth = 9583;
+constexpr int PrinterHeight = 13699;
+
+INSTANTIATE_TEST_SUITE_P(
+    Default, QuizSheetPages,
+    ::testing::Values(SheetPagesCase{"Pdf5", PdfWidth, PdfHeight, 5, 30, 1},
+                      SheetPagesCase{"Pdf9", PdfWidth, PdfHeight, 9, 46, 1},
+                      SheetPagesCase{"Pdf10", PdfWidth, PdfHeight, 10, 50, 1},
+                      SheetPagesCase{"Pdf11", PdfWidth, PdfHeight, 11, 54, 2},
+                      SheetPagesCase{"Printer10", PrinterWidth, PrinterHeight, 10, 50, 1},
+                      SheetPagesCase{"Printer11", PrinterWidth, PrinterHeight, 11, 54, 1},
+                      SheetPagesCase{"Printer12", PrinterWidth, PrinterHeight, 12, 58, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SelectionCase {
     const char* name;
     PageSelection::Choice choice;
@@ -301,6 +413,27 @@ TEST(PageSelection, HandsOnTheChosenPagesAsDrawn) {
     device.write("a\fb\r\nbb\fc\fd");
     device.close();
     EXPECT_EQ(page.events, (Events{"begin()", "0,0 c", "page", "0,0 b", "0,18 bb", "end"}));
+}
+
+// A page the job leaves blank at its end is no page of the range.
+TEST(PageSelection, BlankPageAtTheEndIsNotCounted) {
+    FakeSurface page(100, 100);
+    PageSelection surface(page, {{{2, 2}}});
+    surface.beginDocument("");
+    surface.drawText(0, 0, "a");
+    surface.newPage();
+    EXPECT_THROW(surface.endDocument(), std::runtime_error);
+    EXPECT_EQ(page.events, Events{});
+
+    FakeSurface all(100, 100);
+    PageSelection every(all, {{}, true});
+    every.beginDocument("");
+    every.newPage();
+    every.drawText(0, 0, "b");
+    every.newPage();
+    every.newPage();
+    every.endDocument();
+    EXPECT_EQ(all.events, (Events{"begin()", "0,0 b", "page", "end"}));
 }
 
 TEST(PageSelection, NoPageInRangeStartsNoJob) {
