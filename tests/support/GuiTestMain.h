@@ -1,7 +1,9 @@
 #pragma once
-// main() for the window tests: Qt's own dialogs (so they can be driven),
-// the program's font substitutes, and a fixed number format.
+// main() for the window tests: a home folder of their own, Qt's own dialogs
+// (so they can be driven), the program's font substitutes, and a fixed
+// number format.
 
+#include "PrivateHome.h"
 #include "output/FontSubstitutes.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 
 #define SORIVAN_GUI_TEST_MAIN(TestClass)                                                           \
     int main(int argc, char* argv[]) {                                                             \
+        const PrivateHome home;                                                                    \
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);                                   \
         QApplication app(argc, argv);                                                              \
         sorivan::output::registerFontSubstitutes();                                                \

@@ -8,6 +8,7 @@
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
 
+#include "PrivateHome.h"
 #include "Unit2.h"
 #include "output/FontSubstitutes.h"
 #include "quiz/QuizSheet.h"
@@ -15,6 +16,7 @@
 #include "wordlist/WordTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +28,10 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,6 +40,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <pwd.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -354,7 +360,10 @@ QString comparable(QString line) {
 // Answers the modal windows that "印刷" opens, from the event loop they run.
 class ModalWatcher : public QObject {
 public:
-    explicit ModalWatcher(bool acceptDialog) : accept_(acceptDialog) {
+    // choose, when given, sets the dialog's widgets as a user would before
+    // it is accepted.
+    explicit ModalWatcher(bool acceptDialog, std::function<void(QPrintDialog*)> choose = {})
+        : accept_(acceptDialog), choose_(std::move(choose)) {
         connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
         timer_.start(50);
     }
@@ -367,6 +376,9 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
             dialogs << dialog->objectName();
+            if (accept_ && choose_) {
+                choose_(dialog);
+            }
             if (accept_) {
                 dialog->accept();
             } else {
@@ -379,8 +391,18 @@ private:
     }
 
     bool accept_;
+    std::function<void(QPrintDialog*)> choose_;
     QTimer timer_;
 };
+
+// Sets a widget of the print dialog by its name, as clicks and keys would.
+template <typename Widget> Widget* dialogWidget(QPrintDialog* dialog, const char* name) {
+    auto* widget = dialog->findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget) {
+        qWarning("the print dialog has no %s", name);
+    }
+    return widget;
+}
 
 } // namespace
 
@@ -466,13 +488,65 @@ private slots:
         checkSheet(pdfs.front());
     }
 
+    // The dialog's choices as a user sets them: pages 2 to 3 of a quiz of
+    // five pages, last page first, two copies collated. What arrives is
+    // those pages of the whole quiz, in that order, twice.
+    void dialogChoicesDecideThePagesThatArrive() {
+        QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
+        sorivan::wordlist::WordTable table;
+        table.initialise();
+        std::vector<int> rows;
+        for (int row = 1; row <= 60; ++row) {
+            const std::u32string n = U"漢字" + std::u32string(1, U'０' + row % 10);
+            table.setCell(sorivan::wordlist::WordTable::KanjiCol, row,
+                          sorivan::text::encodeCp932(n));
+            table.setCell(sorivan::wordlist::WordTable::ReadingCol, row,
+                          sorivan::text::encodeCp932(U"かんじ"));
+            rows.push_back(row);
+        }
+        const std::vector<std::string> sheet =
+            sorivan::quiz::composeQuizSheet(rows, sorivan::quiz::QuizKind::Reading, true, table);
+
+        const QStringList whole = printFromWindow(true, sheet);
+        QCOMPARE(whole.size(), 1);
+        const QStringList all = pagesOf(whole.front());
+        QCOMPARE(all.size(), 5);
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 5);
+
+        const QStringList chosen = printFromWindow(true, sheet, [](QPrintDialog* dialog) {
+            if (auto* range = dialogWidget<QRadioButton>(dialog, "printRange")) {
+                range->setChecked(true);
+            }
+            if (auto* from = dialogWidget<QSpinBox>(dialog, "from")) {
+                from->setValue(2);
+            }
+            if (auto* to = dialogWidget<QSpinBox>(dialog, "to")) {
+                to->setValue(3);
+            }
+            if (auto* reverse = dialogWidget<QCheckBox>(dialog, "reverse")) {
+                reverse->setChecked(true);
+            }
+            if (auto* copies = dialogWidget<QSpinBox>(dialog, "copies")) {
+                copies->setValue(2);
+            }
+            if (auto* collate = dialogWidget<QCheckBox>(dialog, "collate")) {
+                collate->setChecked(true);
+            }
+        });
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(pagesOf(chosen.front()), (QStringList{all[2], all[1], all[2], all[1]}));
+    }
+
 private:
     // Presses "印刷" on a window holding the sheet; the PDFs the queue wrote.
-    QStringList printFromWindow(bool accept) {
+    QStringList printFromWindow(bool accept) { return printFromWindow(accept, sheet_); }
+
+    QStringList printFromWindow(bool accept, const std::vector<std::string>& sheet,
+                                std::function<void(QPrintDialog*)> choose = {}) {
         TForm2 form;
-        form.setQuizText(sheet_);
+        form.setQuizText(sheet);
         form.show();
-        ModalWatcher watcher(accept);
+        ModalWatcher watcher(accept, std::move(choose));
         form.Button1->click();
         if (watcher.dialogs != QStringList{QStringLiteral("PrintDialog1")} ||
             !watcher.errors.isEmpty()) {
@@ -491,6 +565,36 @@ private:
             QThread::msleep(100);
         }
         return found;
+    }
+
+    // Each page of a PDF the queue wrote (which then goes) as its first
+    // question number and its count of boxes: the queue's conversion leaves
+    // glyphs whose text pdftotext reads differently from one job to the next
+    // (")" as nothing, "0" as a control), but these it reads alike.
+    QStringList pagesOf(const QString& name) {
+        const QString file = QDir(pdfFolder_).filePath(name);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                         file, QStringLiteral("-")});
+        const bool read = pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0;
+        QFile::remove(file);
+        if (!read) {
+            return {};
+        }
+        QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+            pages.removeLast();
+        }
+        static const QRegularExpression question(QStringLiteral(R"(\(\s*(\d+))"));
+        QStringList result;
+        for (const QString& page : pages) {
+            const QRegularExpressionMatch first = question.match(page);
+            result << QStringLiteral("(%1 %2 boxes")
+                          .arg(first.hasMatch() ? first.captured(1) : QStringLiteral("-"))
+                          .arg(page.count(u'['));
+        }
+        return result;
     }
 
     void checkSheet(const QString& name) {
@@ -541,6 +645,8 @@ private:
 };
 
 int main(int argc, char* argv[]) {
+    // Before anything reads the user's CUPS options or Qt's dialog history.
+    const PrivateHome home;
     const bool ci = qgetenv("CI") == "true";
     const BackendTraces traces;
     PrivateCups cups;
