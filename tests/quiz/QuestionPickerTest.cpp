@@ -48,14 +48,28 @@ TEST(QuestionPicker, FirstQuizzesOfARun) {
     EXPECT_EQ(second.rows, (Rows{2, 4, 5}));
 }
 
+// Every run draws the same quizzes: those of a fresh generator, worked out
+// by hand from its sequence.
 TEST(QuestionPicker, AFreshGeneratorRepeatsTheRun) {
-    const std::vector<std::pair<int, int>> quizzes = {{5, 10}, {3, 10}, {20, 1999}, {7, 7}};
-    RandomGenerator firstRun;
-    RandomGenerator secondRun;
-    for (const auto& [count, dataCount] : quizzes)
-        EXPECT_EQ(pickQuestions(firstRun, count, dataCount).rows,
-                  pickQuestions(secondRun, count, dataCount).rows);
-    EXPECT_EQ(firstRun.state(), secondRun.state());
+    struct Quiz {
+        int count;
+        int dataCount;
+        Rows rows;
+    };
+    const std::vector<Quiz> quizzes = {
+        {5, 10, {1, 9, 3, 7, 4}},
+        {3, 10, {2, 4, 5}},
+        {20, 1999, {164,  950,  142,  1681, 120, 587, 1834, 736, 1549, 656,
+                    1395, 1688, 1436, 613,  326, 659, 932,  494, 1651, 558}},
+        {7, 7, {4, 2, 7, 3, 6, 1, 5}},
+    };
+    for (int run = 0; run < 2; ++run) {
+        RandomGenerator random;
+        for (const Quiz& quiz : quizzes)
+            EXPECT_EQ(pickQuestions(random, quiz.count, quiz.dataCount).rows, quiz.rows)
+                << "run " << run << ", " << quiz.count << " of " << quiz.dataCount;
+        EXPECT_EQ(random.state(), 2546634309u);
+    }
 }
 
 TEST(QuestionPicker, MatchesThePlainPickIncludingFullPermutations) {

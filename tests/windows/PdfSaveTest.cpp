@@ -5,7 +5,6 @@
 #include "ModalDriver.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "output/QuizText.h"
 #include "platform/SpinEdit.h"
 
 #include <QComboBox>
@@ -22,7 +21,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -186,9 +184,10 @@ private slots:
         QTest::newRow("a file for a folder") << "plain/old.pdf" << QString()
                                              << QStringLiteral("ファイル %1 を作成できません.")
                                                     .arg(dir.filePath(u"plain/old.pdf"_qs));
-        // The message printing gives for the same text, worked out once it is typed.
+        // The words printing uses for the same text.
         QTest::newRow("not in CP932, as printing says")
-            << "old.pdf" << QStringLiteral("𠮟") << QString();
+            << "old.pdf" << QStringLiteral("𠮟")
+            << QStringLiteral("3 行目の「𠮟」は Shift_JIS で印刷できません.");
         QTest::newRow("no font has it")
             << "old.pdf" << QString(QChar(0xE000))
             << QStringLiteral("3 行目の「\uE000」(U+E000) を表示できるフォントがありません.");
@@ -207,21 +206,13 @@ private slots:
         plain.close();
 
         BoxSeen seen;
-        QString printing;
-        saveQuiz(2, dir.filePath(name), TForm2::pdfFilter(), &seen, QStringLiteral("ErrorBox"),
-                 [typed, &printing](TForm2* form) {
-                     if (typed.isEmpty())
-                         return;
-                     QTextCursor(form->Memo1->document()->findBlockByNumber(2)).insertText(typed);
-                     try {
-                         sorivan::output::QuizText::printableLines(form->Memo1->toPlainText(),
-                                                                   form->Memo1->font());
-                     } catch (const std::exception& e) {
-                         printing = QString::fromUtf8(e.what()) + u'.';
-                     }
-                 });
-        QVERIFY(!seen.text.isEmpty());
-        QCOMPARE(seen.text, message.isEmpty() ? printing : message);
+        saveQuiz(
+            2, dir.filePath(name), TForm2::pdfFilter(), &seen, QStringLiteral("ErrorBox"),
+            [typed](TForm2* form) {
+                if (!typed.isEmpty())
+                    QTextCursor(form->Memo1->document()->findBlockByNumber(2)).insertText(typed);
+            });
+        QCOMPARE(seen.text, message);
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("old.pdf"))), QByteArray("old"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none"))));
