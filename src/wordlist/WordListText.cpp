@@ -1,8 +1,10 @@
 #include "wordlist/WordListText.h"
 
+#include "text/Cp932.h"
 #include "text/UnicodeText.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace sorivan::wordlist {
@@ -21,6 +23,41 @@ std::string readHead(const ByteReader& read, std::size_t size) {
     }
     head.resize(filled);
     return head;
+}
+
+// How much of a file without a mark is looked at for the signs of UTF-16.
+constexpr std::size_t UnmarkedHead = 4096;
+
+// UTF-16 without a mark shows itself in its first line: an ASCII separator
+// there (TAB, space, comma, or the CR or LF that ends the line) is a unit
+// whose other byte is NUL, which CP932 text never holds; and the whole line
+// reads as characters Shift_JIS has, which the pairs of bytes of a CP932
+// line with a stray NUL in it hardly ever do.
+bool firstLineIsUtf16(std::string_view head, bool bigEndian) {
+    std::u32string line;
+    bool separator = false;
+    for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(head[i]);
+        const auto second = static_cast<unsigned char>(head[i + 1]);
+        const char32_t unit = bigEndian ? (first << 8) | second : (second << 8) | first;
+        if (unit == U'\r' || unit == U'\n') {
+            separator = true;
+            break;
+        }
+        if (unit < 0x20 && unit != U'\t')
+            return false; // a NUL or a control: no text
+        separator = separator || unit == U'\t' || unit == U' ' || unit == U',';
+        line += unit;
+    }
+    return separator && text::tryEncodeCp932(line).has_value();
+}
+
+std::optional<TextEncoding> unmarkedUtf16(std::string_view head) {
+    if (firstLineIsUtf16(head, false))
+        return TextEncoding::Utf16LE;
+    if (firstLineIsUtf16(head, true))
+        return TextEncoding::Utf16BE;
+    return std::nullopt;
 }
 
 } // namespace
@@ -58,7 +95,7 @@ std::string readLeadingUtf16(const ByteReader& read, std::size_t maxLines, bool 
 }
 
 WordListText readWordListText(const ByteReader& read, std::size_t maxLines, std::size_t chunkSize) {
-    const std::string head = readHead(read, 3);
+    std::string head = readHead(read, 3);
     const std::string_view h = head;
     WordListText text;
     std::size_t markSize = 0;
@@ -73,6 +110,11 @@ WordListText readWordListText(const ByteReader& read, std::size_t maxLines, std:
         markSize = 2;
     }
     text.marked = markSize > 0;
+    if (!text.marked && head.size() == 3) {
+        head += readHead(read, UnmarkedHead - head.size());
+        if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(head))
+            text.encoding = *utf16;
+    }
 
     // The bytes of the head after the mark come first, then the rest.
     std::size_t headGiven = markSize;

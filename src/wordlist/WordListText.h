@@ -21,9 +21,12 @@ struct WordListText {
     std::string bytes;
 };
 
-// EF BB BF: UTF-8; FF FE / FE FF: UTF-16 LE / BE; without a mark, UTF-8 when
-// the kept text is strict UTF-8 with at least one byte from 0x80 up, else
-// CP932. Reads only what the first maxLines lines need.
+// EF BB BF: UTF-8; FF FE / FE FF: UTF-16 LE / BE; without a mark, UTF-16 LE
+// or BE when the first line (within its first 4 KiB) read so holds an ASCII
+// separator (TAB, space, comma, or the CR or LF ending it) and only
+// characters Shift_JIS has, no NUL or other control; else UTF-8 when the
+// kept text is strict UTF-8 with at least one byte from 0x80 up, else CP932.
+// Reads only what the first maxLines lines need.
 WordListText readWordListText(const ByteReader& read, std::size_t maxLines,
                               std::size_t chunkSize = 64 * 1024);
 

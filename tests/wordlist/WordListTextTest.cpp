@@ -22,6 +22,7 @@ using sorivan::wordlist::importWordListText;
 using sorivan::wordlist::importWordListUnicode;
 using sorivan::wordlist::readWordListText;
 using sorivan::wordlist::TextEncoding;
+using sorivan::wordlist::UnencodableCharacterError;
 using sorivan::wordlist::WordListText;
 using sorivan::wordlist::WordTable;
 
@@ -148,6 +149,40 @@ TEST(WordListText, DecidesTheEncodingFromTheKeptBytes) {
          TextEncoding::Utf8, false, kanjiU8},
         {"invalid byte after line 1999 is not looked at", kanjiU8 + "\n" + lines1999 + "\x82",
          TextEncoding::Utf8, false, kanjiU8 + "\n" + repeatLines("a\n", 1998)},
+        // Without a mark, UTF-16 is known by the NUL beside each ASCII
+        // separator of its first line, if that line is all Shift_JIS has.
+        {"UTF-16LE without a mark", le(u"漢字,かんじ\r\n漢字"), TextEncoding::Utf16LE, false,
+         le(u"漢字,かんじ\r\n漢字")},
+        {"UTF-16BE without a mark", be(u"漢字\tかんじ"), TextEncoding::Utf16BE, false,
+         be(u"漢字\tかんじ")},
+        {"unmarked UTF-16 with a break only", be(u"漢字\nかんじ"), TextEncoding::Utf16BE, false,
+         be(u"漢字\nかんじ")},
+        {"unmarked UTF-16 of ASCII", le(u"a b"), TextEncoding::Utf16LE, false, le(u"a b")},
+        // 不 上 三 本 end in the bytes of CR, LF, TAB and comma.
+        {"unmarked UTF-16 with separator bytes in kanji", le(u"不上三本,ふ"), TextEncoding::Utf16LE,
+         false, le(u"不上三本,ふ")},
+        {"unmarked UTF-16 odd byte at the end stays", le(u"a,b") + "c", TextEncoding::Utf16LE,
+         false, le(u"a,b") + "c"},
+        {"unmarked UTF-16 separator late in the first 4 KiB",
+         repeatLines(le(u"漢"), 2047) + le(u","), TextEncoding::Utf16LE, false,
+         repeatLines(le(u"漢"), 2047) + le(u",")},
+        {"unmarked UTF-16 separator beyond the first 4 KiB",
+         repeatLines(le(u"漢"), 2048) + le(u","), TextEncoding::Cp932, false,
+         repeatLines("\x22\x6F", 2048) + ","},
+        {"unmarked UTF-16 first line without a separator", le(u"漢字かんじ"), TextEncoding::Cp932,
+         false, le(u"漢字かんじ")},
+        {"unmarked UTF-16 first line with a character Shift_JIS lacks", le(u"é,e"),
+         TextEncoding::Cp932, false, "\xE9"},
+        {"unmarked UTF-16 first line with a control", le(u"a\x01,b"), TextEncoding::Cp932, false,
+         "a"},
+        {"CP932 with a stray NUL after its first line", K + "," + R + "\r\n" + '\0' + "x",
+         TextEncoding::Cp932, false, K + "," + R + "\r\n"},
+        {"CP932 with a stray NUL after a comma", K + "," + '\0' + R, TextEncoding::Cp932, false,
+         K + ","},
+        {"CP932 with a stray NUL before a break", "ab,c\r" + std::string(1, '\0') + "\n",
+         TextEncoding::Cp932, false, "ab,c\r"},
+        {"CP932 with a stray NUL after LF lines", "ab\ncd,\n" + std::string(1, '\0'),
+         TextEncoding::Cp932, false, "ab\ncd,\n"},
         {"UTF-16 breaks are units", LEBOM + "\x0D\x0A" + le(u"\r\n") + le(u"x"),
          TextEncoding::Utf16LE, true, "\x0D\x0A" + le(u"\r\n") + le(u"x")},
         {"UTF-16 NUL ends the text", LEBOM + le(u"a") + std::string(2, '\0') + le(u"b"),
@@ -224,6 +259,12 @@ TEST(WordListText, UnicodeListsBecomeCp932CellsOrChangeNothing) {
          LEBOM + le(u"a\r\nb\rc\nd\n\re"),
          {{1, "a", "old1"}, {2, "b", "old2"}, {3, "c", "old3"}, {4, "d", ""}, {6, "e", ""}},
          ""},
+        {"UTF-16LE without a mark", le(u"漢字,かんじ\r\n漢字"), {{1, K, R}, {2, K, "old2"}}, ""},
+        {"UTF-16BE without a mark, a character Shift_JIS lacks on line 2",
+         be(u"漢字,かんじ\n𠮟る"),
+         {},
+         unencodable(2, "𠮟")},
+        {"CP932 with a stray NUL stays CP932", K + "," + R + "\r\n" + '\0' + "x", {{1, K, R}}, ""},
         {"quotes and commas",
          u8(u8"\"漢,\"\"字\"\"\",かんじ"),
          {{1, "\x8a\xbf,\"\x8e\x9a\"", R}},
@@ -310,34 +351,55 @@ TEST(WordListText, UnicodeListsBecomeCp932CellsOrChangeNothing) {
 TEST(WordListText, CuttingFirstGivesWhatEncodingFirstGives) {
     // Random texts of separators, quotes, breaks and characters CP932 has:
     // importing them as Unicode must fill the cells that importing their
-    // CP932 bytes fills. With one character it lacks, an import that goes
-    // through must equal the same text with that character made "?".
+    // CP932 bytes fills. Every second text gets one character CP932 lacks,
+    // and the same text with that character made "?" (which the alphabet
+    // lacks) shows where it lands: in a kanji or reading cell, the import
+    // must refuse that character on that line and leave the table as it
+    // was; anywhere else it must go through as if it were "?".
     const std::u32string alphabet = U" \t,,\"\"\r\n\nax漢字か\u301C\u2212\u00A5\uFF71\u3000";
     const std::u32string lacking = U"𠮟é\U0001F600";
     std::mt19937 random(11);
-    int failures = 0;
+    int refused = 0;
+    int passedOver = 0;
     for (int i = 0; i < 3000; ++i) {
         std::u32string text;
         const int n = static_cast<int>(random() % 30);
         for (int k = 0; k < n; ++k)
             text += alphabet[random() % alphabet.size()];
         std::u32string withQuestionMark = text;
+        char32_t planted = 0;
         if (i % 2 == 1 && !text.empty()) {
             const std::size_t at = random() % text.size();
-            text[at] = lacking[random() % lacking.size()];
+            planted = lacking[random() % lacking.size()];
+            text[at] = planted;
             withQuestionMark[at] = U'?';
         }
         SCOPED_TRACE(i);
         WordTable unicode = initialised();
         WordTable cp932 = initialised();
         importWordListText(cp932, encodeCp932(withQuestionMark));
-        try {
+        int line = 0; // of the cell the planted character reaches, 0 for none
+        for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow && line == 0; ++row)
+            for (const int col : {Kanji, Reading})
+                if (cp932.cell(col, row).find('?') != std::string::npos)
+                    line = row;
+        if (line == 0) {
+            // Any refusal here is a wrong one, and fails the test as it is thrown.
             importWordListUnicode(unicode, text, "/w.csv");
-        } catch (const ImportError&) {
-            ++failures;
+            expectSameTable(unicode, cp932);
+            passedOver += planted != 0 ? 1 : 0;
             continue;
         }
-        expectSameTable(unicode, cp932);
+        try {
+            importWordListUnicode(unicode, text, "/w.csv");
+            ADD_FAILURE() << "the character on line " << line << " went through";
+        } catch (const UnencodableCharacterError& e) {
+            EXPECT_EQ(e.line(), static_cast<std::size_t>(line));
+            EXPECT_EQ(e.character(), planted);
+        }
+        expectSameTable(unicode, initialised());
+        ++refused;
     }
-    EXPECT_GT(failures, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(passedOver, 0);
 }
