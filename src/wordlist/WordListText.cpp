@@ -96,16 +96,15 @@ std::string readLeadingUtf16(const ByteReader& read, std::size_t maxLines, bool 
 
 WordListText readWordListText(const ByteReader& read, std::size_t maxLines, std::size_t chunkSize) {
     std::string head = readHead(read, 3);
-    const std::string_view h = head;
     WordListText text;
     std::size_t markSize = 0;
-    if (h.starts_with("\xEF\xBB\xBF")) {
+    if (head.starts_with("\xEF\xBB\xBF")) {
         text.encoding = TextEncoding::Utf8;
         markSize = 3;
-    } else if (h.starts_with("\xFF\xFE")) {
+    } else if (head.starts_with("\xFF\xFE")) {
         text.encoding = TextEncoding::Utf16LE;
         markSize = 2;
-    } else if (h.starts_with("\xFE\xFF")) {
+    } else if (head.starts_with("\xFE\xFF")) {
         text.encoding = TextEncoding::Utf16BE;
         markSize = 2;
     }
