@@ -38,7 +38,8 @@ bool readLabel(View line, std::u32string& number, View& rest) {
     const std::size_t digits = i;
     while (i < line.size() && line[i] >= U'0' && line[i] <= U'9')
         ++i;
-    if (i == digits || i >= line.size() || line[i] != U')')
+    // At most four digits, as the sheet numbers its questions.
+    if (i == digits || i - digits > 4 || i >= line.size() || line[i] != U')')
         return false;
     number.assign(line.substr(digits, i - digits));
     rest = line.substr(i + 1);

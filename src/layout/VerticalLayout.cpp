@@ -21,13 +21,13 @@ struct Sizes {
     double question() const { return 8.5 * k; }
     double ruby() const { return 4.5 * k; }      // the reading beside the squares
     double frameCell() const { return 7.0 * k; } // one character of a reading in its frame
-    double frameWidth() const { return 10.5 * k; }
+    double frameWidth() const { return 9.5 * k; }
     double title() const { return 11.0 * k; }
     double note() const { return 5.5 * k; }
     double number() const { return 5.5 * k; }
     double inner() const { return 1.2 * k; }     // between a column and what stands beside it
     double columnGap() const { return 1.5 * k; } // between the pieces of one long column
-    double unitGap() const { return 4.5 * k; }   // between questions
+    double unitGap() const { return 4.0 * k; }   // between questions
     double bandGap() const { return 7.0 * k; }
     double inset() const { return 1.5; } // keeps pen widths off the printable edge
 };
@@ -361,7 +361,8 @@ public:
     Packer(const Rect& area, const Sizes& s, std::vector<PlacedPage>& pages)
         : area_(area), s_(s), pages_(pages) {}
 
-    void place(const Part& part) {
+    // Returns how far the header reached from the right.
+    double place(const Part& part, double headerWidth = 0) {
         pages_.emplace_back();
         x_ = area_.right();
         for (const Unit& unit : part.header) {
@@ -372,6 +373,9 @@ public:
             translate(pages_.back(), unit.items, x_ - unit.width, area_.y);
             x_ -= unit.width + unit.gapAfter;
         }
+        // The key's columns stand where the questions' stood.
+        x_ = std::min(x_, area_.right() - headerWidth);
+        const double reached = area_.right() - x_;
         if (!part.header.empty() && !part.body.empty() && x_ < area_.right()) {
             const double line = x_ + unit() / 2;
             pages_.back().lines.push_back({line, area_.y, line, area_.bottom()});
@@ -381,6 +385,7 @@ public:
         bandHeight_ = 0;
         for (const Unit& unit : part.body)
             placeInBand(unit);
+        return reached;
     }
 
 private:
@@ -418,9 +423,10 @@ void append(std::vector<Unit>& to, std::vector<Unit> units) {
         to.push_back(std::move(unit));
 }
 
-std::size_t cellCount(std::u32string_view text, double size, const VerticalMetrics& metrics) {
-    return static_cast<std::size_t>(
-        std::ceil(heightOf(cellsOf(text, size, metrics)) / size - 1e-9));
+// Every cell counted whole, so that a frame of this many holds the text
+// wherever its columns break.
+std::size_t cellCount(std::u32string_view text, const VerticalMetrics& metrics) {
+    return cellsOf(text, 1, metrics).size();
 }
 
 // The frame's length: the longest reading known, so that none gives its
@@ -432,9 +438,9 @@ std::size_t frameCells(const SheetStructure& sheet, quiz::QuizKind kind,
     for (const SheetEntry& e : sheet.entries) {
         if (e.kind != Kind::Question)
             continue;
-        longest = std::max(longest, cellCount(e.question.text, 1, metrics));
+        longest = std::max(longest, cellCount(e.question.text, metrics));
         if (const auto answer = knownAnswer(e.question))
-            known = std::max(known, cellCount(*answer, 1, metrics));
+            known = std::max(known, cellCount(*answer, metrics));
     }
     // A writing quiz's frame stands for kanji, never more than the reading's kana.
     std::size_t cells = kind == quiz::QuizKind::Reading ? (known > 0 ? known : 2 * longest)
@@ -485,7 +491,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
 
     PlacedSheet placed;
     Packer packer(area, s, placed.pages);
-    packer.place(questions);
+    const double header = packer.place(questions);
     placed.questionPages = placed.pages.size();
 
     if (sheet.answerHeading) {
@@ -497,7 +503,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                 append(key.body, questionUnits(e.question, style, limit, s, metrics));
         for (const std::u32string& note : sheet.answerNotes)
             append(key.body, textUnits(note, s.note(), Role::Text, limit, s, metrics));
-        packer.place(key);
+        packer.place(key, std::min(header, area.width / 2));
     }
     return placed;
 }
