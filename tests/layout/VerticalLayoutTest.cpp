@@ -1,6 +1,6 @@
+#include "layout/VerticalLayout.h"
 #include "layout/HandForms.h"
 #include "layout/SheetStructure.h"
-#include "layout/VerticalLayout.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
@@ -27,10 +27,10 @@ std::string sj(std::u32string_view text) {
 const PageGeometry A4Landscape{297, 210, {6.35, 12.7, 297 - 12.7, 210 - 25.4}};
 const PageGeometry B5Portrait{182, 257, {6.35, 12.7, 182 - 12.7, 257 - 25.4}};
 
-const std::vector<std::u32string> Kanji = {U"漢字", U"学校", U"図書館", U"宿題",
-                                           U"練習", U"一生懸命", U"音楽",  U"天気"};
-const std::vector<std::u32string> Kana = {U"かんじ",     U"がっこう",           U"としょかん",
-                                          U"しゅくだい", U"れんしゅう",         U"いっしょうけんめい",
+const std::vector<std::u32string> Kanji = {U"漢字", U"学校",     U"図書館", U"宿題",
+                                           U"練習", U"一生懸命", U"音楽",   U"天気"};
+const std::vector<std::u32string> Kana = {U"かんじ",     U"がっこう",   U"としょかん",
+                                          U"しゅくだい", U"れんしゅう", U"いっしょうけんめい",
                                           U"おんがく",   U"てんき"};
 
 std::u32string digits(int n) {
@@ -91,8 +91,10 @@ Sheet makeSheet(const Case& c) {
     const bool reading = c.kind == QuizKind::Reading;
     sheet.questionText = reading ? U"小テスト（読み取り）" : U"小テスト（書き取り）";
     for (int k = 1; k <= c.count; ++k) {
-        const std::u32string q = cell(table, reading ? WordTable::KanjiCol : WordTable::ReadingCol, k);
-        const std::u32string a = cell(table, reading ? WordTable::ReadingCol : WordTable::KanjiCol, k);
+        const std::u32string q =
+            cell(table, reading ? WordTable::KanjiCol : WordTable::ReadingCol, k);
+        const std::u32string a =
+            cell(table, reading ? WordTable::ReadingCol : WordTable::KanjiCol, k);
         sheet.questionText += digits(k) + q;
         if (c.answers) {
             sheet.keyText += digits(k) + q;
@@ -155,11 +157,13 @@ const std::vector<Case> Cases = {
     {"reading_1999_b5", QuizKind::Reading, 1999, true, B5Portrait},
     {"reading_30_character_reading", QuizKind::Reading, 3, true, A4Landscape,
      [](WordTable& t) {
-         t.setCell(WordTable::ReadingCol, 2, sj(U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"));
+         t.setCell(WordTable::ReadingCol, 2,
+                   sj(U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"));
      }},
     {"writing_30_character_reading", QuizKind::Writing, 3, true, B5Portrait,
      [](WordTable& t) {
-         t.setCell(WordTable::ReadingCol, 2, sj(U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"));
+         t.setCell(WordTable::ReadingCol, 2,
+                   sj(U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"));
      }},
     {"reading_empty_cell", QuizKind::Reading, 3, true, A4Landscape,
      [](WordTable& t) { t.setCell(WordTable::KanjiCol, 2, ""); }},
@@ -210,7 +214,8 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
     const Case& c = GetParam();
     const Sheet sheet = makeSheet(c);
     const HandForms forms;
-    const PlacedSheet placed = layOutVertical(readSheetStructure(sheet.lines), c.kind, c.page, forms);
+    const PlacedSheet placed =
+        layOutVertical(readSheetStructure(sheet.lines), c.kind, c.page, forms);
     ASSERT_FALSE(placed.pages.empty());
     ASSERT_LE(placed.questionPages, placed.pages.size());
     EXPECT_EQ(placed.questionPages < placed.pages.size(), c.answers);
@@ -226,8 +231,8 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
                 ++(key ? keySquares : squares);
         }
         for (const PlacedLine& l : page.lines)
-            EXPECT_TRUE(inside({std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::abs(l.x2 - l.x1) + 1e-3,
-                                std::abs(l.y2 - l.y1) + 1e-3},
+            EXPECT_TRUE(inside({std::min(l.x1, l.x2), std::min(l.y1, l.y2),
+                                std::abs(l.x2 - l.x1) + 1e-3, std::abs(l.y2 - l.y1) + 1e-3},
                                c.page.printable));
         for (std::size_t i = 0; i < page.boxes.size(); ++i)
             for (std::size_t j = i + 1; j < page.boxes.size(); ++j)
@@ -240,10 +245,12 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
                 EXPECT_FALSE(overlap(g.cell, page.glyphs[j].cell)) << "page " << p;
             // Answers and the labels of the date and score stand in their
             // boxes; nothing else touches one.
-            const bool boxed = std::any_of(page.boxes.begin(), page.boxes.end(),
-                                           [&](const PlacedBox& b) { return within(g.cell, b.rect); });
-            const bool touches = std::any_of(page.boxes.begin(), page.boxes.end(),
-                                             [&](const PlacedBox& b) { return overlap(g.cell, b.rect); });
+            const bool boxed =
+                std::any_of(page.boxes.begin(), page.boxes.end(),
+                            [&](const PlacedBox& b) { return within(g.cell, b.rect); });
+            const bool touches =
+                std::any_of(page.boxes.begin(), page.boxes.end(),
+                            [&](const PlacedBox& b) { return overlap(g.cell, b.rect); });
             if (g.role == Role::Answer) {
                 EXPECT_TRUE(boxed);
             } else if (g.role == Role::Text) {
@@ -251,9 +258,7 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
             } else {
                 EXPECT_TRUE(boxed || !touches);
             }
-            std::u32string& to = g.role == Role::Answer ? keyAnswers
-                                 : key                  ? keyText
-                                                        : questionText;
+            std::u32string& to = g.role == Role::Answer ? keyAnswers : key ? keyText : questionText;
             if (g.role != Role::Fixed)
                 to += g.text;
         }
@@ -343,8 +348,8 @@ TEST(SheetStructure, ReadsTheFreshSheetsParts) {
 }
 
 TEST(VerticalLayout, EmptyTextGivesOneEmptyPage) {
-    const PlacedSheet placed = layOutVertical(readSheetStructure({}), QuizKind::Reading, A4Landscape,
-                                              HandForms());
+    const PlacedSheet placed =
+        layOutVertical(readSheetStructure({}), QuizKind::Reading, A4Landscape, HandForms());
     ASSERT_EQ(placed.pages.size(), 1u);
     EXPECT_TRUE(placed.pages[0].glyphs.empty());
 }
