@@ -11,6 +11,7 @@
 #include "wordlist/WordTable.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QPdfWriter>
 #include <stdexcept>
 #include <vector>
@@ -58,6 +59,11 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
 
 void QuizBatch::run(const BatchRequest& request) {
     using namespace sorivan::quiz;
+    // Another face would be drawn instead of the one asked for.
+    if (!request.sheet.family.isEmpty() &&
+        !QFontDatabase::families().contains(request.sheet.family))
+        throw std::runtime_error(
+            QStringLiteral("フォント「%1」がありません").arg(request.sheet.family).toStdString());
     using output::QuizFile;
     using output::QuizText;
     wordlist::WordTable table;

@@ -35,10 +35,11 @@ Q_DECLARE_METATYPE(Paper)
 
 namespace {
 
-const QStringList Kanji = {u"漢字"_qs, u"学校"_qs, u"図書館"_qs, u"宿題"_qs, u"一生懸命"_qs,
-                           u"音楽"_qs, u"天気"_qs, u"牛乳"_qs};
-const QStringList Kana = {u"かんじ"_qs,   u"がっこう"_qs, u"としょかん"_qs, u"しゅくだい"_qs,
-                          u"いっしょうけんめい"_qs, u"おんがく"_qs, u"てんき"_qs, u"ぎゅうにゅう"_qs};
+const QStringList Kanji = {u"漢字"_qs,     u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
+                           u"一生懸命"_qs, u"音楽"_qs, u"天気"_qs,   u"牛乳"_qs};
+const QStringList Kana = {u"かんじ"_qs,     u"がっこう"_qs,           u"としょかん"_qs,
+                          u"しゅくだい"_qs, u"いっしょうけんめい"_qs, u"おんがく"_qs,
+                          u"てんき"_qs,     u"ぎゅうにゅう"_qs};
 
 QString toQ(const std::string& cp932) {
     const std::u32string text = text::decodeCp932(cp932);
@@ -98,8 +99,8 @@ std::vector<Image> renderPages(const QString& pdf, int dpi, const QString& stem)
         {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), pdf, stem});
     std::vector<Image> pages;
     const QDir dir = QFileInfo(stem).dir();
-    QStringList files = dir.entryList({QFileInfo(stem).fileName() + u"*.pgm"_qs}, QDir::Files,
-                                      QDir::Name);
+    QStringList files =
+        dir.entryList({QFileInfo(stem).fileName() + u"*.pgm"_qs}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
@@ -142,16 +143,21 @@ private slots:
         for (const QString& family : output::verticalFamilies()) {
             const QByteArray f = family.toUtf8();
             QTest::newRow(("reading A4 landscape " + f).constData())
-                << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape << family << u"842 x 595"_qs;
+                << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape << family
+                << u"842 x 595"_qs;
             QTest::newRow(("writing B5 portrait " + f).constData())
-                << QuizKind::Writing << Paper::B5 << QPageLayout::Portrait << family << u"516 x 729"_qs;
+                << QuizKind::Writing << Paper::B5 << QPageLayout::Portrait << family
+                << u"516 x 729"_qs;
         }
         QTest::newRow("writing A4 landscape default face")
-            << QuizKind::Writing << Paper::A4 << QPageLayout::Landscape << QString() << u"842 x 595"_qs;
-        QTest::newRow("reading B4 landscape") << QuizKind::Reading << Paper::B4
-                                              << QPageLayout::Landscape << QString() << u"1032 x 729"_qs;
-        QTest::newRow("writing A3 portrait") << QuizKind::Writing << Paper::A3
-                                             << QPageLayout::Portrait << QString() << u"842 x 1191"_qs;
+            << QuizKind::Writing << Paper::A4 << QPageLayout::Landscape << QString()
+            << u"842 x 595"_qs;
+        QTest::newRow("reading B4 landscape")
+            << QuizKind::Reading << Paper::B4 << QPageLayout::Landscape << QString()
+            << u"1032 x 729"_qs;
+        QTest::newRow("writing A3 portrait")
+            << QuizKind::Writing << Paper::A3 << QPageLayout::Portrait << QString()
+            << u"842 x 1191"_qs;
     }
 
     // Every question comes back whole, in its drawing order, on the paper asked for.
@@ -169,14 +175,17 @@ private slots:
         writePdf(pdf, {{sheetText(20, kind), kind}}, options);
 
         const QString info = run(u"pdfinfo"_qs, {pdf});
-        QVERIFY2(info.contains(QRegularExpression(u"Page size: +"_qs + size + u"(\\.\\d+)? pts"_qs)),
-                 qPrintable(info));
-        const QString text = withoutSpaces(run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
+        QVERIFY2(
+            info.contains(QRegularExpression(u"Page size: +"_qs + size + u"(\\.\\d+)? pts"_qs)),
+            qPrintable(info));
+        const QString text = withoutSpaces(
+            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
         const QStringList& questions = kind == QuizKind::Reading ? Kanji : Kana;
         for (const QString& word : questions)
             QVERIFY2(text.contains(word), qPrintable(word));
-        QVERIFY(text.contains(kind == QuizKind::Reading ? u"次の漢字の読みをひらがなで書きなさい。"_qs
-                                                        : u"次のひらがなを漢字で書きなさい。"_qs));
+        QVERIFY(text.contains(kind == QuizKind::Reading
+                                  ? u"次の漢字の読みをひらがなで書きなさい。"_qs
+                                  : u"次のひらがなを漢字で書きなさい。"_qs));
         QVERIFY(text.contains(u"解答"_qs));
         QVERIFY(text.contains(u"名前"_qs));
     }
@@ -186,8 +195,10 @@ private slots:
         QTest::addColumn<QuizKind>("kind");
         QTest::addColumn<Paper>("paper");
         QTest::addColumn<QPageLayout::Orientation>("orientation");
-        QTest::newRow("reading A4 landscape") << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape;
-        QTest::newRow("writing B5 portrait") << QuizKind::Writing << Paper::B5 << QPageLayout::Portrait;
+        QTest::newRow("reading A4 landscape")
+            << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape;
+        QTest::newRow("writing B5 portrait")
+            << QuizKind::Writing << Paper::B5 << QPageLayout::Portrait;
     }
 
     void inkOnlyInsideThePrintableArea() {
@@ -228,11 +239,12 @@ private slots:
     // Each quiz starts a page of its own and its key follows it.
     void eachQuizThenItsKey() {
         const QString pdf = dir.filePath(u"two.pdf"_qs);
-        writePdf(pdf, {{sheetText(3, QuizKind::Reading, 0), QuizKind::Reading},
-                       {sheetText(3, QuizKind::Reading, 4), QuizKind::Reading}},
+        writePdf(pdf,
+                 {{sheetText(3, QuizKind::Reading, 0), QuizKind::Reading},
+                  {sheetText(3, QuizKind::Reading, 4), QuizKind::Reading}},
                  SheetOptions::forLayout(output::SheetLayout::Vertical));
-        QStringList pages = run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs})
-                                .split(u'\f');
+        QStringList pages =
+            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}).split(u'\f');
         if (pages.last().trimmed().isEmpty())
             pages.removeLast();
         QCOMPARE(pages.size(), 4);
