@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace sorivan::layout {
@@ -380,42 +381,81 @@ public:
             const double line = x_ + unit() / 2;
             pages_.back().lines.push_back({line, area_.y, line, area_.bottom()});
         }
-        right_ = x_;
-        bandTop_ = area_.y;
-        bandHeight_ = 0;
-        for (const Unit& unit : part.body)
-            placeInBand(unit);
+        const std::vector<Unit>& body = part.body;
+        std::vector<Spot> spots = pack(body, 0, x_, SIZE_MAX);
+        // The last page's bands evenly filled, when they still fit.
+        if (!spots.empty() && spots.back().band > 0) {
+            const std::size_t last = spots.back().page;
+            std::size_t first = spots.size();
+            while (first > 0 && spots[first - 1].page == last)
+                --first;
+            const std::size_t bands = spots.back().band + 1;
+            const std::size_t cap = (spots.size() - first + bands - 1) / bands;
+            const std::vector<Spot> even = pack(body, first, last == 0 ? x_ : area_.right(), cap);
+            if (even.back().page == 0 && even.back().band < bands)
+                for (std::size_t i = 0; i < even.size(); ++i)
+                    spots[first + i] = {last, even[i].band, even[i].x, even[i].y};
+        }
+        const std::size_t base = pages_.size() - 1;
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            while (pages_.size() <= base + spots[i].page)
+                pages_.emplace_back();
+            translate(pages_[base + spots[i].page], body[i].items, spots[i].x, spots[i].y);
+        }
         return reached;
     }
 
 private:
     double unit() const { return s_.unitGap(); }
 
-    void placeInBand(const Unit& unit) {
-        if (x_ - unit.width < area_.x - 1e-9 && x_ < right_) {
-            bandTop_ += bandHeight_ + s_.bandGap();
-            bandHeight_ = 0;
-            x_ = right_;
+    struct Spot {
+        std::size_t page = 0; // from the part's current page
+        std::size_t band = 0;
+        double x = 0;
+        double y = 0;
+    };
+
+    // Right to left in a band, at most `cap` units a band, bands top to
+    // bottom, then pages; the first page's band starts at `right`.
+    std::vector<Spot> pack(const std::vector<Unit>& units, std::size_t from, double right,
+                           std::size_t cap) const {
+        std::vector<Spot> spots;
+        std::size_t page = 0;
+        std::size_t band = 0;
+        std::size_t inBand = 0;
+        double x = right;
+        double top = area_.y;
+        double height = 0;
+        for (std::size_t i = from; i < units.size(); ++i) {
+            const Unit& unit = units[i];
+            if ((x - unit.width < area_.x - 1e-9 || inBand >= cap) && inBand > 0) {
+                top += height + s_.bandGap();
+                height = 0;
+                x = right;
+                ++band;
+                inBand = 0;
+            }
+            if (top + unit.height > area_.bottom() + 1e-9 && top > area_.y) {
+                ++page;
+                band = 0;
+                right = area_.right();
+                x = right;
+                top = area_.y;
+                height = 0;
+                inBand = 0;
+            }
+            spots.push_back({page, band, x - unit.width, top});
+            x -= unit.width + unit.gapAfter;
+            height = std::max(height, unit.height);
+            ++inBand;
         }
-        if (bandTop_ + unit.height > area_.bottom() + 1e-9 && bandTop_ > area_.y) {
-            pages_.emplace_back();
-            right_ = area_.right();
-            x_ = right_;
-            bandTop_ = area_.y;
-            bandHeight_ = 0;
-        }
-        translate(pages_.back(), unit.items, x_ - unit.width, bandTop_);
-        x_ -= unit.width + unit.gapAfter;
-        bandHeight_ = std::max(bandHeight_, unit.height);
+        return spots;
     }
 
     Rect area_;
     const Sizes& s_;
     std::vector<PlacedPage>& pages_;
     double x_ = 0;
-    double right_ = 0;
-    double bandTop_ = 0;
-    double bandHeight_ = 0;
 };
 
 void append(std::vector<Unit>& to, std::vector<Unit> units) {
