@@ -221,7 +221,7 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const QString text =
             QString::fromUcs4(glyph.text.data(), static_cast<qsizetype>(glyph.text.size()));
         const QRectF cell = rect(glyph.cell);
-        const double advance = sized.metrics.horizontalAdvance(text);
+        const double advance = font.advance(pixels, text, device);
         const double ascent = sized.metrics.ascent();
         const double height = ascent + sized.metrics.descent();
         const QPointF centre =

@@ -31,4 +31,12 @@ const VerticalFont::Sized& VerticalFont::at(int pixels, QPaintDevice* device) {
     return found->second;
 }
 
+double VerticalFont::advance(int pixels, const QString& text, QPaintDevice* device) {
+    const auto key = std::make_pair(pixels, text);
+    auto found = advances_.find(key);
+    if (found == advances_.end())
+        found = advances_.emplace(key, at(pixels, device).metrics.horizontalAdvance(text)).first;
+    return found->second;
+}
+
 } // namespace sorivan::output

@@ -9,6 +9,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <utility>
 
 class QPaintDevice;
 
@@ -29,12 +30,17 @@ public:
     // The face at a pixel size on the device drawn on.
     const Sized& at(int pixels, QPaintDevice* device);
 
+    // The text's advance at that size, measured once: shaping it for every
+    // glyph drawn cost a seventh of the sheet's time.
+    double advance(int pixels, const QString& text, QPaintDevice* device);
+
     static QString defaultFamily();
 
 private:
     QFont base_;
     std::unique_ptr<layout::HarfBuzzMetrics> metrics_;
     std::map<int, Sized> sizes_;
+    std::map<std::pair<int, QString>, double> advances_;
 };
 
 } // namespace sorivan::output
