@@ -10,6 +10,7 @@
 #include "layout/VerticalLayout.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -32,9 +33,11 @@ bool inside(const Rect& r, const Rect& area) {
            r.bottom() <= area.bottom() + e;
 }
 
-void check(bool ok) {
-    if (!ok)
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_vertical: %s\n", what);
         std::abort();
+    }
 }
 
 } // namespace
@@ -46,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const double papers[4][2] = {{210, 297}, {182, 257}, {257, 364}, {297, 420}};
     const auto& paper = papers[data[0] & 3];
     const bool landscape = data[0] & 4;
-    const auto kind = (data[0] & 8) ? sorivan::quiz::QuizKind::Writing
-                                    : sorivan::quiz::QuizKind::Reading;
+    const auto kind =
+        (data[0] & 8) ? sorivan::quiz::QuizKind::Writing : sorivan::quiz::QuizKind::Reading;
     const double w = landscape ? paper[1] : paper[0];
     const double h = landscape ? paper[0] : paper[1];
     const PageGeometry page{w, h, {6.35, 12.7, w - 12.7, h - 25.4}};
@@ -85,19 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::u32string& note : sheet.answerNotes)
         key += visible(note);
 
-    check(!placed.pages.empty() && placed.questionPages <= placed.pages.size());
+    check(!placed.pages.empty() && placed.questionPages <= placed.pages.size(), "no pages");
     std::size_t placedQuestions = 0;
     std::size_t placedKey = 0;
     for (std::size_t p = 0; p < placed.pages.size(); ++p) {
         for (const PlacedGlyph& g : placed.pages[p].glyphs) {
-            check(inside(g.cell, page.printable));
+            if (!inside(g.cell, page.printable))
+                std::fprintf(stderr, "page %zu: U+%04X at %.2f %.2f, %.2f x %.2f\n", p,
+                             static_cast<unsigned>(g.text[0]), g.cell.x, g.cell.y, g.cell.width,
+                             g.cell.height);
+            check(inside(g.cell, page.printable), "a glyph outside the printable area");
             if (g.role != PlacedGlyph::Role::Fixed)
                 (p < placed.questionPages ? placedQuestions : placedKey) += g.text.size();
         }
         for (const PlacedBox& b : placed.pages[p].boxes)
-            check(inside(b.rect, page.printable));
+            check(inside(b.rect, page.printable), "a box outside the printable area");
     }
-    check(placedQuestions == questions);
-    check(placedKey == key);
+    check(placedQuestions == questions, "a character of the questions not placed once");
+    check(placedKey == key, "a character of the key not placed once");
     return 0;
 }

@@ -435,7 +435,9 @@ private:
                 ++band;
                 inBand = 0;
             }
-            if (top + unit.height > area_.bottom() + 1e-9 && top > area_.y) {
+            // A header that filled its page leaves the questions none of it.
+            const bool noRoom = x - unit.width < area_.x - 1e-9 && right < area_.right();
+            if (noRoom || (top + unit.height > area_.bottom() + 1e-9 && top > area_.y)) {
                 ++page;
                 band = 0;
                 right = area_.right();
