@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -279,6 +280,29 @@ private slots:
             QVERIFY(f.dx > 0);
             QVERIFY(f.dy < 0);
         }
+    }
+
+    // Printing draws the same pages, as many as the dialog chose.
+    void printedPagesAsChosen() {
+        const QString pdf = dir.filePath(u"printed.pdf"_qs);
+        const SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(options.pageLayout());
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        SheetPages::print(printer, {{sheetText(5, QuizKind::Writing), QuizKind::Writing}}, options);
+        QVERIFY(run(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
+        const QString text = withoutSpaces(
+            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
+        QVERIFY2(text.contains(u"解答"_qs) && text.contains(u"図書館"_qs), qPrintable(text));
+
+        printer.setFromTo(3, 3);
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            SheetPages::print(printer, {{sheetText(5, QuizKind::Writing), QuizKind::Writing}},
+                              options));
     }
 
     void emptyTextGivesOneBlankPage() {
