@@ -63,8 +63,8 @@ std::vector<output::SheetSource> classSet() {
 
 const output::SheetOptions Options = output::SheetOptions::forLayout(output::SheetLayout::Vertical);
 
-extern "C" __attribute__((noinline)) std::size_t sorivanClassSet(
-    const std::vector<output::SheetSource>& sheets) {
+extern "C" __attribute__((noinline)) std::size_t
+sorivanClassSet(const std::vector<output::SheetSource>& sheets) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -77,8 +77,8 @@ extern "C" __attribute__((noinline)) std::size_t sorivanClassSet(
 
 // The floor: every glyph drawn as text where the sheet put it (turned when
 // it turns), every box and line as a rectangle or a line, nothing decided.
-extern "C" __attribute__((noinline)) std::size_t bareClassSet(
-    const std::vector<layout::PlacedPage>& pages) {
+extern "C" __attribute__((noinline)) std::size_t
+bareClassSet(const std::vector<layout::PlacedPage>& pages) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -106,8 +106,10 @@ extern "C" __attribute__((noinline)) std::size_t bareClassSet(
                                box.rect.width * dots, box.rect.height * dots);
                 if (box.kind == layout::PlacedBox::Kind::Square) {
                     painter.setPen(dotted);
-                    painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-                    painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+                    painter.drawLine(QPointF(r.center().x(), r.top()),
+                                     QPointF(r.center().x(), r.bottom()));
+                    painter.drawLine(QPointF(r.left(), r.center().y()),
+                                     QPointF(r.right(), r.center().y()));
                 }
                 painter.setPen(solid);
                 painter.drawRect(r);
@@ -131,8 +133,9 @@ extern "C" __attribute__((noinline)) std::size_t bareClassSet(
                 painter.translate(centre);
                 if (g.form.kind == layout::VerticalForm::Kind::Rotated)
                     painter.rotate(90);
-                painter.drawText(QPointF(-pixels / 2.0, pixels * 0.38),
-                                 QString::fromUcs4(g.text.data(), static_cast<qsizetype>(g.text.size())));
+                painter.drawText(
+                    QPointF(-pixels / 2.0, pixels * 0.38),
+                    QString::fromUcs4(g.text.data(), static_cast<qsizetype>(g.text.size())));
                 painter.restore();
             }
         }
