@@ -1,16 +1,21 @@
 #include "app/QuizBatch.h"
 
 #include "output/LocalPath.h"
+#include "output/PendingFiles.h"
 #include "output/QuizFile.h"
-#include "output/QuizPdf.h"
 #include "output/QuizText.h"
+#include "output/SheetDrawing.h"
+#include "output/SheetPdf.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
-#include <vector>
+#include <sys/stat.h>
 
 namespace sorivan::app {
 
@@ -40,31 +45,70 @@ void QuizBatch::run(const BatchRequest& request) {
     using namespace sorivan::quiz;
     using output::QuizFile;
     using output::QuizText;
+    const QStringList paths = outputPaths(request);
+    refuseOutputs(request, paths);
     wordlist::WordTable table;
     table.initialise();
     wordlist::importWordList(table, output::localPath(request.wordList));
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
-    const QuizRequest quiz{request.count, request.writing ? QuizKind::Writing : QuizKind::Reading,
-                           request.answers};
-    std::vector<QString> texts;
-    for (int k = 0; k < request.quizzes; ++k) {
+    const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
+    const QuizRequest quiz{request.count, kind, request.answers};
+    const auto next = [&] {
         const MadeQuiz made = makeQuiz(quiz, table, random);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
-        texts.push_back(QuizText::asSaved(made.lines));
-    }
+        return QuizText::asSaved(made.lines);
+    };
 
-    const QStringList paths = outputPaths(request);
+    // Each quiz goes to its file's temporary as it is made, and all files
+    // are committed together. The first is made before any file is opened,
+    // so that a quiz that cannot be made is the error shown.
+    QString text = next();
     if (wantsPdf(request.output)) {
-        QuizFile::write({{paths.constFirst(), output::QuizPdf::render(texts, QuizText::font())}});
+        const QFont font = QuizText::font();
+        const output::SheetOptions options;
+        output::SheetDrawing::check({text, kind}, font, options);
+        output::PendingFiles files({paths.constFirst()});
+        output::SheetPdf pdf(files.device(0), font, options);
+        for (int k = 0; k < request.quizzes; ++k) {
+            if (k > 0)
+                text = next();
+            pdf.add({text, kind});
+        }
+        pdf.finish();
+        files.commit();
         return;
     }
-    std::vector<QuizFile::Contents> files;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        files.push_back({paths.at(static_cast<qsizetype>(i)), QuizFile::encode(texts[i])});
-    QuizFile::write(files);
+    std::string bytes = QuizFile::encode(text);
+    output::PendingFiles files(paths);
+    for (int k = 0; k < request.quizzes; ++k) {
+        if (k > 0)
+            bytes = QuizFile::encode(next());
+        files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    files.commit();
+}
+
+void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {
+    // The extension rule would put a file beside the folder, not in it.
+    if (QFileInfo(request.output).isDir())
+        throw std::runtime_error(QStringLiteral("%1 はフォルダなので書き出せません")
+                                     .arg(QDir::toNativeSeparators(request.output))
+                                     .toStdString());
+    struct stat list {};
+    if (::stat(QFile::encodeName(request.wordList).constData(), &list) != 0)
+        return; // the import says why it can't be read
+    for (const QString& path : paths) {
+        struct stat out {};
+        if (::stat(QFile::encodeName(path).constData(), &out) == 0 && out.st_dev == list.st_dev &&
+            out.st_ino == list.st_ino)
+            throw std::runtime_error(
+                QStringLiteral("ファイル %1 は読み込む単語リストなので書き出せません")
+                    .arg(QDir::toNativeSeparators(path))
+                    .toStdString());
+    }
 }
 
 } // namespace sorivan::app
