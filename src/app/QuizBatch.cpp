@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace sorivan::app {
 
@@ -63,29 +64,27 @@ void QuizBatch::run(const BatchRequest& request) {
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
-    // are committed together. The first is made before any file is opened,
-    // so that a quiz that cannot be made is the error shown.
-    QString text = next();
+    // are committed together; only one quiz is held at a time. The first is
+    // made before any file is opened, so that a quiz that cannot be made is
+    // the error shown.
+    QString first = next();
+    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, QString()) : next(); };
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions options;
-        output::SheetDrawing::check({text, kind}, font, options);
+        output::SheetDrawing::check({first, kind}, font, options);
         output::PendingFiles files({paths.constFirst()});
         output::SheetPdf pdf(files.device(0), font, options);
-        for (int k = 0; k < request.quizzes; ++k) {
-            if (k > 0)
-                text = next();
-            pdf.add({text, kind});
-        }
+        for (int k = 0; k < request.quizzes; ++k)
+            pdf.add({quizText(k), kind});
         pdf.finish();
         files.commit();
         return;
     }
-    std::string bytes = QuizFile::encode(text);
+    QuizFile::encode(first); // refuses before any file is opened
     output::PendingFiles files(paths);
     for (int k = 0; k < request.quizzes; ++k) {
-        if (k > 0)
-            bytes = QuizFile::encode(next());
+        const std::string bytes = QuizFile::encode(quizText(k));
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();

@@ -43,6 +43,16 @@ bool keep(const QByteArray& target, QByteArray& backup, bool& movedAside) {
     struct stat info {};
     if (::lstat(target.constData(), &info) != 0)
         return errno == ENOENT;
+    // In a sticky folder (like /tmp) only the file's or the folder's owner
+    // may rename over a file: a second name made now could not be taken away.
+    struct stat folder {};
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folderPath =
+        slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const uid_t user = ::geteuid();
+    if (::stat(folderPath.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) && user != 0 &&
+        info.st_uid != user && folder.st_uid != user)
+        return false;
     for (int n = 1; n < 100; ++n) {
         const QByteArray name = target + ".old" + (n > 1 ? QByteArray::number(n) : QByteArray());
         if (::link(target.constData(), name.constData()) == 0) {

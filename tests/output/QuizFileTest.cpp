@@ -279,9 +279,12 @@ private slots:
             } else if (!old.isEmpty()) {
                 QuizFile::save(path, old);
                 // The second file is root's in the sticky folder: nobody may
-                // not rename over it, though the folder takes new files.
+                // write it but not rename over it, though the folder takes
+                // new files.
                 if (failure != QStringLiteral("sticky folder") || k != 2)
                     QVERIFY(chownToNobody(path));
+                else
+                    QVERIFY(chmodPath(path, 0666));
             }
             if (!old.isEmpty())
                 names << name;
