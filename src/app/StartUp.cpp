@@ -41,10 +41,11 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-    // Qt's PDF writer takes two buffers of megabytes for every page it
-    // compresses; once glibc has freed one, it would serve the next from its
-    // heap and keep the pages touched. At the default threshold, fixed, they
-    // come and go as mappings, and the batch's memory stays that of one quiz.
+    // Qt's PDF writer takes buffers of megabytes for every page it
+    // compresses; once glibc has freed one, it raises its thresholds, serves
+    // the next from its heap and keeps the pages touched. At the defaults,
+    // fixed, they come and go as mappings, and a run of many quizzes peaks
+    // as one does.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     QGuiApplication app(argc, argv);
