@@ -1,20 +1,23 @@
 #include "app/QuizBatch.h"
 
 #include "output/LocalPath.h"
+#include "output/PendingFiles.h"
 #include "output/QuizFile.h"
-#include "output/QuizPdf.h"
 #include "output/QuizText.h"
-#include "output/SheetPages.h"
+#include "output/SheetDrawing.h"
+#include "output/SheetPdf.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
-#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
-#include <QPdfWriter>
 #include <stdexcept>
-#include <vector>
+#include <sys/stat.h>
+#include <utility>
 
 namespace sorivan::app {
 
@@ -22,23 +25,6 @@ namespace {
 
 bool wantsPdf(const QString& output) {
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
-// The quizzes on the sheet's layout and paper, drawn as the window's PDF draws them.
-std::string sheetPdf(const std::vector<QString>& texts, quiz::QuizKind kind,
-                     const output::SheetOptions& options) {
-    std::vector<output::SheetSource> sheets;
-    for (const QString& text : texts)
-        sheets.push_back({text, kind});
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("Sorivan"));
-        output::SheetPages::writePdf(writer, sheets, options);
-    }
-    return pdf.toStdString();
 }
 
 } // namespace
@@ -66,35 +52,68 @@ void QuizBatch::run(const BatchRequest& request) {
             QStringLiteral("フォント「%1」がありません").arg(request.sheet.family).toStdString());
     using output::QuizFile;
     using output::QuizText;
+    const QStringList paths = outputPaths(request);
+    refuseOutputs(request, paths);
     wordlist::WordTable table;
     table.initialise();
     wordlist::importWordList(table, output::localPath(request.wordList));
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
-    const QuizRequest quiz{request.count, request.writing ? QuizKind::Writing : QuizKind::Reading,
-                           request.answers};
-    std::vector<QString> texts;
-    for (int k = 0; k < request.quizzes; ++k) {
+    const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
+    const QuizRequest quiz{request.count, kind, request.answers};
+    const auto next = [&] {
         const MadeQuiz made = makeQuiz(quiz, table, random);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
-        texts.push_back(QuizText::asSaved(made.lines));
-    }
+        return QuizText::asSaved(made.lines);
+    };
 
-    const QStringList paths = outputPaths(request);
-    if (wantsPdf(request.output) && request.sheet != output::SheetOptions()) {
-        QuizFile::write({{paths.constFirst(), sheetPdf(texts, quiz.kind, request.sheet)}});
-        return;
-    }
+    // Each quiz goes to its file's temporary as it is made, and all files
+    // are committed together; only one quiz is held at a time. The first is
+    // made before any file is opened, so that a quiz that cannot be made is
+    // the error shown.
+    QString first = next();
+    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, QString()) : next(); };
     if (wantsPdf(request.output)) {
-        QuizFile::write({{paths.constFirst(), output::QuizPdf::render(texts, QuizText::font())}});
+        const QFont font = QuizText::font();
+        const output::SheetOptions& options = request.sheet;
+        output::SheetDrawing::check({first, kind}, font, options);
+        output::PendingFiles files({paths.constFirst()});
+        output::SheetPdf pdf(files.device(0), font, options);
+        for (int k = 0; k < request.quizzes; ++k)
+            pdf.add({quizText(k), kind});
+        pdf.finish();
+        files.commit();
         return;
     }
-    std::vector<QuizFile::Contents> files;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        files.push_back({paths.at(static_cast<qsizetype>(i)), QuizFile::encode(texts[i])});
-    QuizFile::write(files);
+    QuizFile::encode(first); // refuses before any file is opened
+    output::PendingFiles files(paths);
+    for (int k = 0; k < request.quizzes; ++k) {
+        const std::string bytes = QuizFile::encode(quizText(k));
+        files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    files.commit();
+}
+
+void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {
+    // The extension rule would put a file beside the folder, not in it.
+    if (QFileInfo(request.output).isDir())
+        throw std::runtime_error(QStringLiteral("%1 はフォルダなので書き出せません")
+                                     .arg(QDir::toNativeSeparators(request.output))
+                                     .toStdString());
+    struct stat list {};
+    if (::stat(QFile::encodeName(request.wordList).constData(), &list) != 0)
+        return; // the import says why it can't be read
+    for (const QString& path : paths) {
+        struct stat out {};
+        if (::stat(QFile::encodeName(path).constData(), &out) == 0 && out.st_dev == list.st_dev &&
+            out.st_ino == list.st_ino)
+            throw std::runtime_error(
+                QStringLiteral("ファイル %1 は読み込む単語リストなので書き出せません")
+                    .arg(QDir::toNativeSeparators(path))
+                    .toStdString());
+    }
 }
 
 } // namespace sorivan::app

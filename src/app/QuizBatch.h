@@ -15,10 +15,16 @@ public:
     // than one quiz in text quiz-1.txt, quiz-2.txt... from the output's stem.
     static QStringList outputPaths(const BatchRequest& request);
 
-    // Makes and writes the quizzes; nothing is written unless all are made.
+    // Makes and writes the quizzes, each as it is made; nothing is written
+    // unless all are made and written.
     // Needs a Qt application for the fonts. Throws std::runtime_error with
     // the words the boxes use.
     static void run(const BatchRequest& request);
+
+private:
+    // Refuses, before anything is read or written, an output that names a
+    // folder and any output file that is the word list itself (by any name).
+    static void refuseOutputs(const BatchRequest& request, const QStringList& paths);
 };
 
 } // namespace sorivan::app

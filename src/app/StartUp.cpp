@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 
 namespace sorivan::app {
 
@@ -40,6 +41,13 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
+    // Qt's PDF writer takes buffers of megabytes for every page it
+    // compresses; once glibc has freed one, it raises its thresholds, serves
+    // the next from its heap and keeps the pages touched. At the defaults,
+    // fixed, they come and go as mappings, and a run of many quizzes peaks
+    // as one does.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     QGuiApplication app(argc, argv);
     output::registerFontSubstitutes();
     try {

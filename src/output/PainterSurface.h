@@ -33,6 +33,10 @@ public:
     // resolution; its size in points is taken at the screen's 96 pixels per inch.
     static QFont pointSized(const QFont& font);
 
+    // The painter active between beginDocument() and endDocument(), for
+    // drawings other than the line device's (the vertical sheet).
+    QPainter& painter() { return painter_; }
+
 protected:
     // font keeps its point size, so its height follows the device's resolution.
     PainterSurface(QPaintDevice& device, const QFont& font);
@@ -40,7 +44,6 @@ protected:
 
     // Starts painting on the device in the font; false when the device refuses.
     bool beginPainting();
-    QPainter& painter() { return painter_; }
 
 private:
     // The device measures a run and then draws it: the run is shaped once,

@@ -1,11 +1,9 @@
 #include "output/QuizFile.h"
 
+#include "output/PendingFiles.h"
 #include "output/QtCp932.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <memory>
 
 namespace sorivan::output {
 
@@ -42,33 +40,15 @@ void QuizFile::save(const QString& path, const QString& text) {
 }
 
 void QuizFile::write(const std::vector<Contents>& files) {
-    std::vector<std::unique_ptr<QSaveFile>> pending;
-    for (const Contents& contents : files) {
-        auto file = std::make_unique<QSaveFile>(contents.path);
-        // A folder that refuses the temporary file may still hold a writable
-        // file: that one is then emptied and written in place.
-        file->setDirectWriteFallback(true);
-        // Unbuffered: Qt 6.4's commit() overlooks a failed flush of its buffer
-        // and would rename a cut-off file over the old one. Each write is
-        // checked here.
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw cannotCreate(contents.path);
-        const auto size = static_cast<qint64>(contents.bytes.size());
-        for (qint64 done = 0; done < size;) {
-            const qint64 written = file->write(contents.bytes.data() + done, size - done);
-            if (written <= 0)
-                throw cannotCreate(contents.path); // the temporary goes with file
-            done += written;
-        }
-        pending.push_back(std::move(file));
+    QStringList paths;
+    for (const Contents& contents : files)
+        paths << contents.path;
+    PendingFiles pending(paths);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const std::string& bytes = files[static_cast<std::size_t>(i)].bytes;
+        pending.write(i, bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!pending[i]->commit()) {
-            for (std::size_t done = 0; done < i; ++done)
-                QFile::remove(files[done].path);
-            throw cannotCreate(files[i].path);
-        }
-    }
+    pending.commit();
 }
 
 } // namespace sorivan::output

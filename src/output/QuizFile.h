@@ -20,9 +20,9 @@ public:
     // Encodes text (line ends as given) to CP932 and writes it to path through
     // a temporary file renamed over the target, so a failure leaves an existing
     // file untouched. Where the folder refuses a new file, an existing writable
-    // file is emptied and written in place instead. Throws std::runtime_error
-    // with the error box's message when a character has no CP932 code or the
-    // file can't be written.
+    // file is rewritten in place instead. Throws std::runtime_error with the
+    // error box's message when a character has no CP932 code or the file can't
+    // be written.
     static void save(const QString& path, const QString& text);
 
     // The CP932 bytes save() writes; throws as save() does.
@@ -33,10 +33,8 @@ public:
         std::string bytes;
     };
 
-    // Writes every file as save() writes one, all or nothing: each goes to a
-    // temporary first, and the temporaries are renamed over their targets only
-    // once all are written. Should a rename still fail, the files this call
-    // already put in place are removed again.
+    // Writes every file as save() writes one, all or nothing (PendingFiles):
+    // a failure leaves every target as it was before.
     static void write(const std::vector<Contents>& files);
 
     // "ファイル %s を作成できません" with the path.

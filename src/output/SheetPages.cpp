@@ -6,8 +6,8 @@
 #include "output/QtPrintSurface.h"
 #include "output/QuizPrinter.h"
 #include "output/QuizText.h"
+#include "output/SheetDrawing.h"
 #include "output/VerticalFont.h"
-#include "print/LinePrinter.h"
 #include "print/PageSelection.h"
 
 #include <QPdfWriter>
@@ -21,42 +21,20 @@ namespace sorivan::output {
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // Every text is checked before anything is drawn.
-std::vector<Lines> printable(const std::vector<SheetSource>& sheets, const QFont& font) {
-    std::vector<Lines> all;
-    all.reserve(sheets.size());
-    for (const SheetSource& sheet : sheets)
-        all.push_back(QuizText::printableLines(sheet.text, font));
-    return all;
-}
-
-void drawText(print::PrintSurface& surface, const std::vector<Lines>& sheets,
+void checkAll(const std::vector<SheetSource>& sheets, const QFont& font,
               const SheetOptions& options) {
-    print::LinePrinter device(surface);
-    device.open();
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (i > 0)
-            device.beginFreshPage();
-        for (const std::string& line : sheets[i]) {
-            if (options.answersOnNewPage && quiz::isAnswerHeading(line))
-                device.beginFreshPage();
-            device.write(line);
-            device.write("\r\n");
-        }
-    }
-    // A failure before this leaves the job to the device's destructor,
-    // which cancels or ends it.
-    device.close();
+    for (const SheetSource& sheet : sheets)
+        SheetDrawing::check(sheet, font, options);
 }
 
-// A surface's painter, for drawing the vertical pages on the job it runs.
-template <typename Surface> class Job : public Surface {
-public:
-    using Surface::Surface;
-    QPainter& pen() { return Surface::painter(); }
-};
+void drawAll(print::PrintSurface& surface, const std::vector<SheetSource>& sheets,
+             const QFont& font, const SheetOptions& options) {
+    SheetDrawing drawing(surface, font, options);
+    for (const SheetSource& sheet : sheets)
+        drawing.draw(sheet);
+    drawing.finish();
+}
 
 std::vector<layout::PlacedSheet> layOutAll(const std::vector<SheetSource>& sheets,
                                            const QPageLayout& page, VerticalFont& font) {
@@ -117,21 +95,22 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
             chosenPages(QuizPrinter::dialogChoice(printer), static_cast<int>(pages.size()));
         if (order.empty())
             throw std::runtime_error("印刷するページがありません");
-        Job<QtPrintSurface> job(printer, QuizText::font());
+        QtPrintSurface job(printer, QuizText::font());
         job.beginDocument("");
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i > 0)
                 job.newPage();
-            drawVerticalPage(job.pen(), *pages[static_cast<std::size_t>(order[i] - 1)], page, font);
+            drawVerticalPage(job.painter(), *pages[static_cast<std::size_t>(order[i] - 1)], page,
+                             font);
         }
         job.endDocument();
         return;
     }
     const QFont font = QuizText::font();
-    const std::vector<Lines> lines = printable(sheets, font);
+    checkAll(sheets, font, options);
     QtPrintSurface page(printer, font);
     print::PageSelection surface(page, QuizPrinter::dialogChoice(printer));
-    drawText(surface, lines, options);
+    drawAll(surface, sheets, font, options);
 }
 
 void SheetPages::writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
@@ -140,23 +119,20 @@ void SheetPages::writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sh
         VerticalFont font(options.family);
         const QPageLayout page = options.pageLayout();
         const std::vector<layout::PlacedSheet> placed = layOutAll(sheets, page, font);
-        Job<PdfSurface> job(writer, QuizText::font(), page);
+        PdfSurface job(writer, QuizText::font(), page);
         job.beginDocument("");
         bool first = true;
-        for (const layout::PlacedSheet& sheet : placed)
-            for (const layout::PlacedPage& p : sheet.pages) {
-                if (!first)
-                    job.newPage();
-                first = false;
-                drawVerticalPage(job.pen(), p, page, font);
-            }
+        for (const layout::PlacedSheet& sheet : placed) {
+            drawVerticalSheet(job.painter(), writer, sheet, page, font, !first);
+            first = false;
+        }
         job.endDocument();
         return;
     }
     const QFont font = QuizText::font();
-    const std::vector<Lines> lines = printable(sheets, font);
+    checkAll(sheets, font, options);
     PdfSurface surface(writer, font, options.pageLayout());
-    drawText(surface, lines, options);
+    drawAll(surface, sheets, font, options);
 }
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,

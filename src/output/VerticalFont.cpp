@@ -8,9 +8,13 @@ QString VerticalFont::defaultFamily() {
     return QStringLiteral("IPAGothic");
 }
 
-VerticalFont::VerticalFont(const QString& family)
-    : base_(family.isEmpty() ? defaultFamily() : family) {
-    base_.setStyleStrategy(QFont::PreferOutline);
+QFont VerticalFont::face(const QString& family) {
+    QFont font(family.isEmpty() ? defaultFamily() : family);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+VerticalFont::VerticalFont(const QString& family) : base_(face(family)) {
     // The tables of the very file Qt draws this face from.
     const QRawFont raw = QRawFont::fromFont(base_, QFontDatabase::Any);
     metrics_ = std::make_unique<layout::HarfBuzzMetrics>([raw](std::uint32_t tag) {

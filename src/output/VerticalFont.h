@@ -35,6 +35,8 @@ public:
     double advance(int pixels, const QString& text, QPaintDevice* device);
 
     static QString defaultFamily();
+    // The face base() is, without reading its tables.
+    static QFont face(const QString& family);
 
 private:
     QFont base_;

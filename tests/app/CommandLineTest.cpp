@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -47,9 +48,12 @@ struct Run {
 };
 
 // The child gets the test's own home and no display unless one is asked for.
-Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environment) {
+Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environment,
+               const QString& workingDirectory = {}) {
     QProcess child;
     child.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        child.setWorkingDirectory(workingDirectory);
     child.start(Binary, arguments);
     Run run;
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
@@ -263,9 +267,9 @@ private slots:
             << QStringList{u"--count"_qs, u"3"_qs, u"--output"_qs, u"%1/none/q"_qs, words5}
             << u"ファイル %1/none/q.txt を作成できません"_qs << QStringList{};
         QTest::newRow("output without a file name")
-            << QStringList{u"--count"_qs,  u"2"_qs,   u"--quizzes"_qs, u"2"_qs,
-                           u"--output"_qs, u"%1/"_qs, words5}
-            << u"ファイル %1/ を作成できません"_qs << QStringList{};
+            << QStringList{u"--count"_qs,  u"2"_qs,        u"--quizzes"_qs, u"2"_qs,
+                           u"--output"_qs, u"%1/none/"_qs, words5}
+            << u"ファイル %1/none/ を作成できません"_qs << QStringList{};
         QTest::newRow("second of three quizzes can't be written")
             << QStringList{u"--count"_qs,  u"2"_qs,           u"--quizzes"_qs, u"3"_qs,
                            u"--output"_qs, u"%1/quiz.txt"_qs, words5}
@@ -300,6 +304,80 @@ private slots:
         QCOMPARE(files(work), left);
         if (left.contains(QStringLiteral("quiz-1.txt")))
             QCOMPARE(readFile(work + QStringLiteral("/quiz-1.txt")), QByteArray("old\r\n"));
+    }
+
+    // An output that is a folder, or a file that is the word list by any of
+    // its names, is refused before anything is written: run in %1/sub, which
+    // holds the list as list.txt, a symbolic and a hard link to it, and
+    // copies named list-2.txt and w.pdf.
+    void outputsRefused_data() {
+        QTest::addColumn<QStringList>("arguments"); // %1: the case's folder
+        QTest::addColumn<QString>("message");       // %1: the case's folder
+        const QString folder = u"%1 はフォルダなので書き出せません"_qs;
+        const QString list = u"ファイル %1 は読み込む単語リストなので書き出せません"_qs;
+        QTest::newRow(".") << QStringList{u"--output"_qs, u"."_qs, u"list.txt"_qs}
+                           << folder.arg(u"%1/sub"_qs);
+        QTest::newRow("..") << QStringList{u"--output"_qs, u".."_qs, u"list.txt"_qs}
+                            << folder.arg(u"%1"_qs);
+        QTest::newRow("dir") << QStringList{u"--output"_qs, u"../sub"_qs, u"list.txt"_qs}
+                             << folder.arg(u"%1/sub"_qs);
+        QTest::newRow("dir/") << QStringList{u"--output"_qs, u"%1/sub/"_qs, u"list.txt"_qs}
+                              << folder.arg(u"%1/sub/"_qs);
+        QTest::newRow("dir, several quizzes")
+            << QStringList{u"--output"_qs, u"%1/sub"_qs, u"--quizzes"_qs, u"2"_qs, u"list.txt"_qs}
+            << folder.arg(u"%1/sub"_qs);
+        QTest::newRow("the list itself")
+            << QStringList{u"--output"_qs, u"list.txt"_qs, u"list.txt"_qs}
+            << list.arg(u"%1/sub/list.txt"_qs);
+        QTest::newRow("the list by the extension rule")
+            << QStringList{u"--output"_qs, u"list.csv"_qs, u"list.txt"_qs}
+            << list.arg(u"%1/sub/list.txt"_qs);
+        QTest::newRow("the list through another path")
+            << QStringList{u"--output"_qs, u"../sub/./list.txt"_qs, u"%1/sub/list.txt"_qs}
+            << list.arg(u"%1/sub/list.txt"_qs);
+        QTest::newRow("the list through a symbolic link")
+            << QStringList{u"--output"_qs, u"link.txt"_qs, u"list.txt"_qs}
+            << list.arg(u"%1/sub/link.txt"_qs);
+        QTest::newRow("the list through a hard link")
+            << QStringList{u"--output"_qs, u"list.txt"_qs, u"hard.txt"_qs}
+            << list.arg(u"%1/sub/list.txt"_qs);
+        QTest::newRow("the list as the second of three")
+            << QStringList{u"--quizzes"_qs, u"3"_qs, u"--output"_qs, u"list"_qs, u"list-2.txt"_qs}
+            << list.arg(u"%1/sub/list-2.txt"_qs);
+        QTest::newRow("the list as the PDF")
+            << QStringList{u"--output"_qs, u"w.pdf"_qs, u"w.pdf"_qs}
+            << list.arg(u"%1/sub/w.pdf"_qs);
+    }
+
+    void outputsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        // Tags such as ".." make no folder names.
+        static int run = 0;
+        const QString work = folder(QStringLiteral("refused/%1").arg(++run));
+        const QString sub = work + QStringLiteral("/sub");
+        QVERIFY(QDir().mkpath(sub));
+        const QByteArray words = readFile(GuiFixtures + QStringLiteral("/words5.csv"));
+        for (const char* name : {"list.txt", "list-2.txt", "w.pdf"})
+            writeFile(sub + u'/' + QString::fromLatin1(name), words);
+        QVERIFY(QFile::link(sub + QStringLiteral("/list.txt"), sub + QStringLiteral("/link.txt")));
+        QVERIFY(::link(QFile::encodeName(sub + QStringLiteral("/list.txt")).constData(),
+                       QFile::encodeName(sub + QStringLiteral("/hard.txt")).constData()) == 0);
+        const QStringList held = files(sub);
+        for (QString& argument : arguments)
+            argument = argument.arg(work);
+        const Run refused =
+            runSorivan(QStringList{u"--count"_qs, u"3"_qs} + arguments, environment, sub);
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(message.arg(work)), qPrintable(refused.err));
+        QVERIFY2(refused.err.endsWith(u'\n') && refused.err.count(u'\n') == 1,
+                 qPrintable(refused.err));
+        QCOMPARE(refused.out, QString());
+        QCOMPARE(files(sub), held);
+        QCOMPARE(files(work), QStringList{u"sub"_qs});
+        QVERIFY(!QFile::exists(work + QStringLiteral(".txt")));
+        for (const QString& name : held)
+            QCOMPARE(readFile(sub + u'/' + name), words);
     }
 
     // Three presses of "問題作成" in a fresh run of the window, each sheet saved

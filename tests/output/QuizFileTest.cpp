@@ -4,7 +4,9 @@
 #include "output/QuizFile.h"
 #include "output/FontSubstitutes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using sorivan::output::QuizFile;
 
@@ -56,6 +59,40 @@ QString saveAsUser(const QString& path, const QString& text, const QString& help
         return QStringLiteral("the child failed: ") +
                QString::fromLocal8Bit(child.readAllStandardError());
     return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+// Writes the files (path, text, path, text...) all or nothing, as the test's
+// user or, under root, as nobody. Empty on success, else the message.
+QString writeAsUser(const QStringList& pathsAndTexts, const QString& helper) {
+    if (geteuid() != 0) {
+        std::vector<QuizFile::Contents> files;
+        for (qsizetype i = 0; i + 1 < pathsAndTexts.size(); i += 2)
+            files.push_back({pathsAndTexts[i], QuizFile::encode(pathsAndTexts[i + 1])});
+        try {
+            QuizFile::write(files);
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+    QProcess child;
+    child.start(QStringLiteral("setpriv"),
+                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), helper} +
+                    pathsAndTexts);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() > 1)
+        return QStringLiteral("the child failed: ") +
+               QString::fromLocal8Bit(child.readAllStandardError());
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+bool chmodPath(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool chownToNobody(const QString& path) {
+    return geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
 }
 
 } // namespace
@@ -181,6 +218,139 @@ private slots:
         QuizFile::save(path, QStringLiteral("again\r\n"));
         QCOMPARE(readFile(path), QByteArray("again\r\n"));
         QVERIFY(inode(path) != before);
+    }
+
+    // quiz-1.txt, quiz-2.txt and quiz-3.txt written together: whichever way
+    // one of them fails, every file is byte for byte as it was, and nothing
+    // else is left in the folder.
+    void severalFilesAllOrNothing_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("before"); // quiz-1..3: old bytes, "" none, "/" a folder
+        QTest::addColumn<QString>("failing");    // the file named by the message; "" none
+        QTest::newRow("open refused: a folder in the way")
+            << u"none"_qs << QStringList{u"old 1\r\n"_qs, u"/"_qs, u"old 3\r\n"_qs}
+            << u"quiz-2.txt"_qs;
+        QTest::newRow("a later write refused")
+            << u"size limit"_qs << QStringList{u"old 1\r\n"_qs, QString(), u"old 3\r\n"_qs}
+            << u"quiz-2.txt"_qs;
+        QTest::newRow("a later rename refused")
+            << u"sticky folder"_qs << QStringList{u"old 1\r\n"_qs, u"old 2\r\n"_qs, QString()}
+            << u"quiz-2.txt"_qs;
+        QTest::newRow("folder refuses new files, quiz-2.txt missing")
+            << u"locked folder"_qs << QStringList{u"old 1\r\n"_qs, QString(), QString()}
+            << u"quiz-2.txt"_qs;
+        QTest::newRow("folder refuses new files, all there: rewritten in place")
+            << u"locked folder"_qs << QStringList{u"old 1\r\n"_qs, u"old 2\r\n"_qs, u"old 3\r\n"_qs}
+            << QString();
+    }
+
+    void severalFilesAllOrNothing() {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, before);
+        QFETCH(QString, failing);
+        const bool asRoot = geteuid() == 0;
+        if (failure == QStringLiteral("sticky folder") && !asRoot)
+            QSKIP("a rename over another user's file needs that user: run as root");
+        if (asRoot && failure != QStringLiteral("none") &&
+            failure != QStringLiteral("size limit") &&
+            QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("root writes into any folder, and setpriv is missing");
+
+        QTemporaryDir dir;
+        QVERIFY(chmodPath(dir.path(), 0755));
+        const QString folder = dir.filePath(QStringLiteral("quizzes"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(chownToNobody(folder));
+        QString helper = QStringLiteral(SORIVAN_SAVE_QUIZ_FILE);
+        if (asRoot) {
+            const QString copy = dir.filePath(QStringLiteral("save-quiz-file"));
+            QVERIFY(QFile::copy(helper, copy));
+            QVERIFY(chmodPath(copy, 0755));
+            helper = copy;
+        }
+        QStringList names;
+        QStringList arguments;
+        for (int k = 1; k <= 3; ++k) {
+            const QString name = QStringLiteral("quiz-%1.txt").arg(k);
+            const QString path = folder + u'/' + name;
+            const QString& old = before[k - 1];
+            if (old == QStringLiteral("/")) {
+                QVERIFY(QDir().mkdir(path));
+            } else if (!old.isEmpty()) {
+                QuizFile::save(path, old);
+                // The second file is root's in the sticky folder: nobody may
+                // write it but not rename over it, though the folder takes
+                // new files.
+                if (failure != QStringLiteral("sticky folder") || k != 2)
+                    QVERIFY(chownToNobody(path));
+                else
+                    QVERIFY(chmodPath(path, 0666));
+            }
+            if (!old.isEmpty())
+                names << name;
+            // Big enough for the second file to pass the size limit.
+            arguments << path << (k == 2 ? QString(200, u'x') : QStringLiteral("new %1").arg(k));
+        }
+        if (failure == QStringLiteral("sticky folder")) {
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, 0) == 0);
+            QVERIFY(chmodPath(folder, 01777));
+        }
+        if (failure == QStringLiteral("locked folder"))
+            QVERIFY(chmodPath(folder, 0555));
+
+        const auto inProcess = [&arguments] {
+            std::vector<QuizFile::Contents> files;
+            for (qsizetype i = 0; i + 1 < arguments.size(); i += 2)
+                files.push_back({arguments[i], QuizFile::encode(arguments[i + 1])});
+            try {
+                QuizFile::write(files);
+            } catch (const std::runtime_error& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        QString message;
+        if (failure == QStringLiteral("size limit")) {
+            // A file size limit makes the second write fail whoever runs the test.
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved{};
+            QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+            rlimit tight = saved;
+            tight.rlim_cur = 100;
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &tight) == 0);
+            message = inProcess();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        } else if (failure == QStringLiteral("none")) {
+            message = inProcess();
+        } else {
+            message = writeAsUser(arguments, helper);
+        }
+        QVERIFY(chmodPath(folder, 0755));
+
+        if (failing.isEmpty()) {
+            QCOMPARE(message, QString());
+            for (int k = 1; k <= 3; ++k)
+                QCOMPARE(readFile(arguments[2 * (k - 1)]),
+                         QByteArray::fromStdString(QuizFile::encode(arguments[2 * k - 1])));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                     names);
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("ファイル %1/%2 を作成できません").arg(folder, failing));
+        for (int k = 1; k <= 3; ++k) {
+            const QString path = arguments[2 * (k - 1)];
+            const QString& old = before[k - 1];
+            if (old == QStringLiteral("/"))
+                QVERIFY(QFileInfo(path).isDir());
+            else
+                QCOMPARE(readFile(path), old.isEmpty()
+                                             ? QByteArray("<missing>")
+                                             : QByteArray::fromStdString(QuizFile::encode(old)));
+        }
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+            names);
     }
 
     void quizFontKeepsDoubleWidth_data() {

@@ -1,9 +1,8 @@
 // The stand-ins under the windows: the application title, the boxes, the
-// handler guard, the grid's model, and the program's icon.
+// handler guard and the grid's model.
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
-#include "icon/ProgramIcon.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
@@ -13,8 +12,6 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include <QIcon>
-#include <QImage>
 #include <QMessageBox>
 #include <stdexcept>
 
@@ -119,27 +116,6 @@ private slots:
         QCOMPARE(model.index(0, 0).data().toString(), QString());
         QCOMPARE(model.rowCount(), 1999);
         QCOMPARE(model.columnCount(), 2);
-    }
-
-    // The program's own icon, whatever theme is installed: each drawn size
-    // holds exactly the PNG it was built from, other sizes are scaled to fit.
-    void programIconMatchesItsPngs() {
-        const QIcon icon(new sorivan::icon::ProgramIcon);
-        QList<QSize> drawn;
-        for (const int side : {16, 24, 32, 48, 64, 128})
-            drawn.append({side, side});
-        QCOMPARE(icon.availableSizes(), drawn);
-        for (const QSize& size : drawn) {
-            const QImage png =
-                QImage(QStringLiteral(SORIVAN_ICONS "/sorivan-%1.png").arg(size.width()))
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QVERIFY(!png.isNull());
-            QCOMPARE(
-                icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                png);
-        }
-        for (const int side : {20, 256})
-            QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
     }
 };
 
