@@ -1,7 +1,10 @@
 #pragma once
 // What the command line asks the batch mode for.
 
+#include "quiz/RowList.h"
+
 #include <QString>
+#include <vector>
 
 namespace sorivan::app {
 
@@ -12,6 +15,8 @@ struct BatchRequest {
     int quizzes = 1;
     QString output;   // ".pdf": one PDF; otherwise text, ".txt" made by the saving rule
     QString wordList; // the file the import reads
+    std::vector<quiz::RowBlock> rows; // --rows, the pool before its cut; empty: the whole table
+    QString rowList;                  // --rows as given, for its messages
 };
 
 } // namespace sorivan::app
