@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -33,6 +34,7 @@ using sorivan::platform::place;
 using sorivan::platform::runGuarded;
 using sorivan::platform::SpinEdit;
 using sorivan::platform::WordTableModel;
+using sorivan::quiz::QuestionPool;
 using sorivan::wordlist::WordTable;
 
 namespace {
@@ -81,7 +83,8 @@ void TForm1::createGrid() {
     StringGrid1->setShowGrid(true);
     StringGrid1->setWordWrap(false);
     StringGrid1->setCornerButtonEnabled(false);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Several blocks of rows, Ctrl held, for the rows a quiz draws from.
+    StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     StringGrid1->setTextElideMode(Qt::ElideNone);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     // Tab leaves the grid for the next control; the arrow keys move the cell.
@@ -95,6 +98,11 @@ void TForm1::createGrid() {
     // The stand-in face's digits are wider than the original's: the row
     // numbers are narrowed just enough for 1999 to show whole in its column.
     QHeaderView* rowNumbers = StringGrid1->verticalHeader();
+    // Pressing or dragging over the row numbers selects whole rows; the
+    // grid's menu opens there as well.
+    rowNumbers->setSectionsClickable(true);
+    rowNumbers->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid1->installEventFilter(this);
     const int margin =
         rowNumbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rowNumbers);
     rowNumbers->setFont(
@@ -138,6 +146,10 @@ void TForm1::createDialogsAndMenu() {
     N2->setObjectName(QStringLiteral("N2"));
     N3 = makeAction(PopupMenu1, "N3", QStringLiteral("先頭へジャンプ"));
     N4 = makeAction(PopupMenu1, "N4", QStringLiteral("最後へジャンプ"));
+    N5 = PopupMenu1->addSeparator();
+    N5->setObjectName(QStringLiteral("N5"));
+    N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
+    N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
 }
 
 void TForm1::setUpFocusOrder() {
@@ -157,9 +169,15 @@ void TForm1::connectHandlers() {
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
-    });
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showPopupMenu(StringGrid1->viewport()->mapToGlobal(at)); });
+    QHeaderView* rowNumbers = StringGrid1->verticalHeader();
+    connect(rowNumbers, &QWidget::customContextMenuRequested, this,
+            [this, rowNumbers](const QPoint& at) {
+                showPopupMenu(rowNumbers->viewport()->mapToGlobal(at));
+            });
     // A reset of the model would drop the grid's cell cursor; the table's
     // cells change, its shape never does, so the cursor stays where it was.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -168,6 +186,41 @@ void TForm1::connectHandlers() {
     });
     connect(model_, &QAbstractItemModel::modelReset, this,
             [this] { StringGrid1->setCurrentIndex(model_->index(keptCell_.y(), keptCell_.x())); });
+}
+
+void TForm1::showPopupMenu(const QPoint& globalPosition) {
+    // The menu key can come both as a key and as the platform's menu request.
+    if (PopupMenu1->isVisible())
+        return;
+    N6->setEnabled(!selectedDataRows().empty());
+    N7->setEnabled(!pool_.isWholeTable());
+    PopupMenu1->popup(globalPosition);
+}
+
+void TForm1::showPopupMenuAtCell() {
+    const QRect visible = StringGrid1->viewport()->rect();
+    const QRect cell = StringGrid1->visualRect(StringGrid1->currentIndex());
+    const QPoint at = visible.contains(cell.center()) ? cell.center() : visible.center();
+    showPopupMenu(StringGrid1->viewport()->mapToGlobal(at));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Menu ||
+                (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+                showPopupMenuAtCell();
+                return true;
+            }
+        } else if (event->type() == QEvent::ContextMenu &&
+                   static_cast<const QContextMenuEvent*>(event)->reason() ==
+                       QContextMenuEvent::Keyboard) {
+            showPopupMenuAtCell();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TForm1::~TForm1() {
@@ -193,7 +246,8 @@ void TForm1::openWordList(const QString& path) {
     runGuarded(this, [this, &path] {
         if (!path.isEmpty())
             importFile(path);
-        SpinEdit1->setMaxValue(DataCount());
+        // A cancelled dialog keeps the pool, and the maximum its size.
+        SpinEdit1->setMaxValue(pool_.size(DataCount()));
     });
 }
 
@@ -231,6 +285,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::importFile(const QString& path) {
     const auto file = sorivan::output::localPath(path);
     model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
+    // A failed import leaves the table, and so the pool, as it was.
+    setPool({});
 }
 
 void TForm1::Button2Click() {
@@ -239,7 +295,7 @@ void TForm1::Button2Click() {
         const QuizRequest request{SpinEdit1->value(),
                                   RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
                                   CheckBox1->isChecked()};
-        const MadeQuiz quiz = makeQuiz(request, table_, random_);
+        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool_);
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
@@ -256,6 +312,8 @@ void TForm1::Button3Click() {
 
 void TForm1::N1Click() {
     model_->change([](WordTable& table) { table.clearAll(); });
+    // The maximum stays until the next load, as without a pool.
+    setPool({});
 }
 
 void TForm1::N3Click() {
@@ -269,4 +327,32 @@ void TForm1::N4Click() {
                                              qMax(0, StringGrid1->currentIndex().column()));
     StringGrid1->setCurrentIndex(target);
     StringGrid1->scrollTo(target, QAbstractItemView::PositionAtBottom);
+}
+
+std::vector<int> TForm1::selectedDataRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : StringGrid1->selectionModel()->selectedIndexes())
+        rows.push_back(WordTableModel::tableRow(index.row()));
+    return QuestionPool::ofRows(std::move(rows), DataCount()).rows();
+}
+
+void TForm1::N6Click() {
+    const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), DataCount());
+    if (pool.rows().empty())
+        return; // greyed out in the menu
+    setPool(pool);
+    SpinEdit1->setMaxValue(pool_.size(DataCount()));
+}
+
+void TForm1::N7Click() {
+    if (pool_.isWholeTable())
+        return; // greyed out in the menu
+    setPool({});
+    SpinEdit1->setMaxValue(DataCount());
+}
+
+void TForm1::setPool(const QuestionPool& pool) {
+    pool_ = pool;
+    model_->setPool(pool_);
+    StringGrid1->setAccessibleDescription(WordTableModel::poolText(pool_));
 }

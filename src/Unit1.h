@@ -1,11 +1,13 @@
 #pragma once
 // The main window: loads a word list, makes quizzes, leaves the program.
 
+#include "quiz/QuestionPool.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordTable.h"
 
 #include <QPoint>
 #include <QWidget>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -51,11 +53,18 @@ public:
     QAction* N2; // separator
     QAction* N3; // 先頭へジャンプ
     QAction* N4; // 最後へジャンプ
+    QAction* N5; // separator
+    QAction* N6; // 選択した行から出題
+    QAction* N7; // 出題範囲を解除
     TForm2* Form2;
 
     int DataCount() const { return table_.DataCount(); }
     const sorivan::wordlist::WordTable& table() const { return table_; }
     sorivan::platform::WordTableModel* gridModel() const { return model_; }
+    // The rows the next quizzes draw from; the whole table unless chosen.
+    const sorivan::quiz::QuestionPool& pool() const { return pool_; }
+    // The data rows with a selected cell, cut to 1..DataCount, ascending.
+    std::vector<int> selectedDataRows() const;
 
     // The import behind Button1Click, without the dialog; throws ImportError.
     void importFile(const QString& path);
@@ -72,8 +81,12 @@ public:
     void N1Click();
     void N3Click();
     void N4Click();
+    void N6Click();
+    void N7Click();
 
 protected:
+    // The menu key and Shift+F10 open the grid's menu at the cell cursor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A file dropped on the window loads as if picked in OpenDialog1.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -84,9 +97,13 @@ private:
     void createDialogsAndMenu();
     void setUpFocusOrder();
     void connectHandlers();
+    void showPopupMenu(const QPoint& globalPosition);
+    void showPopupMenuAtCell();
+    void setPool(const sorivan::quiz::QuestionPool& pool);
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
+    sorivan::quiz::QuestionPool pool_;
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
 };

@@ -49,4 +49,17 @@ void pickOnly(benchmark::State& state) {
 }
 BENCHMARK(pickOnly)->Arg(10)->Arg(1999)->Unit(benchmark::kMicrosecond);
 
+// The draw over a chosen pool of every row, against the whole table above.
+void pickFromAPool(benchmark::State& state) {
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    const auto pool = sorivan::quiz::QuestionPool::ofBlocks(
+        {{WordTable::FirstDataRow, WordTable::LastDataRow}}, WordTable::LastDataRow);
+    sorivan::quiz::RandomGenerator random;
+    for (auto _ : state) {
+        auto pick = sorivan::quiz::pickQuestions(random, count, WordTable::LastDataRow, pool);
+        benchmark::DoNotOptimize(pick);
+    }
+}
+BENCHMARK(pickFromAPool)->Arg(10)->Arg(1999)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -2,8 +2,10 @@
 // What the command line asks the batch mode for.
 
 #include "output/SheetOptions.h"
+#include "quiz/RowList.h"
 
 #include <QString>
+#include <vector>
 
 namespace sorivan::app {
 
@@ -16,6 +18,8 @@ struct BatchRequest {
     QString wordList; // the file the import reads
     // The PDF's layout, paper and face; the text sheet on A4 portrait by default.
     output::SheetOptions sheet;
+    std::vector<quiz::RowBlock> rows; // --rows, the pool before its cut; empty: the whole table
+    QString rowList;                  // --rows as given, for its messages
 };
 
 } // namespace sorivan::app

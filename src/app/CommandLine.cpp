@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "quiz/RowList.h"
 #include "wordlist/WordTable.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace sorivan::app {
@@ -25,6 +27,7 @@ struct Options {
     QCommandLineOption orientation{QStringLiteral("orientation"), QString(),
                                    QStringLiteral("ORIENTATION")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
+    QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -139,6 +142,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
     parser.addOptions({o.layout, o.paper, o.orientation, o.font});
+    parser.addOption(o.rows);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -161,8 +165,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
                        parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
-                       parser.isSet(o.output) || parser.isSet(o.layout) || parser.isSet(o.paper) ||
-                       parser.isSet(o.orientation) || parser.isSet(o.font);
+                       parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
+                       parser.isSet(o.paper) || parser.isSet(o.orientation) || parser.isSet(o.font);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -181,6 +185,15 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (parser.isSet(o.quizzes) &&
         (!readNumber(parser.value(o.quizzes), request.quizzes) || request.quizzes < 1))
         return refuse(QStringLiteral("--quizzes must be a whole number from 1 up"));
+    if (parser.isSet(o.rows)) {
+        request.rowList = parser.value(o.rows);
+        try {
+            request.rows = quiz::parseRowList(request.rowList.toStdString());
+        } catch (const std::invalid_argument& wrong) {
+            return refuse(QStringLiteral("--rows %1: %2; write rows like 41-60 or 1-10,31-40,55")
+                              .arg(request.rowList, QString::fromUtf8(wrong.what())));
+        }
+    }
     if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
         return refuse(QStringLiteral("--output is missing"));
     if (files.size() != 1)
@@ -198,9 +211,10 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
 QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
-        "       sorivan --count N [--writing] [--no-answers] [--quizzes K] --output PATH WORDLIST\n"
+        "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
+        "               --output PATH WORDLIST\n"
         "       sorivan --help | --version\n");
 }
 
@@ -227,6 +241,10 @@ QString CommandLine::helpText() {
                "  --writing      a writing quiz (書き取り); a reading quiz (読み取り) otherwise\n"
                "  --no-answers   no answer section / 解答なし (解答つき is the default)\n"
                "  --quizzes K    how many quizzes, 1 by default / 作る問題用紙の数\n"
+               "  --rows LIST    draw only from these rows of the word list, counted from 1 as\n"
+               "                 the grid numbers them: 41-60, or 1-10,31-40,55 / 出題範囲;\n"
+               "                 rows past the list's last item are left out, and none left\n"
+               "                 is an error (exit status 1)\n"
                "  --output PATH  where the quizzes go / 書き出し先:\n"
                "                 PATH ending in .pdf: one A4 PDF, each quiz from a new page;\n"
                "                 any other PATH: Shift_JIS text with CR LF as 保存 writes it, the\n"

@@ -27,6 +27,22 @@ bool wantsPdf(const QString& output) {
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
+// --rows cut to the list's items as the window cuts a selection. With no
+// items at all the quiz's own refusal says so.
+quiz::QuestionPool poolOf(const BatchRequest& request, int dataCount) {
+    if (request.rows.empty())
+        return {};
+    const quiz::QuestionPool pool = quiz::QuestionPool::ofBlocks(request.rows, dataCount);
+    if (pool.rows().empty() && dataCount > 0)
+        throw std::runtime_error(
+            QStringLiteral("--rows %1: none of these rows is in the word list, "
+                           "which has rows 1 to %2")
+                .arg(request.rowList)
+                .arg(dataCount)
+                .toStdString());
+    return pool;
+}
+
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
@@ -57,13 +73,14 @@ void QuizBatch::run(const BatchRequest& request) {
     wordlist::WordTable table;
     table.initialise();
     wordlist::importWordList(table, output::localPath(request.wordList));
+    const QuestionPool pool = poolOf(request, table.DataCount());
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
     const QuizRequest quiz{request.count, kind, request.answers};
     const auto next = [&] {
-        const MadeQuiz made = makeQuiz(quiz, table, random);
+        const MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
         return QuizText::asSaved(made.lines);

@@ -3,6 +3,8 @@
 // and the row-number column become the view's headers, and each cell is
 // decoded from CP932 only when the view asks for it.
 
+#include "quiz/QuestionPool.h"
+
 #include <QAbstractTableModel>
 #include <QSize>
 #include <functional>
@@ -29,6 +31,14 @@ public:
     // no view can miss one; the reset ends also when the change throws.
     void change(const std::function<void(wordlist::WordTable&)>& change);
 
+    // The rows a quiz draws from. Rows outside a chosen pool, their row
+    // numbers too, are drawn dimmed, and every cell and heading tells the
+    // pool in its tooltip; the whole table looks as it always has.
+    void setPool(const quiz::QuestionPool& pool);
+    const quiz::QuestionPool& pool() const { return pool_; }
+    // "出題範囲: 41〜60, 81〜90行 (30語)"; empty for the whole table.
+    static QString poolText(const quiz::QuestionPool& pool);
+
     // The row headers' fixed size: given, the view need not measure all
     // 1999 row numbers to size its header.
     void setRowHeaderSize(const QSize& size) { rowHeaderSize_ = size; }
@@ -41,7 +51,11 @@ public:
     static int modelRow(int tableRow) { return tableRow - 1; }
 
 private:
+    bool dimmed(int modelRow) const;
+
     wordlist::WordTable& table_;
+    quiz::QuestionPool pool_;
+    QString poolText_;
     QSize rowHeaderSize_;
     QSize columnHeaderSize_;
 };

@@ -21,17 +21,23 @@ const char* refusalMessage(PickRefusal refusal) {
     return "";
 }
 
-PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32_t dataCount) {
+PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32_t dataCount,
+                         const QuestionPool& pool) {
     if (dataCount < 0 || dataCount > wordlist::WordTable::LastDataRow)
         throw std::invalid_argument("item count " + std::to_string(dataCount) +
                                     " does not fit the word table");
+    if (!pool.rows().empty() && pool.rows().back() > dataCount)
+        throw std::invalid_argument("the pool's row " + std::to_string(pool.rows().back()) +
+                                    " lies past the table's " + std::to_string(dataCount) +
+                                    " items");
 
     PickResult result;
     if (dataCount == 0) {
         result.refusal = PickRefusal::NoData;
         return result;
     }
-    if (count > dataCount) {
+    const int poolSize = pool.size(dataCount);
+    if (count > poolSize) {
         result.refusal = PickRefusal::TooMany;
         return result;
     }
@@ -43,7 +49,8 @@ PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32
     std::bitset<wordlist::WordTable::RowCount> picked;
     result.rows.reserve(static_cast<std::size_t>(count));
     while (result.rows.size() < static_cast<std::size_t>(count)) {
-        const int row = static_cast<int>(random.draw(static_cast<std::uint32_t>(dataCount))) + 1;
+        const int row =
+            pool.row(static_cast<int>(random.draw(static_cast<std::uint32_t>(poolSize))));
         if (picked.test(static_cast<std::size_t>(row)))
             continue;
         picked.set(static_cast<std::size_t>(row));

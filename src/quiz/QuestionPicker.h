@@ -1,6 +1,8 @@
 #pragma once
 // Checks a quiz request against the table and draws its rows without repeats.
 
+#include "quiz/QuestionPool.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +13,7 @@ class RandomGenerator;
 enum class PickRefusal {
     None,    // the pick list is valid
     NoData,  // DataCount is 0
-    TooMany, // more questions asked than DataCount
+    TooMany, // more questions asked than the pool holds (DataCount for the whole table)
 };
 
 // The message the information box shows for a refusal (UTF-8).
@@ -19,10 +21,14 @@ const char* refusalMessage(PickRefusal refusal);
 
 struct PickResult {
     PickRefusal refusal = PickRefusal::None;
-    std::vector<int> rows; // distinct rows in 1..dataCount, in draw order
+    std::vector<int> rows; // distinct rows of the pool, in draw order
 };
 
-// A refusal draws nothing. count <= 0 passes and yields an empty list.
-PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32_t dataCount);
+// A refusal draws nothing. count <= 0 passes and yields an empty list. Each
+// draw takes a position in the pool, so the whole table draws rows
+// 1..dataCount exactly as it always has. A pool holding a row past
+// dataCount is an error: any change of the table clears the pool.
+PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32_t dataCount,
+                         const QuestionPool& pool = {});
 
 } // namespace sorivan::quiz

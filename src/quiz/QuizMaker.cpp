@@ -5,9 +5,9 @@
 namespace sorivan::quiz {
 
 MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
-                  RandomGenerator& random) {
+                  RandomGenerator& random, const QuestionPool& pool) {
     MadeQuiz quiz;
-    const PickResult pick = pickQuestions(random, request.count, table.DataCount());
+    const PickResult pick = pickQuestions(random, request.count, table.DataCount(), pool);
     quiz.refusal = pick.refusal;
     if (pick.refusal == PickRefusal::None)
         quiz.lines = composeQuizSheet(pick.rows, request.kind, request.withAnswers, table);

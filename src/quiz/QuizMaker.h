@@ -29,8 +29,9 @@ struct MadeQuiz {
     std::vector<std::string> lines; // the sheet; empty when refused
 };
 
-// A refusal draws nothing and leaves the generator as it was.
+// A refusal draws nothing and leaves the generator as it was. The pool is
+// the rows drawn from; by default the whole table.
 MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
-                  RandomGenerator& random);
+                  RandomGenerator& random, const QuestionPool& pool = {});
 
 } // namespace sorivan::quiz

@@ -13,12 +13,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -225,6 +227,22 @@ private slots:
         QTest::newRow("layout without count")
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--output"_qs, u"out/q.pdf"_qs, list}
             << 2 << QString() << u"--count"_qs;
+        const QStringList count3{u"--count"_qs, u"3"_qs};
+        QTest::newRow("rows not a list")
+            << count3 + QStringList{u"--rows"_qs, u"1-x"_qs} + output + QStringList{list} << 2
+            << QString() << u"--rows 1-x: \"1-x\" is not a row"_qs;
+        QTest::newRow("rows with an empty item")
+            << count3 + QStringList{u"--rows"_qs, u"1-10,"_qs} + output + QStringList{list} << 2
+            << QString() << u"41-60 or 1-10,31-40,55"_qs;
+        QTest::newRow("row 0") << count3 + QStringList{u"--rows"_qs, u"0-5"_qs} + output +
+                                      QStringList{list}
+                               << 2 << QString() << u"rows count from 1"_qs;
+        QTest::newRow("rows backwards")
+            << count3 + QStringList{u"--rows"_qs, u"60-41"_qs} + output + QStringList{list} << 2
+            << QString() << u"runs backwards"_qs;
+        QTest::newRow("rows without count")
+            << QStringList{u"--rows"_qs, u"1-3"_qs} + output + QStringList{list} << 2 << QString()
+            << u"--count is missing"_qs;
     }
 
     void usageAndExitCodes() {
@@ -275,6 +293,19 @@ private slots:
                            u"--output"_qs, u"%1/quiz.txt"_qs, words5}
             << u"ファイル %1/quiz-2.txt を作成できません"_qs
             << QStringList{u"quiz-1.txt"_qs, u"quiz-2.txt"_qs};
+        QTest::newRow("rows past the word list")
+            << QStringList{u"--count"_qs,  u"1"_qs,        u"--rows"_qs, u"6-9,20"_qs,
+                           u"--output"_qs, u"%1/q.txt"_qs, words5}
+            << u"--rows 6-9,20: none of these rows is in the word list, which has rows 1 to 5"_qs
+            << QStringList{};
+        QTest::newRow("more questions than rows")
+            << QStringList{u"--count"_qs,  u"3"_qs,        u"--rows"_qs, u"4-9"_qs,
+                           u"--output"_qs, u"%1/q.txt"_qs, words5}
+            << u"問題数が元データ数を超えています！"_qs << QStringList{};
+        QTest::newRow("rows of an empty word list")
+            << QStringList{u"--count"_qs,  u"1"_qs,        u"--rows"_qs,      u"1-5"_qs,
+                           u"--output"_qs, u"%1/q.txt"_qs, u"%1/empty.csv"_qs}
+            << u"データが読み込まれていません！"_qs << QStringList{u"empty.csv"_qs};
         QTest::newRow("PDF of a byte no font can show")
             << QStringList{u"--count"_qs, u"14"_qs, u"--output"_qs, u"%1/q.pdf"_qs,
                            Fixtures + u"/odd-bytes.csv"_qs}
@@ -381,17 +412,22 @@ private slots:
     }
 
     // Three presses of "問題作成" in a fresh run of the window, each sheet saved
-    // with "保存", against one run of the command line.
+    // with "保存", against one run of the command line; with --rows, the
+    // window's pool chosen from rows clicked on the row numbers.
     void threeQuizzesAsTheWindowSavesThem_data() {
         QTest::addColumn<bool>("writing");
         QTest::addColumn<bool>("answers");
-        QTest::newRow("reading with answers") << false << true;
-        QTest::newRow("writing without answers") << true << false;
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("reading with answers") << false << true << QString();
+        QTest::newRow("writing without answers") << true << false << QString();
+        // Cut to the 14 items: 2-5, 9 and 12-14.
+        QTest::newRow("reading from rows") << false << true << u"2-5,9,12-20"_qs;
     }
 
     void threeQuizzesAsTheWindowSavesThem() {
         QFETCH(bool, writing);
         QFETCH(bool, answers);
+        QFETCH(QString, rows);
         const QString list = Fixtures + QStringLiteral("/odd-bytes.csv");
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
         const QString cli = folder(QStringLiteral("cli-") + tag);
@@ -403,6 +439,8 @@ private slots:
             arguments << QStringLiteral("--writing");
         if (!answers)
             arguments << QStringLiteral("--no-answers");
+        if (!rows.isEmpty())
+            arguments << QStringLiteral("--rows") << rows;
         arguments << QStringLiteral("--output") << cli + QStringLiteral("/quiz.doc") << list;
         const Run run = runSorivan(arguments, environment);
         QCOMPARE(run.status, 0);
@@ -426,6 +464,21 @@ private slots:
             form1->RadioButton2->click();
         if (!answers)
             form1->CheckBox1->click();
+        if (!rows.isEmpty()) {
+            QHeaderView* numbers = form1->StringGrid1->verticalHeader();
+            const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+                form1->StringGrid1->scrollTo(form1->StringGrid1->model()->index(row - 1, 0));
+                QTest::mouseClick(numbers->viewport(), Qt::LeftButton, modifiers,
+                                  {16, numbers->sectionViewportPosition(row - 1) + 12});
+            };
+            click(2, Qt::NoModifier);
+            click(5, Qt::ShiftModifier);
+            click(9, Qt::ControlModifier);
+            click(12, Qt::ControlModifier);
+            click(20, Qt::ShiftModifier);
+            form1->N6->trigger();
+            QCOMPARE(form1->pool().rows(), (std::vector<int>{2, 3, 4, 5, 9, 12, 13, 14}));
+        }
         for (int k = 1; k <= 3; ++k) {
             ModalDriver driver;
             driver.expect(QStringLiteral("Form2"), [](QWidget* w) {

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sorivan::quiz {
@@ -121,6 +124,134 @@ TEST(QuestionPicker, RefusalsDrawNothing) {
     EXPECT_EQ(random.state(), 0u);
     // So the run's next quiz is the one it would have been without them.
     EXPECT_EQ(pickQuestions(random, 5, 10).rows, (Rows{1, 9, 3, 7, 4}));
+}
+
+// The draw over a pool takes positions in it with the same steps.
+TEST(QuestionPicker, DrawsOverAPool) {
+    struct Case {
+        const char* name;
+        std::vector<RowBlock> blocks;
+        int dataCount;
+        int count;
+        Rows rows;
+        int steps;
+    };
+    const Case cases[] = {
+        // Rows 1..20 would give 1, 18, 5, 6, 14: shifted by 40.
+        {"one block", {{41, 60}}, 100, 5, {41, 58, 45, 46, 54}, 6},
+        // Draws 3, 3, 9, 4, 4, 8, 4, 3, 4, 5 over positions in 3, 4, 5, 8, 9.
+        {"two blocks", {{3, 5}, {8, 9}}, 10, 5, {3, 9, 4, 8, 5}, 10},
+        {"one row", {{7, 7}}, 10, 1, {7}, 1},
+        {"the whole table chosen", {{1, 10}}, 10, 5, {1, 9, 3, 7, 4}, 7},
+        {"cut to the table", {{9, 30}}, 10, 2, {9, 10}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomGenerator random;
+        const QuestionPool pool = QuestionPool::ofBlocks(c.blocks, c.dataCount);
+        const PickResult result = pickQuestions(random, c.count, c.dataCount, pool);
+        EXPECT_EQ(result.refusal, PickRefusal::None);
+        EXPECT_EQ(result.rows, c.rows);
+        EXPECT_EQ(random.state(), stateAfterSteps(c.steps));
+    }
+}
+
+TEST(QuestionPicker, PoolOfOneBlockIsTheDrawShifted) {
+    RandomGenerator overPool;
+    RandomGenerator overTable;
+    for (const auto& [first, size, count] :
+         {std::tuple{41, 20, 5}, {1000, 1000, 1000}, {5, 1, 1}, {1990, 10, 3}}) {
+        const QuestionPool pool = QuestionPool::ofBlocks({{first, first + size - 1}}, 1999);
+        Rows expected = pickQuestions(overTable, count, size).rows;
+        for (int& row : expected)
+            row += first - 1;
+        EXPECT_EQ(pickQuestions(overPool, count, 1999, pool).rows, expected);
+        EXPECT_EQ(overPool.state(), overTable.state());
+    }
+}
+
+// N = M gives every row of the pool once; a pool of M rows refuses M + 1,
+// as the whole table refuses DataCount + 1, and draws nothing.
+TEST(QuestionPicker, PoolSizeTakesThePlaceOfTheItemCount) {
+    RandomGenerator random;
+    const QuestionPool pool = QuestionPool::ofBlocks({{2, 4}, {8, 8}, {11, 12}}, 20);
+    EXPECT_EQ(pickQuestions(random, 7, 20, pool).refusal, PickRefusal::TooMany);
+    EXPECT_EQ(random.state(), 0u);
+    Rows all = pickQuestions(random, 6, 20, pool).rows;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (Rows{2, 3, 4, 8, 11, 12}));
+
+    struct Case {
+        const char* name;
+        QuestionPool pool;
+        int count;
+        int dataCount;
+        PickRefusal refusal;
+    };
+    const Case cases[] = {
+        {"empty table first", QuestionPool::ofRows({}, 0), 1, 0, PickRefusal::NoData},
+        {"chosen but empty", QuestionPool::ofRows({}, 10), 1, 10, PickRefusal::TooMany},
+        {"one more than the pool", QuestionPool::ofRows({5}, 10), 2, 10, PickRefusal::TooMany},
+        {"none asked", QuestionPool::ofRows({5}, 10), 0, 10, PickRefusal::None},
+        {"none asked of none", QuestionPool::ofRows({}, 10), 0, 10, PickRefusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomGenerator fresh;
+        const PickResult result = pickQuestions(fresh, c.count, c.dataCount, c.pool);
+        EXPECT_EQ(result.refusal, c.refusal);
+        EXPECT_TRUE(result.rows.empty());
+        EXPECT_EQ(fresh.state(), 0u);
+    }
+}
+
+TEST(QuestionPicker, PoolPastTheTableIsAnError) {
+    RandomGenerator random;
+    const QuestionPool stale = QuestionPool::ofRows({3, 8}, 10);
+    EXPECT_THROW(pickQuestions(random, 1, 5, stale), std::invalid_argument);
+    EXPECT_EQ(random.state(), 0u);
+}
+
+// Random pools and counts: every row drawn lies in the pool, none twice, as
+// many as asked; a pool of all rows draws as the whole table does.
+TEST(QuestionPicker, EveryDrawLiesInThePoolOnce) {
+    std::mt19937 chooser(20261217);
+    RandomGenerator random;
+    RandomGenerator wholeTable;
+    RandomGenerator allChosen;
+    for (int round = 0; round < 2000; ++round) {
+        const int dataCount = std::uniform_int_distribution(1, 1999)(chooser);
+        std::vector<RowBlock> blocks;
+        const int blockCount = std::uniform_int_distribution(1, 6)(chooser);
+        for (int b = 0; b < blockCount; ++b) {
+            const int first = std::uniform_int_distribution(1, dataCount + 20)(chooser);
+            const int length = std::uniform_int_distribution(0, round % 3 == 0 ? 3 : 400)(chooser);
+            blocks.push_back({first, first + length});
+        }
+        const QuestionPool pool = QuestionPool::ofBlocks(blocks, dataCount);
+        const int size = pool.size(dataCount);
+        const int count = std::uniform_int_distribution(0, size + 1)(chooser);
+        SCOPED_TRACE(std::to_string(count) + " of " + std::to_string(size) + " in " +
+                     std::to_string(dataCount));
+        const PickResult result = pickQuestions(random, count, dataCount, pool);
+        if (count > size) {
+            ASSERT_EQ(result.refusal, PickRefusal::TooMany);
+            continue;
+        }
+        ASSERT_EQ(result.refusal, PickRefusal::None);
+        ASSERT_EQ(static_cast<int>(result.rows.size()), count);
+        std::set<int> seen;
+        for (const int row : result.rows) {
+            ASSERT_TRUE(pool.contains(row, dataCount)) << row;
+            ASSERT_TRUE(seen.insert(row).second) << row << " twice";
+        }
+
+        const int wholeCount = std::min(count, dataCount);
+        ASSERT_EQ(pickQuestions(allChosen, wholeCount, dataCount,
+                                QuestionPool::ofBlocks({{1, dataCount}}, dataCount))
+                      .rows,
+                  pickQuestions(wholeTable, wholeCount, dataCount).rows);
+    }
 }
 
 TEST(QuestionPicker, RefusalMessages) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace sorivan::quiz;
 using sorivan::wordlist::WordTable;
@@ -40,6 +41,22 @@ TEST(QuizMaker, IsThePickThenTheSheet) {
                   composeQuizSheet(pick.rows, request.kind, request.withAnswers, table));
         EXPECT_EQ(made.state(), stepwise.state());
     }
+}
+
+// With a pool the sheet holds the pool's rows, numbered as always.
+TEST(QuizMaker, DrawsFromThePool) {
+    const WordTable table = tableOf(10);
+    const QuestionPool pool = QuestionPool::ofBlocks({{3, 5}, {8, 9}}, 10);
+    RandomGenerator made;
+    RandomGenerator stepwise;
+    const MadeQuiz quiz = makeQuiz({5, QuizKind::Reading, false}, table, made, pool);
+    const PickResult pick = pickQuestions(stepwise, 5, 10, pool);
+    ASSERT_EQ(quiz.refusal, PickRefusal::None);
+    EXPECT_EQ(quiz.lines, composeQuizSheet(pick.rows, QuizKind::Reading, false, table));
+    EXPECT_EQ(pick.rows, (std::vector<int>{3, 9, 4, 8, 5}));
+    EXPECT_EQ(made.state(), stepwise.state());
+    EXPECT_EQ(makeQuiz({6, QuizKind::Reading, false}, table, made, pool).refusal,
+              PickRefusal::TooMany);
 }
 
 TEST(QuizMaker, RefusalMakesNoSheetAndDrawsNothing) {

@@ -490,7 +490,9 @@ private slots:
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(entries,
                  (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
-                              QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ")}));
+                              QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
+                              QStringLiteral("-"), QStringLiteral("選択した行から出題"),
+                              QStringLiteral("出題範囲を解除")}));
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
                           form1->PopupMenu1->actionGeometry(form1->N1).center());
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());
