@@ -45,31 +45,6 @@ std::vector<layout::PlacedSheet> layOutAll(const std::vector<SheetSource>& sheet
     return all;
 }
 
-// The pages the dialog chose, counted from 1, as the text sheet's PageSelection chooses them.
-std::vector<int> chosenPages(const print::PageSelection::Choice& choice, int count) {
-    std::vector<int> chosen;
-    for (int page = 1; page <= count; ++page) {
-        const bool in =
-            choice.ranges.empty() ||
-            std::any_of(choice.ranges.begin(), choice.ranges.end(),
-                        [page](const auto& r) { return page >= r.first && page <= r.second; });
-        if (in)
-            chosen.push_back(page);
-    }
-    if (choice.lastPageFirst)
-        std::reverse(chosen.begin(), chosen.end());
-    const int copies = std::max(1, choice.copies);
-    std::vector<int> pages;
-    if (choice.collate) {
-        for (int copy = 0; copy < copies; ++copy)
-            pages.insert(pages.end(), chosen.begin(), chosen.end());
-    } else {
-        for (const int page : chosen)
-            pages.insert(pages.end(), static_cast<std::size_t>(copies), page);
-    }
-    return pages;
-}
-
 QPen penOf(double millimetres, const QPageLayout&, double dotsPerMm, const QColor& colour,
            Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(colour);
@@ -91,8 +66,8 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
         for (const layout::PlacedSheet& sheet : placed)
             for (const layout::PlacedPage& p : sheet.pages)
                 pages.push_back(&p);
-        const std::vector<int> order =
-            chosenPages(QuizPrinter::dialogChoice(printer), static_cast<int>(pages.size()));
+        const std::vector<int> order = print::PageSelection::pagesToPrint(
+            QuizPrinter::dialogChoice(printer), static_cast<int>(pages.size()));
         if (order.empty())
             throw std::runtime_error("印刷するページがありません");
         QtPrintSurface job(printer, QuizText::font());

@@ -66,23 +66,26 @@ int PageSelection::pageHeight() const {
     return target_.pageHeight();
 }
 
-bool PageSelection::inRange(int page) const {
-    return choice_.ranges.empty() ||
-           std::any_of(choice_.ranges.begin(), choice_.ranges.end(), [page](const auto& range) {
-               return page >= range.first && page <= range.second;
-           });
+std::vector<int> PageSelection::pagesToPrint(int pageCount) const {
+    return pagesToPrint(choice_, pageCount);
 }
 
-std::vector<int> PageSelection::pagesToPrint(int pageCount) const {
+std::vector<int> PageSelection::pagesToPrint(const Choice& choice, int pageCount) {
+    const auto inRange = [&choice](int page) {
+        return choice.ranges.empty() ||
+               std::any_of(choice.ranges.begin(), choice.ranges.end(), [page](const auto& range) {
+                   return page >= range.first && page <= range.second;
+               });
+    };
     std::vector<int> chosen;
     for (int page = 1; page <= pageCount; ++page)
         if (inRange(page))
             chosen.push_back(page);
-    if (choice_.lastPageFirst)
+    if (choice.lastPageFirst)
         std::reverse(chosen.begin(), chosen.end());
-    const int copies = std::max(1, choice_.copies);
+    const int copies = std::max(1, choice.copies);
     std::vector<int> pages;
-    if (choice_.collate) {
+    if (choice.collate) {
         for (int copy = 0; copy < copies; ++copy)
             pages.insert(pages.end(), chosen.begin(), chosen.end());
     } else {

@@ -44,6 +44,8 @@ public:
 
     // The pages, counted from 1, handed on for a job of pageCount pages.
     std::vector<int> pagesToPrint(int pageCount) const;
+    // The same for any drawing whose pages are known before the job starts.
+    static std::vector<int> pagesToPrint(const Choice& choice, int pageCount);
 
 private:
     struct Text {
@@ -52,8 +54,6 @@ private:
         std::string bytes;
     };
     using Page = std::vector<Text>;
-
-    bool inRange(int page) const;
 
     PrintSurface& target_;
     Choice choice_;
