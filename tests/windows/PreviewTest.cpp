@@ -156,7 +156,8 @@ class TestPreview : public QObject {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
         });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        QVERIFY2(driver.done() && driver.missed().isEmpty(), qPrintable(driver.missed().join(u',')));
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
     }
 
 private slots:
@@ -253,7 +254,8 @@ private slots:
             QTest::mouseClick(form->Button3, Qt::LeftButton);
         });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        QVERIFY2(driver.done() && driver.missed().isEmpty(), qPrintable(driver.missed().join(u',')));
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
         QVERIFY(modalOverQuiz);
         QCOMPARE(pages, 1);
         QCOMPARE(after, before);
@@ -385,7 +387,8 @@ private slots:
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
         });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        QVERIFY2(driver.done() && driver.missed().isEmpty(), qPrintable(driver.missed().join(u',')));
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
         QCOMPARE(seen.text, written);
         const PdfSeen pdf = readPdf(written);
         QCOMPARE(pdf.pages, 1);
@@ -477,7 +480,8 @@ private slots:
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
         });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        QVERIFY2(driver.done() && driver.missed().isEmpty(), qPrintable(driver.missed().join(u',')));
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
         QVERIFY(previewStayed);
         QCOMPARE(onPressing.icon, int(QMessageBox::Critical));
         if (message.isEmpty()) {
