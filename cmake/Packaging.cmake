@@ -17,7 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # columns wide; Japanese typing under Fcitx 5 needs its Qt 6 module (IBus
 # works without one), and Qt's translations give its dialogs Japanese buttons.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx5-frontend-qt6, qt6-translations-l10n")
+# The vertical sheet offers IPA明朝 and Klee One (教科書体) beside IPAゴシック.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fcitx5-frontend-qt6, qt6-translations-l10n, fonts-ipafont-mincho, fonts-klee")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "kanji reading and writing quizzes from a word list")
 # CPack puts the summary first and indents these lines itself.

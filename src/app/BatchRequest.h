@@ -1,6 +1,8 @@
 #pragma once
 // What the command line asks the batch mode for.
 
+#include "output/SheetOptions.h"
+
 #include <QString>
 
 namespace sorivan::app {
@@ -12,6 +14,8 @@ struct BatchRequest {
     int quizzes = 1;
     QString output;   // ".pdf": one PDF; otherwise text, ".txt" made by the saving rule
     QString wordList; // the file the import reads
+    // The PDF's layout, paper and face; the text sheet on A4 portrait by default.
+    output::SheetOptions sheet;
 };
 
 } // namespace sorivan::app

@@ -4,6 +4,9 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace sorivan::app {
 
@@ -17,6 +20,11 @@ struct Options {
     QCommandLineOption noAnswers{QStringLiteral("no-answers")};
     QCommandLineOption quizzes{QStringLiteral("quizzes"), QString(), QStringLiteral("K")};
     QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("PATH")};
+    QCommandLineOption layout{QStringLiteral("layout"), QString(), QStringLiteral("LAYOUT")};
+    QCommandLineOption paper{QStringLiteral("paper"), QString(), QStringLiteral("PAPER")};
+    QCommandLineOption orientation{QStringLiteral("orientation"), QString(),
+                                   QStringLiteral("ORIENTATION")};
+    QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -68,6 +76,54 @@ QStringList withoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+// The layout, paper, orientation and face; what was wrong, or nothing.
+QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
+                         BatchRequest& request) {
+    using output::Paper;
+    using output::SheetLayout;
+    SheetLayout layout = SheetLayout::Text;
+    if (parser.isSet(o.layout)) {
+        const QString value = parser.value(o.layout);
+        if (value == QStringLiteral("vertical"))
+            layout = SheetLayout::Vertical;
+        else if (value != QStringLiteral("text"))
+            return QStringLiteral("--layout must be text or vertical");
+    }
+    output::SheetOptions sheet = output::SheetOptions::forLayout(layout);
+    if (parser.isSet(o.paper)) {
+        const QString value = parser.value(o.paper).toUpper();
+        const std::pair<const char*, Paper> papers[] = {
+            {"A4", Paper::A4}, {"B5", Paper::B5}, {"B4", Paper::B4}, {"A3", Paper::A3}};
+        const auto found = std::find_if(std::begin(papers), std::end(papers), [&](const auto& p) {
+            return value == QLatin1String(p.first);
+        });
+        if (found == std::end(papers))
+            return QStringLiteral("--paper must be A4, B5, B4 or A3");
+        sheet.paper = found->second;
+    }
+    if (parser.isSet(o.orientation)) {
+        const QString value = parser.value(o.orientation);
+        if (value == QStringLiteral("portrait"))
+            sheet.orientation = QPageLayout::Portrait;
+        else if (value == QStringLiteral("landscape"))
+            sheet.orientation = QPageLayout::Landscape;
+        else
+            return QStringLiteral("--orientation must be portrait or landscape");
+    }
+    if (parser.isSet(o.font)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--font is for --layout vertical");
+        sheet.family = parser.value(o.font);
+        if (sheet.family.isEmpty())
+            return QStringLiteral("--font needs a family");
+    }
+    if (layout == SheetLayout::Vertical &&
+        !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return QStringLiteral("--layout vertical needs a .pdf output");
+    request.sheet = sheet;
+    return {};
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
@@ -82,6 +138,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
+    parser.addOptions({o.layout, o.paper, o.orientation, o.font});
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -104,7 +161,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
                        parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
-                       parser.isSet(o.output);
+                       parser.isSet(o.output) || parser.isSet(o.layout) || parser.isSet(o.paper) ||
+                       parser.isSet(o.orientation) || parser.isSet(o.font);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -127,6 +185,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return refuse(QStringLiteral("--output is missing"));
     if (files.size() != 1)
         return refuse(QStringLiteral("one word list must be given"));
+    if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
+        return refuse(why);
     request.writing = parser.isSet(o.writing);
     request.answers = !parser.isSet(o.noAnswers);
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
@@ -139,6 +199,8 @@ QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] --output PATH WORDLIST\n"
+        "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
+        "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "       sorivan --help | --version\n");
 }
 
@@ -170,6 +232,13 @@ QString CommandLine::helpText() {
                "                 any other PATH: Shift_JIS text with CR LF as 保存 writes it, the\n"
                "                 extension made .txt; with K > 1 one file per quiz, numbered:\n"
                "                 quiz.txt becomes quiz-1.txt, quiz-2.txt, ...\n"
+               "  --layout L     text (the sheet as 保存 and 印刷 lay it out, the default) or\n"
+               "                 vertical (縦書き: squares, frames and a name box; .pdf only)\n"
+               "  --paper P      A4 (default), B5, B4 (JIS B) or A3 / 用紙\n"
+               "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
+               "                 vertical by default / 縦・横\n"
+               "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
+               "                 Klee One, when installed / 縦書きの書体\n"
                "  -h, --help     this help\n"
                "  -v, --version  the program's version\n"
                "\n"

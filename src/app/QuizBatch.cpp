@@ -4,11 +4,15 @@
 #include "output/QuizFile.h"
 #include "output/QuizPdf.h"
 #include "output/QuizText.h"
+#include "output/SheetPages.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QPdfWriter>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +22,23 @@ namespace {
 
 bool wantsPdf(const QString& output) {
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+// The quizzes on the sheet's layout and paper, drawn as the window's PDF draws them.
+std::string sheetPdf(const std::vector<QString>& texts, quiz::QuizKind kind,
+                     const output::SheetOptions& options) {
+    std::vector<output::SheetSource> sheets;
+    for (const QString& text : texts)
+        sheets.push_back({text, kind});
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Sorivan"));
+        output::SheetPages::writePdf(writer, sheets, options);
+    }
+    return pdf.toStdString();
 }
 
 } // namespace
@@ -38,6 +59,11 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
 
 void QuizBatch::run(const BatchRequest& request) {
     using namespace sorivan::quiz;
+    // Another face would be drawn instead of the one asked for.
+    if (!request.sheet.family.isEmpty() &&
+        !QFontDatabase::families().contains(request.sheet.family))
+        throw std::runtime_error(
+            QStringLiteral("フォント「%1」がありません").arg(request.sheet.family).toStdString());
     using output::QuizFile;
     using output::QuizText;
     wordlist::WordTable table;
@@ -57,6 +83,10 @@ void QuizBatch::run(const BatchRequest& request) {
     }
 
     const QStringList paths = outputPaths(request);
+    if (wantsPdf(request.output) && request.sheet != output::SheetOptions()) {
+        QuizFile::write({{paths.constFirst(), sheetPdf(texts, quiz.kind, request.sheet)}});
+        return;
+    }
     if (wantsPdf(request.output)) {
         QuizFile::write({{paths.constFirst(), output::QuizPdf::render(texts, QuizText::font())}});
         return;

@@ -2,17 +2,22 @@
 // A quiz's pages in the layout and on the paper chosen: the one drawing that
 // printing, the preview and the PDF share, so none of them can differ.
 
+#include "layout/PlacedSheet.h"
 #include "output/SheetOptions.h"
 #include "quiz/QuizSheet.h"
 
 #include <QString>
 #include <vector>
 
+class QPageLayout;
 class QPagedPaintDevice;
+class QPainter;
 class QPdfWriter;
 class QPrinter;
 
 namespace sorivan::output {
+
+class VerticalFont;
 
 // One quiz as a view holds it (edits included), with the kind it was made as.
 struct SheetSource {
@@ -33,6 +38,22 @@ public:
     // The same into a PDF on the options' page layout; every page is written.
     static void writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
                          const SheetOptions& options);
+
+    // One sheet set vertically on the page layout's paper, in the options'
+    // face. Throws as print() does for a text that cannot be drawn.
+    static layout::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                              VerticalFont& font);
+
+    // Draws one sheet's vertical pages with a painter active on the device,
+    // whose page layout is `page`; newPage() comes before each page but the
+    // first, and before that one too when `freshPage` is set.
+    static void drawVerticalSheet(QPainter& painter, QPagedPaintDevice& device,
+                                  const layout::PlacedSheet& sheet, const QPageLayout& page,
+                                  VerticalFont& font, bool freshPage);
+
+    // One page, the painter's origin at the top left of the printable area.
+    static void drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
+                                 const QPageLayout& layout, VerticalFont& font);
 };
 
 } // namespace sorivan::output

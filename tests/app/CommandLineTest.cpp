@@ -205,6 +205,22 @@ private slots:
         QTest::newRow("two word lists")
             << QStringList{u"--count"_qs, u"3"_qs} + output + QStringList{list, list} << 2
             << QString() << usage;
+        const QStringList pdf = {u"--count"_qs, u"3"_qs, u"--output"_qs, u"out/q.pdf"_qs, list};
+        QTest::newRow("vertical into text")
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--count"_qs, u"3"_qs} + output +
+                   QStringList{list}
+            << 2 << QString() << u"--layout vertical needs a .pdf"_qs;
+        QTest::newRow("unknown layout") << QStringList{u"--layout"_qs, u"diagonal"_qs} + pdf << 2
+                                        << QString() << u"--layout"_qs;
+        QTest::newRow("ISO B5 is not offered")
+            << QStringList{u"--paper"_qs, u"letter"_qs} + pdf << 2 << QString() << u"--paper"_qs;
+        QTest::newRow("unknown orientation") << QStringList{u"--orientation"_qs, u"up"_qs} + pdf
+                                             << 2 << QString() << u"--orientation"_qs;
+        QTest::newRow("face for the text sheet")
+            << QStringList{u"--font"_qs, u"IPAMincho"_qs} + pdf << 2 << QString() << u"--font"_qs;
+        QTest::newRow("layout without count")
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--output"_qs, u"out/q.pdf"_qs, list}
+            << 2 << QString() << u"--count"_qs;
     }
 
     void usageAndExitCodes() {
@@ -405,6 +421,69 @@ private slots:
         QVERIFY2(pages.size() > 6, qPrintable(QString::number(pages.size())));
         QCOMPARE(titles, 3);
         QCOMPARE(got, expected);
+    }
+
+    // The vertical sheet and the papers: each quiz, then its key, on the
+    // paper and in the orientation asked for.
+    void sheetsOnTheirPaper_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("size"); // pdfinfo's, in points
+        QTest::addColumn<int>("pages");
+        QTest::newRow("vertical, A4 landscape by default")
+            << QStringList{u"--layout"_qs, u"vertical"_qs} << u"842 x 595"_qs << 4;
+        QTest::newRow("vertical B5 portrait in Mincho")
+            << QStringList{u"--layout"_qs,      u"vertical"_qs, u"--paper"_qs, u"B5"_qs,
+                           u"--orientation"_qs, u"portrait"_qs, u"--font"_qs,  u"IPAMincho"_qs}
+            << u"516 x 729"_qs << 4;
+        QTest::newRow("vertical B4")
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--paper"_qs, u"b4"_qs}
+            << u"1032 x 729"_qs << 4;
+        QTest::newRow("text on B5, portrait by default")
+            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 2;
+        QTest::newRow("text on A3 landscape")
+            << QStringList{u"--layout"_qs, u"text"_qs,          u"--paper"_qs,
+                           u"A3"_qs,       u"--orientation"_qs, u"landscape"_qs}
+            << u"1191 x 842"_qs << 2;
+    }
+
+    void sheetsOnTheirPaper() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, size);
+        QFETCH(int, pages);
+        const QString work = folder(QStringLiteral("paper/%1").arg(QTest::currentDataTag()));
+        const QString pdf = work + u"/q.pdf"_qs;
+        const Run run =
+            runSorivan(options + QStringList{u"--count"_qs, u"5"_qs, u"--quizzes"_qs, u"2"_qs,
+                                             u"--output"_qs, pdf, GuiFixtures + u"/words5.csv"_qs},
+                       environment);
+        QCOMPARE(run.status, 0);
+        QProcess pdfinfo;
+        pdfinfo.start(u"pdfinfo"_qs, {pdf});
+        QVERIFY(pdfinfo.waitForFinished(60000));
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        QVERIFY2(
+            info.contains(QRegularExpression(u"Page size: +"_qs + size + u"(\\.\\d+)? pts"_qs)),
+            qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(u"Pages: +%1\\n"_qs.arg(pages))),
+                 qPrintable(info));
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        static const QRegularExpression blanks(u"\\s"_qs);
+        QVERIFY(QString::fromUtf8(pdftotext.readAllStandardOutput())
+                    .remove(blanks)
+                    .contains(u"名前"_qs));
+    }
+
+    void verticalFaceMustBeInstalled() {
+        const QString work = folder(QStringLiteral("no-face"));
+        const Run run = runSorivan({u"--layout"_qs, u"vertical"_qs, u"--font"_qs,
+                                    u"No Such Face"_qs, u"--count"_qs, u"3"_qs, u"--output"_qs,
+                                    work + u"/q.pdf"_qs, GuiFixtures + u"/words5.csv"_qs},
+                                   environment);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"No Such Face"_qs), qPrintable(run.err));
+        QCOMPARE(files(work), QStringList{});
     }
 
     // No display and no platform named: the batch picks its own.

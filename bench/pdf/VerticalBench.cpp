@@ -1,0 +1,197 @@
+// A class set as a vertical PDF: 40 quizzes of 20 questions with answers,
+// made as the batch makes them, against the least any PDF of those pages
+// costs: a bare QPdfWriter drawing the same glyphs, squares, frames and
+// lines, placed beforehand.
+//
+// Without arguments a Google Benchmark run; with `count sorivan` or
+// `count bare` one run of that side after a warm-up, for callgrind's
+// --toggle-collect (bench/pdf/count-instructions).
+
+#include "layout/PlacedSheet.h"
+#include "output/FontSubstitutes.h"
+#include "output/QtCp932.h"
+#include "output/QuizText.h"
+#include "output/SheetOptions.h"
+#include "output/SheetPages.h"
+#include "output/VerticalFont.h"
+#include "quiz/QuizMaker.h"
+#include "quiz/RandomGenerator.h"
+#include "wordlist/WordTable.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sorivan;
+using wordlist::WordTable;
+
+std::vector<output::SheetSource> classSet() {
+    const std::vector<QString> kanji = {u"漢字"_qs, u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
+                                        u"練習"_qs, u"勉強"_qs, u"音楽"_qs,   u"天気"_qs};
+    const std::vector<QString> kana = {u"かんじ"_qs,     u"がっこう"_qs,   u"としょかん"_qs,
+                                       u"しゅくだい"_qs, u"れんしゅう"_qs, u"べんきょう"_qs,
+                                       u"おんがく"_qs,   u"てんき"_qs};
+    auto table = std::make_unique<WordTable>();
+    table->initialise();
+    for (int row = WordTable::FirstDataRow; row <= 400; ++row) {
+        const auto i = static_cast<std::size_t>(row) % kanji.size();
+        const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
+        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
+        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
+    }
+    table->recount();
+    quiz::RandomGenerator random;
+    std::vector<output::SheetSource> sheets;
+    for (int k = 0; k < 40; ++k) {
+        const auto kind = k % 2 ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+        const quiz::MadeQuiz made = quiz::makeQuiz({20, kind, true}, *table, random);
+        sheets.push_back({output::QuizText::fromSheet(made.lines), kind});
+    }
+    return sheets;
+}
+
+const output::SheetOptions Options = output::SheetOptions::forLayout(output::SheetLayout::Vertical);
+
+extern "C" __attribute__((noinline)) std::size_t
+sorivanClassSet(const std::vector<output::SheetSource>& sheets) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        output::SheetPages::writePdf(writer, sheets, Options);
+    }
+    return static_cast<std::size_t>(bytes.size());
+}
+
+// The floor: every glyph drawn as text where the sheet put it (turned when
+// it turns), every box and line as a rectangle or a line, nothing decided.
+extern "C" __attribute__((noinline)) std::size_t
+bareClassSet(const std::vector<layout::PlacedPage>& pages) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        const QPageLayout layout = Options.pageLayout();
+        writer.setPageLayout(layout);
+        const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+        const double dots = 1200 / 25.4;
+        QPainter painter(&writer);
+        std::map<int, QFont> fonts;
+        QPen solid(Qt::black);
+        solid.setWidthF(0.35 * dots);
+        QPen dotted(QColor(150, 150, 150));
+        dotted.setWidthF(0.2 * dots);
+        dotted.setStyle(Qt::DotLine);
+        bool first = true;
+        for (const layout::PlacedPage& page : pages) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            for (const layout::PlacedBox& box : page.boxes) {
+                const QRectF r((box.rect.x - paint.x()) * dots, (box.rect.y - paint.y()) * dots,
+                               box.rect.width * dots, box.rect.height * dots);
+                if (box.kind == layout::PlacedBox::Kind::Square) {
+                    painter.setPen(dotted);
+                    painter.drawLine(QPointF(r.center().x(), r.top()),
+                                     QPointF(r.center().x(), r.bottom()));
+                    painter.drawLine(QPointF(r.left(), r.center().y()),
+                                     QPointF(r.right(), r.center().y()));
+                }
+                painter.setPen(solid);
+                painter.drawRect(r);
+            }
+            for (const layout::PlacedLine& l : page.lines)
+                painter.drawLine(QPointF((l.x1 - paint.x()) * dots, (l.y1 - paint.y()) * dots),
+                                 QPointF((l.x2 - paint.x()) * dots, (l.y2 - paint.y()) * dots));
+            painter.setPen(Qt::black);
+            for (const layout::PlacedGlyph& g : page.glyphs) {
+                const int pixels = static_cast<int>(g.size * dots + 0.5);
+                auto font = fonts.find(pixels);
+                if (font == fonts.end()) {
+                    QFont f(u"IPAGothic"_qs);
+                    f.setPixelSize(pixels);
+                    font = fonts.emplace(pixels, f).first;
+                }
+                painter.setFont(font->second);
+                const QPointF centre((g.cell.x + g.cell.width / 2 - paint.x()) * dots,
+                                     (g.cell.y + g.cell.height / 2 - paint.y()) * dots);
+                painter.save();
+                painter.translate(centre);
+                if (g.form.kind == layout::VerticalForm::Kind::Rotated)
+                    painter.rotate(90);
+                painter.drawText(
+                    QPointF(-pixels / 2.0, pixels * 0.38),
+                    QString::fromUcs4(g.text.data(), static_cast<qsizetype>(g.text.size())));
+                painter.restore();
+            }
+        }
+    }
+    return static_cast<std::size_t>(bytes.size());
+}
+
+std::vector<layout::PlacedPage> placedPages(const std::vector<output::SheetSource>& sheets) {
+    output::VerticalFont font(Options.family);
+    std::vector<layout::PlacedPage> pages;
+    for (const output::SheetSource& sheet : sheets)
+        for (layout::PlacedPage& page :
+             output::SheetPages::layOutVertical(sheet, Options.pageLayout(), font).pages)
+            pages.push_back(std::move(page));
+    return pages;
+}
+
+void verticalClassSet(benchmark::State& state) {
+    const auto sheets = classSet();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = sorivanClassSet(sheets));
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(verticalClassSet)->Unit(benchmark::kMillisecond);
+
+void verticalFloor(benchmark::State& state) {
+    const auto pages = placedPages(classSet());
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = bareClassSet(pages));
+    state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(verticalFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    output::registerFontSubstitutes();
+    const auto sheets = classSet();
+    const auto pages = placedPages(sheets);
+    // Fonts loaded and their subsets made once, outside every count.
+    sorivanClassSet(sheets);
+    bareClassSet(pages);
+    if (argc == 3 && std::strcmp(argv[1], "count") == 0) {
+        const bool ours = std::strcmp(argv[2], "sorivan") == 0;
+        const std::size_t bytes = ours ? sorivanClassSet(sheets) : bareClassSet(pages);
+        std::printf("%s: %zu pages, %zu bytes\n", argv[2], pages.size(), bytes);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

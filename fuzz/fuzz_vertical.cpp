@@ -1,0 +1,110 @@
+// The vertical sheet's fuzz entry: any text a quiz window may hold, read into
+// its parts and laid out on any paper. Never a crash, nothing outside the
+// printable area, every character of the text placed.
+//
+// The first byte chooses the paper, its orientation and the quiz kind; the
+// rest is the text in CP932, lines ending at LF (a CR before it dropped).
+
+#include "layout/HandForms.h"
+#include "layout/SheetStructure.h"
+#include "layout/VerticalLayout.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace sorivan::layout;
+
+std::size_t visible(std::u32string_view text) {
+    std::size_t n = 0;
+    for (const char32_t c : text)
+        n += isSheetSpace(c) ? 0 : 1;
+    return n;
+}
+
+bool inside(const Rect& r, const Rect& area) {
+    const double e = 1e-6;
+    return r.x >= area.x - e && r.y >= area.y - e && r.right() <= area.right() + e &&
+           r.bottom() <= area.bottom() + e;
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_vertical: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    // A4, B5, B4, A3 in millimetres, inside the PDF's margins.
+    static const double papers[4][2] = {{210, 297}, {182, 257}, {257, 364}, {297, 420}};
+    const auto& paper = papers[data[0] & 3];
+    const bool landscape = data[0] & 4;
+    const auto kind =
+        (data[0] & 8) ? sorivan::quiz::QuizKind::Writing : sorivan::quiz::QuizKind::Reading;
+    const double w = landscape ? paper[1] : paper[0];
+    const double h = landscape ? paper[0] : paper[1];
+    const PageGeometry page{w, h, {6.35, 12.7, w - 12.7, h - 25.4}};
+
+    std::vector<std::string> lines;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+
+    const SheetStructure sheet = readSheetStructure(lines);
+    const PlacedSheet placed = layOutVertical(sheet, kind, page, HandForms());
+
+    // What each part must show, counted in characters.
+    std::size_t questions = 0;
+    std::size_t key = 0;
+    for (const SheetEntry& e : sheet.entries) {
+        if (e.kind == SheetEntry::Kind::Question) {
+            const std::size_t shown = visible(e.question.number) + visible(e.question.text);
+            questions += shown;
+            if (sheet.answerHeading)
+                key += shown + (e.question.answer ? visible(*e.question.answer) : 0);
+        } else {
+            questions += visible(e.text);
+        }
+    }
+    for (const std::u32string& note : sheet.answerNotes)
+        key += visible(note);
+
+    check(!placed.pages.empty() && placed.questionPages <= placed.pages.size(), "no pages");
+    std::size_t placedQuestions = 0;
+    std::size_t placedKey = 0;
+    for (std::size_t p = 0; p < placed.pages.size(); ++p) {
+        for (const PlacedGlyph& g : placed.pages[p].glyphs) {
+            if (!inside(g.cell, page.printable))
+                std::fprintf(stderr, "page %zu: U+%04X at %.2f %.2f, %.2f x %.2f\n", p,
+                             static_cast<unsigned>(g.text[0]), g.cell.x, g.cell.y, g.cell.width,
+                             g.cell.height);
+            check(inside(g.cell, page.printable), "a glyph outside the printable area");
+            if (g.role != PlacedGlyph::Role::Fixed)
+                (p < placed.questionPages ? placedQuestions : placedKey) += g.text.size();
+        }
+        for (const PlacedBox& b : placed.pages[p].boxes)
+            check(inside(b.rect, page.printable), "a box outside the printable area");
+    }
+    check(placedQuestions == questions, "a character of the questions not placed once");
+    check(placedKey == key, "a character of the key not placed once");
+    return 0;
+}

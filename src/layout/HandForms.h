@@ -1,0 +1,19 @@
+#pragma once
+// The vertical forms by hand, for a character whose font has no vertical
+// alternate of its own, and for any font when none can be read.
+
+#include "layout/VerticalForm.h"
+#include "layout/VerticalMetrics.h"
+
+namespace sorivan::layout {
+
+// 、。 and the small kana shift to the upper right; long vowel marks, waves,
+// dashes, ellipses and brackets turn; everything else stands upright.
+VerticalForm handForm(char32_t c);
+
+class HandForms : public VerticalMetrics {
+public:
+    VerticalForm form(char32_t c) const override { return handForm(c); }
+};
+
+} // namespace sorivan::layout
