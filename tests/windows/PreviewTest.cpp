@@ -27,10 +27,12 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -278,6 +280,11 @@ private slots:
         QTest::newRow("B4 横") << text << int(Paper::B4) << landscape << false << 1;
         QTest::newRow("A3 縦") << text << int(Paper::A3) << portrait << false << 1;
         QTest::newRow("answers on a new page") << text << int(Paper::A4) << portrait << true << 2;
+        const int vertical = int(SheetLayout::Vertical);
+        // The vertical sheet puts its answers on a key page of their own.
+        QTest::newRow("縦書き A4 横") << vertical << int(Paper::A4) << landscape << false << 2;
+        QTest::newRow("縦書き B5 縦") << vertical << int(Paper::B5) << portrait << false << 2;
+        QTest::newRow("縦書き A3 横") << vertical << int(Paper::A3) << landscape << false << 2;
     }
 
     void choicesRedrawThePages() {
@@ -298,7 +305,8 @@ private slots:
                            choose(preview->LayoutBox, layout);
                            choose(preview->PaperBox, paper);
                            choose(preview->OrientationBox, orientation);
-                           if (preview->AnswersBox->isChecked() != answersOnNewPage) {
+                           if (preview->AnswersBox->isEnabled() &&
+                               preview->AnswersBox->isChecked() != answersOnNewPage) {
                                preview->AnswersBox->setFocus();
                                QTest::keyClick(preview->AnswersBox, Qt::Key_Space);
                            }
@@ -317,6 +325,37 @@ private slots:
         QCOMPARE(item.width() > item.height(), orientation == QPageLayout::Landscape);
         QCOMPARE(shown.fontEnabled, layout == int(SheetLayout::Vertical));
         QCOMPARE(shown.answersEnabled, layout == int(SheetLayout::Text));
+    }
+
+    // Every installed face of the vertical sheet redraws the pages with it.
+    void everyFaceRedraws() {
+        const QStringList installed = sorivan::output::verticalFamilies();
+        if (installed.size() < 2)
+            QSKIP("fewer than two of the faces are installed here");
+        QStringList chosen, names;
+        QList<int> draws, pages;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
+                           for (int i = preview->FontBox->count() - 1; i >= 0; --i) {
+                               int drawn = 0;
+                               const auto counting =
+                                   connect(preview->Preview, &QPrintPreviewWidget::paintRequested,
+                                           [&drawn] { ++drawn; });
+                               choose(preview->FontBox, preview->FontBox->itemData(i));
+                               disconnect(counting);
+                               chosen << preview->options().family;
+                               names << preview->FontBox->currentText();
+                               draws << drawn;
+                               pages << preview->Preview->pageCount();
+                           }
+                       });
+        QStringList expected = installed;
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(chosen, expected);
+        QVERIFY(names.contains(QStringLiteral("IPAゴシック")));
+        QVERIFY(!draws.contains(0));
+        QCOMPARE(pages, QList<int>(installed.size(), 2));
     }
 
     // The page bar: next and back, the last page, two pages side by side,
@@ -362,12 +401,59 @@ private slots:
         QCOMPARE(seen.whole, QPrintPreviewWidget::FitInView);
     }
 
-    // "PDF保存…" writes the pages shown; for the text layout on A4 they are
-    // the batch mode's PDF of the same quiz.
+    // "PDF保存…" writes the pages shown: those of the batch mode's PDF of the
+    // same quiz with the same choices, the kind of quiz included.
+    void pdfIsTheBatchPdf_data() {
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("pageSize");
+        const int text = int(SheetLayout::Text), vertical = int(SheetLayout::Vertical);
+        const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+        QTest::newRow("横書き A4, as 保存 writes it") << false << text << int(Paper::A4) << portrait
+                                                      << QString() << QStringList() << "595 x 842";
+        QTest::newRow("横書き B4 横, 書き取り")
+            << true << text << int(Paper::B4) << landscape << QString()
+            << QStringList{u"--writing"_qs, u"--paper"_qs, u"B4"_qs, u"--orientation"_qs,
+                           u"landscape"_qs}
+            << "1032 x 729";
+        QTest::newRow("縦書き A4 横")
+            << false << vertical << int(Paper::A4) << landscape << QString()
+            << QStringList{u"--layout"_qs, u"vertical"_qs} << "842 x 595";
+        QTest::newRow("縦書き B5 縦 Klee One, 書き取り")
+            << true << vertical << int(Paper::B5) << portrait << u"Klee One"_qs
+            << QStringList{u"--writing"_qs, u"--layout"_qs, u"vertical"_qs,
+                           u"--paper"_qs,   u"B5"_qs,       u"--orientation"_qs,
+                           u"portrait"_qs,  u"--font"_qs,   u"Klee One"_qs}
+            << "516 x 729";
+        QTest::newRow("縦書き A3 横 IPA明朝")
+            << false << vertical << int(Paper::A3) << landscape << u"IPAMincho"_qs
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--paper"_qs,
+                           u"A3"_qs,       u"--font"_qs,   u"IPAMincho"_qs}
+            << "1191 x 842";
+    }
+
     void pdfIsTheBatchPdf() {
+        QFETCH(bool, writing);
+        QFETCH(int, layout);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QString, family);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, pageSize);
+        if (!family.isEmpty() && !sorivan::output::verticalFamilies().contains(family))
+            QSKIP("the face is not installed here");
         const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
-        run(Program, {QStringLiteral("--count"), QStringLiteral("5"), QStringLiteral("--output"),
-                      batch, Fixtures + QStringLiteral("/words5.csv")});
+        QCOMPARE(run(Program, QStringList{u"--count"_qs, u"5"_qs} + arguments +
+                                  QStringList{u"--output"_qs, batch,
+                                              Fixtures + QStringLiteral("/words5.csv")}),
+                 QString());
+        if (writing)
+            QTest::mouseClick(form1->RadioButton2, Qt::LeftButton);
+
         BoxSeen seen;
         const QString typed = dir.filePath(QStringLiteral("preview.doc"));
         const QString written = dir.filePath(QStringLiteral("preview.pdf"));
@@ -375,8 +461,14 @@ private slots:
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button4, Qt::LeftButton);
         });
-        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<PreviewWindow*>(w)->PdfButton, Qt::LeftButton);
+        driver.expect(QStringLiteral("PreviewWindow"), [=](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            choose(preview->LayoutBox, layout);
+            choose(preview->PaperBox, paper);
+            choose(preview->OrientationBox, orientation);
+            if (!family.isEmpty())
+                choose(preview->FontBox, family);
+            QTest::mouseClick(preview->PdfButton, Qt::LeftButton);
         });
         driver.typeFileName(QStringLiteral("PdfDialog"), typed);
         driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
@@ -391,8 +483,8 @@ private slots:
                  qPrintable(driver.missed().join(u',')));
         QCOMPARE(seen.text, written);
         const PdfSeen pdf = readPdf(written);
-        QCOMPARE(pdf.pages, 1);
-        QCOMPARE(pdf.pageSize, QStringLiteral("595 x 842"));
+        QVERIFY(pdf.pages > 0);
+        QCOMPARE(pdf.pageSize, pageSize);
         QCOMPARE(pdf, readPdf(batch));
     }
 

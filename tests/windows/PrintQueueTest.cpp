@@ -492,9 +492,28 @@ private slots:
     }
 
     // "印刷…" to a PDF file, chosen in the print dialog as a user does: the
-    // pages are those of the batch mode's PDF of the same quiz, page size
-    // included.
+    // pages are those of the batch mode's PDF of the same quiz and choices,
+    // page size included.
+    void previewPrintsToAFileAsTheBatchWrites_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QStringList>("arguments");
+        using sorivan::output::Paper;
+        using sorivan::output::SheetLayout;
+        QTest::newRow("横書き A4") << int(SheetLayout::Text) << int(Paper::A4)
+                                   << int(QPageLayout::Portrait) << QStringList();
+        QTest::newRow("縦書き B5 縦")
+            << int(SheetLayout::Vertical) << int(Paper::B5) << int(QPageLayout::Portrait)
+            << QStringList{u"--layout"_qs, u"vertical"_qs,      u"--paper"_qs,
+                           u"B5"_qs,       u"--orientation"_qs, u"portrait"_qs};
+    }
+
     void previewPrintsToAFileAsTheBatchWrites() {
+        QFETCH(int, layout);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QStringList, arguments);
         QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -505,14 +524,19 @@ private slots:
             file.write("漢字,かんじ\r\n");
         }
         const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
-        QVERIFY(run(QStringLiteral(SORIVAN_BINARY), {QStringLiteral("--count"), QStringLiteral("1"),
-                                                     QStringLiteral("--output"), batch, words})
+        QVERIFY(run(QStringLiteral(SORIVAN_BINARY),
+                    QStringList{QStringLiteral("--count"), QStringLiteral("1")} + arguments +
+                        QStringList{QStringLiteral("--output"), batch, words})
                     .ok);
 
         TForm2 form;
         form.setQuizText(sheet_);
         form.show();
         PreviewWindow preview({form.Memo1->toPlainText(), sorivan::quiz::QuizKind::Reading}, &form);
+        for (const auto& [box, value] :
+             {std::pair{preview.LayoutBox, layout}, std::pair{preview.PaperBox, paper},
+              std::pair{preview.OrientationBox, orientation}})
+            box->setCurrentIndex(box->findData(value));
         preview.show();
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
         QString dialogSeen;
