@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -77,6 +78,10 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     Preview = new QPrintPreviewWidget(printer_.get(), this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The pages' view keeps Tab for itself: it takes the focus from a click
+    // only, so that the keyboard walks the controls and the page bar.
+    if (auto* view = Preview->findChild<QGraphicsView*>())
+        view->setFocusPolicy(Qt::ClickFocus);
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
     connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
 
@@ -138,7 +143,7 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
                         AnswersBox,     FirstButton,   PreviousButton,   PageBox,
                         NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
                         FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        Preview,        PrintButton,   PdfButton,        CloseButton};
+                        PrintButton,    PdfButton,     CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -357,7 +362,6 @@ int PreviewWindow::ShowModal() {
         frame.moveTop(std::clamp(frame.top(), free.top(), free.bottom() - frame.height()));
         move(frame.topLeft());
     }
-    Preview->setFocus();
     return exec();
 }
 
