@@ -1,11 +1,12 @@
 // The print preview of a 1999-question quiz with answers (every row of a full
-// table): opened and its first page painted, against the PDF of the same
-// pages that "PDF保存…" writes.
+// table), in either layout: opened and its first page painted, against the
+// PDF of the same pages that "PDF保存…" writes.
 
 #include "PreviewWindow.h"
 #include "output/FontSubstitutes.h"
 #include "output/QtCp932.h"
 #include "output/QuizText.h"
+#include "output/SheetSettings.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
@@ -56,8 +57,15 @@ const output::SheetSource& sheet() {
     return source;
 }
 
+// The preview starts from the choices stored last: the layout of the run.
+void chooseLayout(const benchmark::State& state) {
+    output::SheetSettings::store(output::SheetOptions::forLayout(
+        state.range(0) == 0 ? output::SheetLayout::Text : output::SheetLayout::Vertical));
+}
+
 // Shown, laid out and painted: the first page is on the screen.
 void openPreview(benchmark::State& state) {
+    chooseLayout(state);
     int pages = 0;
     for (auto _ : state) {
         PreviewWindow preview(sheet());
@@ -69,9 +77,10 @@ void openPreview(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(openPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(openPreview)->ArgName("vertical")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void writePdf(benchmark::State& state) {
+    chooseLayout(state);
     const PreviewWindow preview(sheet());
     std::string pdf;
     for (auto _ : state) {
@@ -80,7 +89,7 @@ void writePdf(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(pdf.size());
 }
-BENCHMARK(writePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(writePdf)->ArgName("vertical")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -92,8 +101,11 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     output::registerFontSubstitutes();
-    // Composed once, and the fonts loaded once, outside both timings.
-    PreviewWindow(sheet()).pdf();
+    // Composed once, and the fonts loaded once, outside the timings.
+    for (const auto layout : {output::SheetLayout::Text, output::SheetLayout::Vertical}) {
+        output::SheetSettings::store(output::SheetOptions::forLayout(layout));
+        PreviewWindow(sheet()).pdf();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -230,8 +230,14 @@ private slots:
             if (key == 0) {
                 QTest::mouseClick(form->Button4, Qt::LeftButton);
             } else {
-                form->Button4->setFocus();
-                QTest::keyClick(form->Button4, Qt::Key(key));
+                // From the text, Tab past 印刷, 保存 and 終了 to プレビュー.
+                form->Memo1->setFocus();
+                for (int i = 0; i < 4 && QApplication::focusWidget(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QApplication::focusWidget() == form->Button4)
+                    QTest::keyClick(form->Button4, Qt::Key(key));
+                else
+                    QTest::mouseClick(form->Button3, Qt::LeftButton);
             }
         });
         driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
