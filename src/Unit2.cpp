@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "PreviewWindow.h"
 #include "output/QuizFile.h"
 #include "output/QuizPdf.h"
 #include "output/QuizText.h"
@@ -52,6 +53,8 @@ void TForm2::buildContent() {
     Button1 = makeButton(this, "Button1", QStringLiteral("印刷"), {44, 356, 75, 25});
     Button2 = makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25});
     Button3 = makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25});
+    // Midway between "保存" and "終了".
+    Button4 = makeButton(this, "Button4", QStringLiteral("プレビュー"), {292, 356, 75, 25});
 
     SaveDialog1 = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
                                                     QStringLiteral("SaveDialog1"), this);
@@ -61,10 +64,12 @@ void TForm2::buildContent() {
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
 }
 
 QString TForm2::textFilter() {
@@ -81,8 +86,9 @@ void TForm2::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-void TForm2::setQuizText(const std::vector<std::string>& lines) {
+void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::QuizKind kind) {
     buildContent();
+    kind_ = kind;
     Memo1->setPlainText(QuizText::fromSheet(lines));
 }
 
@@ -134,4 +140,11 @@ void TForm2::Button2Click() {
 
 void TForm2::Button3Click() {
     close();
+}
+
+void TForm2::Button4Click() {
+    runGuarded(this, [this] {
+        PreviewWindow preview({viewText(), kind_}, this);
+        preview.ShowModal();
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The quiz window: shows the quiz sheet for editing, prints and saves it.
 
+#include "quiz/QuizSheet.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ public:
     QPushButton* Button1 = nullptr; // 印刷
     QPushButton* Button2 = nullptr; // 保存
     QPushButton* Button3 = nullptr; // 終了
+    QPushButton* Button4 = nullptr; // プレビュー
     sorivan::platform::FileDialog* SaveDialog1 = nullptr;
 
     // The save dialog's two filters; the text one is chosen at first.
@@ -31,8 +34,10 @@ public:
     static QString pdfFilter();
 
     // Replaces the whole text with the sheet's CP932 lines, each followed by
-    // a line end, so a fresh sheet ends with an empty last line.
-    void setQuizText(const std::vector<std::string>& lines);
+    // a line end, so a fresh sheet ends with an empty last line. The kind
+    // is kept for the preview's vertical sheet.
+    void setQuizText(const std::vector<std::string>& lines,
+                     sorivan::quiz::QuizKind kind = sorivan::quiz::QuizKind::Reading);
 
     // The text as the view holds it, lines joined by CR LF.
     QString memoText() const;
@@ -43,6 +48,7 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button4Click();
 
     void setVisible(bool visible) override;
 
@@ -52,4 +58,6 @@ protected:
 private:
     void buildContent();
     QString viewText() const;
+
+    sorivan::quiz::QuizKind kind_ = sorivan::quiz::QuizKind::Reading;
 };

@@ -10,11 +10,19 @@
 
 namespace sorivan::platform {
 
-void PrintDialog::print(QWidget* parent, const QString& text, const QFont& font) {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) {
+namespace {
+
+QPrinterInfo requireDefaultPrinter() {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
         throw std::runtime_error("デフォルト プリンタが存在しません");
-    }
+    return printer;
+}
+
+} // namespace
+
+void PrintDialog::print(QWidget* parent, const QString& text, const QFont& font) {
+    const QPrinterInfo defaultPrinter = requireDefaultPrinter();
     const std::vector<std::string> lines = output::QuizText::printableLines(text, font);
 
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
@@ -30,6 +38,21 @@ void PrintDialog::print(QWidget* parent, const QString& text, const QFont& font)
         return;
     }
     output::QuizPrinter::printLines(printer, lines, font);
+}
+
+void PrintDialog::print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
+                        const output::SheetOptions& options) {
+    QPrinter printer(requireDefaultPrinter(), QPrinter::HighResolution);
+    printer.setPageLayout(options.pageLayout());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Another printer chosen in the dialog starts from its own paper.
+    printer.setPageLayout(options.pageLayout());
+    output::SheetPages::print(printer, sheets, options);
 }
 
 } // namespace sorivan::platform

@@ -30,6 +30,18 @@ void ModalDriver::poll() {
     if (!modal || !modal->isVisible() || modal == lastActedOn_ ||
         modal->objectName() != steps_.front().objectName)
         return;
+    // Under a window manager a window is activated some time after it shows,
+    // and keys go to the active window: wait for it, asking for it once. The
+    // offscreen platform activates at once, or never once a box has closed.
+    if (!modal->isActiveWindow()) {
+        if (waitingFor_ != modal) {
+            waitingFor_ = modal;
+            activationWait_.start();
+            modal->activateWindow();
+        }
+        if (activationWait_.elapsed() < 2000)
+            return;
+    }
     Step step = std::move(steps_.front());
     steps_.pop_front();
     lastActedOn_ = modal;

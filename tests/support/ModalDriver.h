@@ -2,6 +2,7 @@
 // Drives modal dialogs and boxes from a timer while the code under test sits
 // in their nested event loop.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -55,5 +56,7 @@ private:
     QTimer timer_;
     QTimer watchdog_;
     QPointer<QWidget> lastActedOn_;
+    QPointer<QWidget> waitingFor_;
+    QElapsedTimer activationWait_;
     QStringList missed_;
 };

@@ -8,6 +8,7 @@
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
 
+#include "PreviewWindow.h"
 #include "PrivateHome.h"
 #include "Unit2.h"
 #include "output/FontSubstitutes.h"
@@ -17,11 +18,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -537,6 +540,113 @@ private slots:
         QCOMPARE(pagesOf(chosen.front()), (QStringList{all[2], all[1], all[2], all[1]}));
     }
 
+    // "印刷…" in the preview prints the pages shown on the queue.
+    void previewPrintsOnTheQueue() {
+        QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
+        TForm2 form;
+        form.setQuizText(sheet_);
+        form.show();
+        PreviewWindow preview({form.Memo1->toPlainText(), sorivan::quiz::QuizKind::Reading}, &form);
+        preview.show();
+        ModalWatcher watcher(true);
+        preview.PrintButton->click();
+        QCOMPARE(watcher.dialogs, QStringList{QStringLiteral("PrintDialog1")});
+        QCOMPARE(watcher.errors, QStringList{});
+        QVERIFY(cups_.waitUntilIdle());
+        QElapsedTimer waited;
+        waited.start();
+        QStringList pdfs;
+        while ((pdfs = newPdfs()).isEmpty() && waited.elapsed() < 10000)
+            QThread::msleep(100);
+        QCOMPARE(pdfs.size(), 1);
+        checkSheet(pdfs.front());
+    }
+
+    // "印刷…" to a PDF file, chosen in the print dialog as a user does: the
+    // pages are those of the batch mode's PDF of the same quiz and choices,
+    // page size included.
+    void previewPrintsToAFileAsTheBatchWrites_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QStringList>("arguments");
+        using sorivan::output::Paper;
+        using sorivan::output::SheetLayout;
+        QTest::newRow("横書き A4") << int(SheetLayout::Text) << int(Paper::A4)
+                                   << int(QPageLayout::Portrait) << QStringList();
+        QTest::newRow("縦書き B5 縦")
+            << int(SheetLayout::Vertical) << int(Paper::B5) << int(QPageLayout::Portrait)
+            << QStringList{u"--layout"_qs, u"vertical"_qs,      u"--paper"_qs,
+                           u"B5"_qs,       u"--orientation"_qs, u"portrait"_qs};
+    }
+
+    void previewPrintsToAFileAsTheBatchWrites() {
+        QFETCH(int, layout);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QStringList, arguments);
+        QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString words = dir.filePath(QStringLiteral("words.csv"));
+        {
+            QFile file(words);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("漢字,かんじ\r\n");
+        }
+        const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
+        QVERIFY(run(QStringLiteral(SORIVAN_BINARY),
+                    QStringList{QStringLiteral("--count"), QStringLiteral("1")} + arguments +
+                        QStringList{QStringLiteral("--output"), batch, words})
+                    .ok);
+
+        TForm2 form;
+        form.setQuizText(sheet_);
+        form.show();
+        PreviewWindow preview({form.Memo1->toPlainText(), sorivan::quiz::QuizKind::Reading}, &form);
+        for (const auto& [box, value] :
+             {std::pair{preview.LayoutBox, layout}, std::pair{preview.PaperBox, paper},
+              std::pair{preview.OrientationBox, orientation}})
+            box->setCurrentIndex(box->findData(value));
+        preview.show();
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        QString dialogSeen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            dialogSeen = dialog->objectName();
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!printers || !file) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+            file->setText(printed);
+            dialog->accept();
+        });
+        answer.start(50);
+        preview.PrintButton->click();
+        QCOMPARE(dialogSeen, QStringLiteral("PrintDialog1"));
+        const auto info = [](const QString& pdf) {
+            QString text = run(QStringLiteral("pdftotext"),
+                               {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                               .output;
+            const QString size =
+                run(QStringLiteral("pdfinfo"), {pdf})
+                    .output.split(u'\n')
+                    .filter(QRegularExpression(QStringLiteral("^(Pages|Page size):")))
+                    .join(u'\n');
+            return size + u'\n' + comparable(text);
+        };
+        QVERIFY(QFile::exists(printed));
+        QCOMPARE(info(printed), info(batch));
+    }
+
 private:
     // Presses "印刷" on a window holding the sheet; the PDFs the queue wrote.
     QStringList printFromWindow(bool accept) { return printFromWindow(accept, sheet_); }
@@ -660,6 +770,9 @@ int main(int argc, char* argv[]) {
         }
         return SkipCode;
     }
+    // The preview's choices go to a folder of the test's own.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     PrintQueueTest test(cups);
     const int failed = QTest::qExec(&test, argc, argv);

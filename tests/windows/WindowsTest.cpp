@@ -267,11 +267,11 @@ private slots:
                              form->isModal();
             seen.first = focused();
             seen.textBefore = form->Memo1->toPlainText();
-            seen.forward = walk(Qt::Key_Tab, 4);
-            seen.backward = walk(Qt::Key_Backtab, 4);
+            seen.forward = walk(Qt::Key_Tab, 5);
+            seen.backward = walk(Qt::Key_Backtab, 5);
             seen.textAfterTabs = form->Memo1->toPlainText();
 
-            ClickCounter counter({form->Button1, form->Button2, form->Button3});
+            ClickCounter counter({form->Button1, form->Button2, form->Button3, form->Button4});
             seen.linesBefore = form->Memo1->blockCount();
             QTest::keyClick(form->Memo1, Qt::Key_Return);
             QTest::keyClick(form->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
@@ -284,7 +284,7 @@ private slots:
             seen.openAfterEscape = form->isVisible();
             seen.clicks = counter.clicks;
 
-            walk(Qt::Key_Backtab, 1);
+            walk(Qt::Key_Backtab, 2);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
@@ -294,8 +294,11 @@ private slots:
         QVERIFY(!f.isVisible());
         QVERIFY(seen.transient);
         QCOMPARE(seen.first, f.Memo1);
-        QCOMPARE(seen.forward, (QList<QWidget*>{f.Button1, f.Button2, f.Button3, f.Memo1}));
-        QCOMPARE(seen.backward, (QList<QWidget*>{f.Button3, f.Button2, f.Button1, f.Memo1}));
+        // "プレビュー" comes last, after the order Memo1, 印刷, 保存, 終了.
+        QCOMPARE(seen.forward,
+                 (QList<QWidget*>{f.Button1, f.Button2, f.Button3, f.Button4, f.Memo1}));
+        QCOMPARE(seen.backward,
+                 (QList<QWidget*>{f.Button4, f.Button3, f.Button2, f.Button1, f.Memo1}));
         QCOMPARE(seen.textAfterTabs, seen.textBefore);
         QCOMPARE(seen.linesAfterEnter, seen.linesBefore + 2);
         QCOMPARE(seen.lineAfterDown, 1);

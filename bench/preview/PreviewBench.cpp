@@ -1,0 +1,113 @@
+// The print preview of a 1999-question quiz with answers (every row of a full
+// table), in either layout: opened and its first page painted, against the
+// PDF of the same pages that "PDF保存…" writes.
+
+#include "PreviewWindow.h"
+#include "output/FontSubstitutes.h"
+#include "output/QtCp932.h"
+#include "output/QuizText.h"
+#include "output/SheetSettings.h"
+#include "quiz/QuestionPicker.h"
+#include "quiz/QuizSheet.h"
+#include "quiz/RandomGenerator.h"
+#include "wordlist/WordTable.h"
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sorivan;
+using wordlist::WordTable;
+
+// Words that differ from row to row, as a real list's do.
+std::unique_ptr<WordTable> fullTable() {
+    const std::vector<QString> kanji = {u"漢字"_qs, u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
+                                        u"練習"_qs, u"勉強"_qs, u"音楽"_qs,   u"天気"_qs};
+    const std::vector<QString> kana = {u"かんじ"_qs,     u"がっこう"_qs,   u"としょかん"_qs,
+                                       u"しゅくだい"_qs, u"れんしゅう"_qs, u"べんきょう"_qs,
+                                       u"おんがく"_qs,   u"てんき"_qs};
+    auto table = std::make_unique<WordTable>();
+    table->initialise();
+    for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
+        const auto i = static_cast<std::size_t>(row) % kanji.size();
+        const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
+        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
+        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
+    }
+    table->recount();
+    return table;
+}
+
+const output::SheetSource& sheet() {
+    static const output::SheetSource source = [] {
+        const auto table = fullTable();
+        quiz::RandomGenerator random;
+        const auto pick = quiz::pickQuestions(random, WordTable::LastDataRow, table->DataCount());
+        return output::SheetSource{output::QuizText::fromSheet(quiz::composeQuizSheet(
+                                       pick.rows, quiz::QuizKind::Reading, true, *table)),
+                                   quiz::QuizKind::Reading};
+    }();
+    return source;
+}
+
+// The preview starts from the choices stored last: the layout of the run.
+void chooseLayout(const benchmark::State& state) {
+    output::SheetSettings::store(output::SheetOptions::forLayout(
+        state.range(0) == 0 ? output::SheetLayout::Text : output::SheetLayout::Vertical));
+}
+
+// Shown, laid out and painted: the first page is on the screen.
+void openPreview(benchmark::State& state) {
+    chooseLayout(state);
+    int pages = 0;
+    for (auto _ : state) {
+        PreviewWindow preview(sheet());
+        preview.show();
+        QApplication::processEvents();
+        const QImage shown = preview.grab().toImage();
+        benchmark::DoNotOptimize(shown.constBits());
+        pages = preview.Preview->pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(openPreview)->ArgName("vertical")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void writePdf(benchmark::State& state) {
+    chooseLayout(state);
+    const PreviewWindow preview(sheet());
+    std::string pdf;
+    for (auto _ : state) {
+        pdf = preview.pdf();
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(writePdf)->ArgName("vertical")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The preview reads its choices: from a folder of the benchmark's own.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    output::registerFontSubstitutes();
+    // Composed once, and the fonts loaded once, outside the timings.
+    for (const auto layout : {output::SheetLayout::Text, output::SheetLayout::Vertical}) {
+        output::SheetSettings::store(output::SheetOptions::forLayout(layout));
+        PreviewWindow(sheet()).pdf();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,718 @@
+// The print preview, reached from the quiz window: its pages for every
+// choice, its PDF against the batch mode's, its errors, and the choices kept
+// from one start to the next in a settings folder of the test's own.
+
+#include "ModalDriver.h"
+#include "PreviewWindow.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "output/FontSubstitutes.h"
+#include "output/SheetSettings.h"
+#include "platform/SpinEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+using sorivan::output::Paper;
+using sorivan::output::SheetLayout;
+using sorivan::output::SheetOptions;
+
+namespace {
+
+const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
+const QString Program = QStringLiteral(SORIVAN_BINARY);
+
+// Set in main(), before anything reads the settings.
+QTemporaryDir* settingsHome = nullptr;
+
+QString settingsFile() {
+    return settingsHome->filePath(QStringLiteral("sorivan/sorivan.conf"));
+}
+
+void forgetChoices() {
+    QFile::remove(settingsFile());
+    QDir(settingsHome->path()).removeRecursively();
+    QDir().mkpath(settingsHome->path());
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What a PDF reads as: its pages' text, runs of blanks as one, and the size
+// of its first page in points.
+struct PdfSeen {
+    QString text;
+    int pages = 0;
+    QString pageSize;
+    bool operator==(const PdfSeen&) const = default;
+};
+
+PdfSeen readPdf(const QString& path) {
+    PdfSeen seen;
+    static const QRegularExpression blanks(QStringLiteral("[ \u3000]+"));
+    seen.text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), path, QStringLiteral("-")})
+            .replace(blanks, QStringLiteral(" "));
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const auto pages = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(info);
+    seen.pages = pages.hasMatch() ? pages.captured(1).toInt() : -1;
+    const auto size =
+        QRegularExpression(QStringLiteral("Page size: +([\\d.]+ x [\\d.]+)")).match(info);
+    seen.pageSize = size.captured(1);
+    return seen;
+}
+
+char* toString(const PdfSeen& seen) {
+    return QTest::toString(
+        QStringLiteral("%1 pages of %2 pt:\n%3").arg(seen.pages).arg(seen.pageSize, seen.text));
+}
+
+// The sizes of the pages the widget shows, as their items stand in its
+// scene: wider than high for a landscape page.
+QList<QSizeF> pageItems(QPrintPreviewWidget* preview) {
+    QList<QSizeF> sizes;
+    auto* view = preview->findChild<QGraphicsView*>();
+    if (!view || !view->scene())
+        return sizes;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem())
+            sizes << item->boundingRect().size();
+    return sizes;
+}
+
+QPageSize::PageSizeId pageId(Paper paper) {
+    return sorivan::output::pageSize(paper).id();
+}
+
+// Picks the item with this data in a combo box by keys, as a user does.
+void choose(QComboBox* box, const QVariant& value) {
+    const int wanted = box->findData(value);
+    QVERIFY2(wanted >= 0, qPrintable(value.toString()));
+    box->setFocus();
+    while (box->currentIndex() < wanted)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > wanted)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form1;
+    QTemporaryDir dir;
+
+    void typeCount(int count) {
+        QLineEdit* field = form1->SpinEdit1->lineEdit();
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(count));
+    }
+
+    // Makes a quiz, runs inQuiz in the quiz window and then inPreview in the
+    // preview it opens, and closes both.
+    void throughPreview(const std::function<void(TForm2*)>& inQuiz,
+                        const std::function<void(PreviewWindow*)>& inPreview) {
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"),
+                      [inQuiz](QWidget* w) { inQuiz(static_cast<TForm2*>(w)); });
+        driver.expect(QStringLiteral("PreviewWindow"), [inPreview](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            inPreview(preview);
+            if (preview->isVisible())
+                QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        // No printer: "印刷…" must say so as "印刷" does.
+        qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("no-cups/cups.sock")).toLocal8Bit());
+    }
+
+    void init() {
+        forgetChoices();
+        form1 = std::make_unique<TForm1>();
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        ModalDriver driver;
+        driver.typeFileName(QStringLiteral("OpenDialog1"),
+                            Fixtures + QStringLiteral("/words5.csv"));
+        QTest::mouseClick(form1->Button1, Qt::LeftButton);
+        QVERIFY(driver.done());
+        typeCount(5);
+    }
+
+    void cleanup() { form1.reset(); }
+
+    // The fourth button sits between "保存" and "終了", as big as they are.
+    void buttonInTheQuizWindow() {
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            QCOMPARE(form->Button4->text(), QStringLiteral("プレビュー"));
+            QCOMPARE(form->Button4->size(), form->Button3->size());
+            QCOMPARE(form->Button4->y(), form->Button3->y());
+            QVERIFY(form->Button4->x() > form->Button2->geometry().right());
+            QVERIFY(form->Button4->geometry().right() < form->Button3->x());
+            QCOMPARE(form->Button4->font(), form->font());
+            QCOMPARE(form->Button3->nextInFocusChain(), form->Button4);
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY(driver.done());
+    }
+
+    // Opened by a click, or by Enter or Space on the focused button; the
+    // text shown is the view's, edits included, and closing it by "閉じる"
+    // or Esc leaves the quiz window as it was.
+    void opensAndClosesLeavingTheQuiz_data() {
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("click, 閉じる") << 0 << false;
+        QTest::newRow("Enter, Esc") << int(Qt::Key_Return) << true;
+        QTest::newRow("Space, 閉じる") << int(Qt::Key_Space) << false;
+    }
+
+    void opensAndClosesLeavingTheQuiz() {
+        QFETCH(int, key);
+        QFETCH(bool, escape);
+        QString before, after;
+        bool modalOverQuiz = false;
+        int pages = 0;
+        QString pdfPath = dir.filePath(QStringLiteral("shown.pdf"));
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            QTextCursor cursor(form->Memo1->document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringLiteral("書き足した行"));
+            before = form->Memo1->toPlainText();
+            if (key == 0) {
+                QTest::mouseClick(form->Button4, Qt::LeftButton);
+            } else {
+                // From the text, Tab past 印刷, 保存 and 終了 to プレビュー.
+                form->Memo1->setFocus();
+                for (int i = 0; i < 4 && QApplication::focusWidget(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QApplication::focusWidget() == form->Button4)
+                    QTest::keyClick(form->Button4, Qt::Key(key));
+                else
+                    QTest::mouseClick(form->Button3, Qt::LeftButton);
+            }
+        });
+        driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            modalOverQuiz = preview->isModal() && preview->parentWidget() == form1->Form2 &&
+                            preview->windowFlags().testFlag(Qt::Dialog);
+            pages = preview->Preview->pageCount();
+            QFile out(pdfPath);
+            if (out.open(QIODevice::WriteOnly)) {
+                const std::string bytes = preview->pdf();
+                out.write(bytes.data(), qint64(bytes.size()));
+            }
+            out.close();
+            if (escape)
+                QTest::keyClick(preview, Qt::Key_Escape);
+            else
+                QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [&](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            after = form->Memo1->toPlainText();
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY(modalOverQuiz);
+        QCOMPARE(pages, 1);
+        QCOMPARE(after, before);
+        QVERIFY(readPdf(pdfPath).text.contains(QStringLiteral("書き足した行")));
+    }
+
+    // Every choice redraws the pages at once: their number, paper and
+    // orientation as the widget shows them.
+    void choicesRedrawThePages_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("answersOnNewPage");
+        QTest::addColumn<int>("pages");
+        const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+        const int text = int(SheetLayout::Text);
+        QTest::newRow("A4 縦") << text << int(Paper::A4) << portrait << false << 1;
+        QTest::newRow("A4 横") << text << int(Paper::A4) << landscape << false << 1;
+        QTest::newRow("B5 縦") << text << int(Paper::B5) << portrait << false << 1;
+        QTest::newRow("B4 横") << text << int(Paper::B4) << landscape << false << 1;
+        QTest::newRow("A3 縦") << text << int(Paper::A3) << portrait << false << 1;
+        QTest::newRow("answers on a new page") << text << int(Paper::A4) << portrait << true << 2;
+        const int vertical = int(SheetLayout::Vertical);
+        // The vertical sheet puts its answers on a key page of their own.
+        QTest::newRow("縦書き A4 横") << vertical << int(Paper::A4) << landscape << false << 2;
+        QTest::newRow("縦書き B5 縦") << vertical << int(Paper::B5) << portrait << false << 2;
+        QTest::newRow("縦書き A3 横") << vertical << int(Paper::A3) << landscape << false << 2;
+    }
+
+    void choicesRedrawThePages() {
+        QFETCH(int, layout);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(bool, answersOnNewPage);
+        QFETCH(int, pages);
+        struct Shown {
+            int pages = 0;
+            QPageLayout::Orientation orientation = QPageLayout::Portrait;
+            QPageSize::PageSizeId size = QPageSize::Custom;
+            QList<QSizeF> items;
+            bool fontEnabled = true, answersEnabled = false;
+        } shown;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           choose(preview->LayoutBox, layout);
+                           choose(preview->PaperBox, paper);
+                           choose(preview->OrientationBox, orientation);
+                           if (preview->AnswersBox->isEnabled() &&
+                               preview->AnswersBox->isChecked() != answersOnNewPage) {
+                               preview->AnswersBox->setFocus();
+                               QTest::keyClick(preview->AnswersBox, Qt::Key_Space);
+                           }
+                           shown.pages = preview->Preview->pageCount();
+                           shown.orientation = preview->Preview->orientation();
+                           shown.size = preview->shownPageLayout().pageSize().id();
+                           shown.items = pageItems(preview->Preview);
+                           shown.fontEnabled = preview->FontBox->isEnabled();
+                           shown.answersEnabled = preview->AnswersBox->isEnabled();
+                       });
+        QCOMPARE(shown.pages, pages);
+        QCOMPARE(int(shown.orientation), orientation);
+        QCOMPARE(shown.size, pageId(Paper(paper)));
+        QCOMPARE(shown.items.size(), pages);
+        const QSizeF item = shown.items.value(0);
+        QCOMPARE(item.width() > item.height(), orientation == QPageLayout::Landscape);
+        QCOMPARE(shown.fontEnabled, layout == int(SheetLayout::Vertical));
+        QCOMPARE(shown.answersEnabled, layout == int(SheetLayout::Text));
+    }
+
+    // Every installed face of the vertical sheet redraws the pages with it.
+    void everyFaceRedraws() {
+        const QStringList installed = sorivan::output::verticalFamilies();
+        if (installed.size() < 2)
+            QSKIP("fewer than two of the faces are installed here");
+        QStringList chosen, names;
+        QList<int> draws, pages;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
+                           for (int i = preview->FontBox->count() - 1; i >= 0; --i) {
+                               int drawn = 0;
+                               const auto counting =
+                                   connect(preview->Preview, &QPrintPreviewWidget::paintRequested,
+                                           [&drawn] { ++drawn; });
+                               choose(preview->FontBox, preview->FontBox->itemData(i));
+                               disconnect(counting);
+                               chosen << preview->options().family;
+                               names << preview->FontBox->currentText();
+                               draws << drawn;
+                               pages << preview->Preview->pageCount();
+                           }
+                       });
+        QStringList expected = installed;
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(chosen, expected);
+        QVERIFY(names.contains(QStringLiteral("IPAゴシック")));
+        QVERIFY(!draws.contains(0));
+        QCOMPARE(pages, QList<int>(installed.size(), 2));
+    }
+
+    // The page bar: next and back, the last page, two pages side by side,
+    // fit to width and the whole page.
+    void pageBar() {
+        struct Seen {
+            int pages = 0, afterNext = 0, afterFirst = 0, afterLast = 0;
+            QPrintPreviewWidget::ViewMode facing = QPrintPreviewWidget::SinglePageView;
+            QPrintPreviewWidget::ZoomMode width = QPrintPreviewWidget::CustomZoom;
+            QPrintPreviewWidget::ZoomMode whole = QPrintPreviewWidget::CustomZoom;
+            qreal zoomBefore = 0, zoomAfter = 0;
+            QString count;
+        } seen;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           QTest::mouseClick(preview->AnswersBox, Qt::LeftButton);
+                           seen.pages = preview->Preview->pageCount();
+                           seen.count = preview->PageCountLabel->text();
+                           QTest::mouseClick(preview->NextButton, Qt::LeftButton);
+                           seen.afterNext = preview->Preview->currentPage();
+                           QTest::mouseClick(preview->FirstButton, Qt::LeftButton);
+                           seen.afterFirst = preview->Preview->currentPage();
+                           QTest::mouseClick(preview->LastButton, Qt::LeftButton);
+                           seen.afterLast = preview->Preview->currentPage();
+                           QTest::mouseClick(preview->FacingPagesButton, Qt::LeftButton);
+                           seen.facing = preview->Preview->viewMode();
+                           QTest::mouseClick(preview->FitWidthButton, Qt::LeftButton);
+                           seen.width = preview->Preview->zoomMode();
+                           seen.zoomBefore = preview->Preview->zoomFactor();
+                           QTest::mouseClick(preview->ZoomInButton, Qt::LeftButton);
+                           seen.zoomAfter = preview->Preview->zoomFactor();
+                           QTest::mouseClick(preview->FitPageButton, Qt::LeftButton);
+                           seen.whole = preview->Preview->zoomMode();
+                       });
+        QCOMPARE(seen.pages, 2);
+        QCOMPARE(seen.count, QStringLiteral("/ 2"));
+        QCOMPARE(seen.afterNext, 2);
+        QCOMPARE(seen.afterFirst, 1);
+        QCOMPARE(seen.afterLast, 2);
+        QCOMPARE(seen.facing, QPrintPreviewWidget::FacingPagesView);
+        QCOMPARE(seen.width, QPrintPreviewWidget::FitToWidth);
+        QVERIFY(seen.zoomAfter > seen.zoomBefore);
+        QCOMPARE(seen.whole, QPrintPreviewWidget::FitInView);
+    }
+
+    // "PDF保存…" writes the pages shown: those of the batch mode's PDF of the
+    // same quiz with the same choices, the kind of quiz included.
+    void pdfIsTheBatchPdf_data() {
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("pageSize");
+        const int text = int(SheetLayout::Text), vertical = int(SheetLayout::Vertical);
+        const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+        QTest::newRow("横書き A4, as 保存 writes it") << false << text << int(Paper::A4) << portrait
+                                                      << QString() << QStringList() << "595 x 842";
+        QTest::newRow("横書き B4 横, 書き取り")
+            << true << text << int(Paper::B4) << landscape << QString()
+            << QStringList{u"--writing"_qs, u"--paper"_qs, u"B4"_qs, u"--orientation"_qs,
+                           u"landscape"_qs}
+            << "1032 x 729";
+        QTest::newRow("縦書き A4 横")
+            << false << vertical << int(Paper::A4) << landscape << QString()
+            << QStringList{u"--layout"_qs, u"vertical"_qs} << "842 x 595";
+        QTest::newRow("縦書き B5 縦 Klee One, 書き取り")
+            << true << vertical << int(Paper::B5) << portrait << u"Klee One"_qs
+            << QStringList{u"--writing"_qs, u"--layout"_qs, u"vertical"_qs,
+                           u"--paper"_qs,   u"B5"_qs,       u"--orientation"_qs,
+                           u"portrait"_qs,  u"--font"_qs,   u"Klee One"_qs}
+            << "516 x 729";
+        QTest::newRow("縦書き A3 横 IPA明朝")
+            << false << vertical << int(Paper::A3) << landscape << u"IPAMincho"_qs
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--paper"_qs,
+                           u"A3"_qs,       u"--font"_qs,   u"IPAMincho"_qs}
+            << "1191 x 842";
+    }
+
+    void pdfIsTheBatchPdf() {
+        QFETCH(bool, writing);
+        QFETCH(int, layout);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QString, family);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, pageSize);
+        if (!family.isEmpty() && !sorivan::output::verticalFamilies().contains(family))
+            QSKIP("the face is not installed here");
+        const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
+        QCOMPARE(run(Program, QStringList{u"--count"_qs, u"5"_qs} + arguments +
+                                  QStringList{u"--output"_qs, batch,
+                                              Fixtures + QStringLiteral("/words5.csv")}),
+                 QString());
+        if (writing)
+            QTest::mouseClick(form1->RadioButton2, Qt::LeftButton);
+
+        BoxSeen seen;
+        const QString typed = dir.filePath(QStringLiteral("preview.doc"));
+        const QString written = dir.filePath(QStringLiteral("preview.pdf"));
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button4, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("PreviewWindow"), [=](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            choose(preview->LayoutBox, layout);
+            choose(preview->PaperBox, paper);
+            choose(preview->OrientationBox, orientation);
+            if (!family.isEmpty())
+                choose(preview->FontBox, family);
+            QTest::mouseClick(preview->PdfButton, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("PdfDialog"), typed);
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QCOMPARE(seen.text, written);
+        const PdfSeen pdf = readPdf(written);
+        QVERIFY(pdf.pages > 0);
+        QCOMPARE(pdf.pageSize, pageSize);
+        QCOMPARE(pdf, readPdf(batch));
+    }
+
+    // The pages "印刷…" prints are the ones shown: on a PDF printer they
+    // read as the PDF the preview saves.
+    void printedPagesAreThePagesShown() {
+        PdfSeen printed, saved;
+        int shown = 0;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           choose(preview->PaperBox, int(Paper::B5));
+                           choose(preview->OrientationBox, int(QPageLayout::Landscape));
+                           shown = preview->Preview->pageCount();
+                           QPrinter printer(QPrinter::HighResolution);
+                           printer.setOutputFormat(QPrinter::PdfFormat);
+                           printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+                           printer.setPageLayout(preview->options().pageLayout());
+                           sorivan::output::SheetPages::print(
+                               printer, {{form1->Form2->Memo1->toPlainText(), {}}},
+                               preview->options());
+                           QFile out(dir.filePath(QStringLiteral("saved.pdf")));
+                           QVERIFY(out.open(QIODevice::WriteOnly));
+                           const std::string bytes = preview->pdf();
+                           out.write(bytes.data(), qint64(bytes.size()));
+                       });
+        printed = readPdf(dir.filePath(QStringLiteral("printed.pdf")));
+        saved = readPdf(dir.filePath(QStringLiteral("saved.pdf")));
+        // The answers go onto a second page of B5 landscape.
+        QCOMPARE(shown, 2);
+        QCOMPARE(printed.pages, shown);
+        QCOMPARE(printed.pageSize, QStringLiteral("729 x 516"));
+        QCOMPARE(printed, saved);
+    }
+
+    // The boxes "印刷" and "保存" give, from "印刷…" and "PDF保存…".
+    void errors_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message"); // empty: the one shown on opening
+        QTest::newRow("no default printer") << QString() << "PrintButton" << QString()
+                                            << QStringLiteral("デフォルト プリンタが存在しません.");
+        QTest::newRow("no such folder")
+            << QString() << "PdfButton" << dir.filePath(QStringLiteral("none/quiz.pdf"))
+            << QStringLiteral("ファイル %1 を作成できません.")
+                   .arg(dir.filePath(QStringLiteral("none/quiz.pdf")));
+        QTest::newRow("no font has it, printing")
+            << QString(QChar(0xE000)) << "PrintButton" << QString() << QString();
+        QTest::newRow("no font has it, PDF")
+            << QString(QChar(0xE000)) << "PdfButton" << QString() << QString();
+    }
+
+    void errors() {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        BoxSeen onOpening, onPressing;
+        bool previewStayed = false;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [typed](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            if (!typed.isEmpty()) {
+                QTextCursor cursor(form->Memo1->document());
+                cursor.movePosition(QTextCursor::Start);
+                cursor.movePosition(QTextCursor::Down);
+                cursor.movePosition(QTextCursor::Down);
+                cursor.insertText(typed);
+            }
+            QTest::mouseClick(form->Button4, Qt::LeftButton);
+        });
+        if (!typed.isEmpty())
+            driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onOpening);
+        driver.expect(QStringLiteral("PreviewWindow"), [button](QWidget* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        if (!name.isEmpty())
+            driver.typeFileName(QStringLiteral("PdfDialog"), name);
+        driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onPressing);
+        driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+            previewStayed = true;
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY(previewStayed);
+        QCOMPARE(onPressing.icon, int(QMessageBox::Critical));
+        if (message.isEmpty()) {
+            QCOMPARE(
+                onOpening.text,
+                QStringLiteral("3 行目の「\uE000」(U+E000) を表示できるフォントがありません."));
+            QCOMPARE(onPressing.text, onOpening.text);
+        } else {
+            QCOMPARE(onPressing.text, message);
+        }
+    }
+
+    // The choices come back in the next preview, and in the next start of
+    // the program (a second process on the same settings folder); nothing
+    // but them is written there.
+    void choicesKept() {
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [](PreviewWindow* preview) {
+                           choose(preview->PaperBox, int(Paper::B4));
+                           choose(preview->OrientationBox, int(QPageLayout::Landscape));
+                           QTest::mouseClick(preview->AnswersBox, Qt::LeftButton);
+                       });
+        SheetOptions next;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&next](PreviewWindow* preview) { next = preview->options(); });
+        SheetOptions expected;
+        expected.family = sorivan::output::verticalFamilies().value(0);
+        expected.paper = Paper::B4;
+        expected.orientation = QPageLayout::Landscape;
+        expected.answersOnNewPage = true;
+        QCOMPARE(next, expected);
+
+        const QString report = dir.filePath(QStringLiteral("second-start.txt"));
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SORIVAN_TEST_REPORT"), report);
+        environment.insert(QStringLiteral("SORIVAN_TEST_SETTINGS"), settingsHome->path());
+        second.setProcessEnvironment(environment);
+        second.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("reportChoicesOfASecondStart")});
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 QStringLiteral("text B4 landscape %1 true").arg(expected.family));
+
+        // Qt's file dialog keeps its own state beside ours (QtProject.conf).
+        const QStringList kept = QDir(settingsHome->path())
+                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                                     .filter(QRegularExpression(QStringLiteral("^(?!QtProject)")));
+        QCOMPARE(kept, QStringList{QStringLiteral("sorivan")});
+        QCOMPARE(QDir(settingsHome->filePath(QStringLiteral("sorivan"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("sorivan.conf")});
+        QFile conf(settingsFile());
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QStringList keys = QString::fromUtf8(conf.readAll())
+                                     .split(u'\n', Qt::SkipEmptyParts)
+                                     .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
+        QCOMPARE(keys.size(), 5);
+    }
+
+    // Run only as the second start of choicesKept.
+    void reportChoicesOfASecondStart() {
+        const QString report = qEnvironmentVariable("SORIVAN_TEST_REPORT");
+        if (report.isEmpty())
+            QSKIP("the second start of choicesKept");
+        const SheetOptions options = PreviewWindow({}).options();
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(options.layout == SheetLayout::Vertical ? u"vertical"_qs : u"text"_qs,
+                            QStringList{u"A4"_qs, u"B5"_qs, u"B4"_qs, u"A3"_qs}[int(options.paper)],
+                            options.orientation == QPageLayout::Landscape ? u"landscape"_qs
+                                                                          : u"portrait"_qs,
+                            options.family, options.answersOnNewPage ? u"true"_qs : u"false"_qs)
+                       .toUtf8());
+    }
+
+    // A settings file that cannot be read or written costs nothing but the
+    // choices: the preview opens with the defaults, and no box says a word.
+    void brokenSettingsAreIgnored_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("a file for its folder") << "blocked";
+    }
+
+    void brokenSettingsAreIgnored() {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(settingsFile()));
+        } else if (kind == QLatin1String("garbage")) {
+            QDir().mkpath(settingsHome->filePath(QStringLiteral("sorivan")));
+            QFile file(settingsFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("[preview\npaper=\xff\xfe\x00B5\n=\n", 21));
+        } else {
+            QFile file(settingsHome->filePath(QStringLiteral("sorivan")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        std::optional<SheetOptions> shown;
+        int pages = 0;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           choose(preview->PaperBox, int(Paper::A3));
+                           shown = preview->options();
+                           pages = preview->Preview->pageCount();
+                       });
+        QVERIFY(shown);
+        QCOMPARE(shown->paper, Paper::A3);
+        QCOMPARE(pages, 1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // The settings live in a folder of the test's own, made before anything
+    // can look for the user's.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    settingsHome = &home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    if (const QByteArray report = qgetenv("SORIVAN_TEST_REPORT"); !report.isEmpty()) {
+        // The second start shares the first's folder, which it was given.
+        qputenv("XDG_CONFIG_HOME", qgetenv("SORIVAN_TEST_SETTINGS"));
+    }
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    sorivan::output::registerFontSubstitutes();
+    QLocale::setDefault(QLocale::c());
+    TestPreview test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PreviewTest.moc"
