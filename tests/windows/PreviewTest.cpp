@@ -702,6 +702,8 @@ int main(int argc, char* argv[]) {
     if (!home.isValid())
         return 1;
     settingsHome = &home;
+    // Nor may CUPS or the file dialog read the user's home.
+    qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     if (const QByteArray report = qgetenv("SORIVAN_TEST_REPORT"); !report.isEmpty()) {
         // The second start shares the first's folder, which it was given.

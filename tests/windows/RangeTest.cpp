@@ -4,6 +4,7 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "PrivateHome.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "output/QtCp932.h"
@@ -426,10 +427,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    // The file dialog keeps its history in the home folder: a home of the test's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    const PrivateHome home;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     sorivan::output::registerFontSubstitutes();
