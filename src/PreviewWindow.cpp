@@ -24,7 +24,9 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using sorivan::output::Paper;
 using sorivan::output::SheetLayout;
@@ -268,26 +270,21 @@ void PreviewWindow::buildPageBar() {
             [this, goTo] { goTo(Preview->currentPage() + 1); });
     connect(LastButton, &QPushButton::clicked, this, [this, goTo] { goTo(Preview->pageCount()); });
     connect(PageBox, &QSpinBox::valueChanged, this, goTo);
-    const auto then = [this](void (QPrintPreviewWidget::*change)()) {
-        return [this, change] {
-            (Preview->*change)();
-            updatePageBar();
-        };
+    // Each change of the view, then the bar that shows it.
+    const std::pair<QPushButton*, std::function<void()>> viewChanges[] = {
+        {ZoomInButton, [this] { Preview->zoomIn(); }},
+        {ZoomOutButton, [this] { Preview->zoomOut(); }},
+        {FitWidthButton, [this] { Preview->fitToWidth(); }},
+        {FitPageButton, [this] { Preview->fitInView(); }},
+        {SinglePageButton, [this] { Preview->setSinglePageViewMode(); }},
+        {FacingPagesButton, [this] { Preview->setFacingPagesViewMode(); }},
     };
-    connect(ZoomInButton, &QPushButton::clicked, this, [this] {
-        Preview->zoomIn();
-        updatePageBar();
-    });
-    connect(ZoomOutButton, &QPushButton::clicked, this, [this] {
-        Preview->zoomOut();
-        updatePageBar();
-    });
-    connect(FitWidthButton, &QPushButton::clicked, this, then(&QPrintPreviewWidget::fitToWidth));
-    connect(FitPageButton, &QPushButton::clicked, this, then(&QPrintPreviewWidget::fitInView));
-    connect(SinglePageButton, &QPushButton::clicked, this,
-            then(&QPrintPreviewWidget::setSinglePageViewMode));
-    connect(FacingPagesButton, &QPushButton::clicked, this,
-            then(&QPrintPreviewWidget::setFacingPagesViewMode));
+    for (const auto& [button, change] : viewChanges) {
+        connect(button, &QPushButton::clicked, this, [this, change] {
+            change();
+            updatePageBar();
+        });
+    }
 }
 
 void PreviewWindow::applyChoices() {
