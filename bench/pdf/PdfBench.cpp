@@ -2,6 +2,7 @@
 // made as "保存" makes it, next to the least any PDF of those lines costs:
 // QPainter::drawText of each line onto a QPdfWriter, page after page.
 
+#include "BenchTable.h"
 #include "output/FontSubstitutes.h"
 #include "output/PainterSurface.h"
 #include "output/PdfSurface.h"
@@ -30,23 +31,8 @@ namespace {
 using namespace sorivan;
 using wordlist::WordTable;
 
-// Words that differ from row to row, as a real list's do.
 std::unique_ptr<WordTable> fullTable() {
-    const std::vector<QString> kanji = {u"漢字"_qs, u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
-                                        u"練習"_qs, u"勉強"_qs, u"音楽"_qs,   u"天気"_qs};
-    const std::vector<QString> kana = {u"かんじ"_qs,     u"がっこう"_qs,   u"としょかん"_qs,
-                                       u"しゅくだい"_qs, u"れんしゅう"_qs, u"べんきょう"_qs,
-                                       u"おんがく"_qs,   u"てんき"_qs};
-    auto table = std::make_unique<WordTable>();
-    table->initialise();
-    for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
-        const auto i = static_cast<std::size_t>(row) % kanji.size();
-        const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
-        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
-        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
-    }
-    table->recount();
-    return table;
+    return bench::benchTable();
 }
 
 // The view's text of the quiz, LF between lines.

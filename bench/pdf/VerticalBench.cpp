@@ -7,6 +7,7 @@
 // `count bare` one run of that side after a warm-up, for callgrind's
 // --toggle-collect (bench/pdf/count-instructions).
 
+#include "BenchTable.h"
 #include "layout/PlacedSheet.h"
 #include "output/FontSubstitutes.h"
 #include "output/QtCp932.h"
@@ -37,20 +38,7 @@ using namespace sorivan;
 using wordlist::WordTable;
 
 std::vector<output::SheetSource> classSet() {
-    const std::vector<QString> kanji = {u"漢字"_qs, u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
-                                        u"練習"_qs, u"勉強"_qs, u"音楽"_qs,   u"天気"_qs};
-    const std::vector<QString> kana = {u"かんじ"_qs,     u"がっこう"_qs,   u"としょかん"_qs,
-                                       u"しゅくだい"_qs, u"れんしゅう"_qs, u"べんきょう"_qs,
-                                       u"おんがく"_qs,   u"てんき"_qs};
-    auto table = std::make_unique<WordTable>();
-    table->initialise();
-    for (int row = WordTable::FirstDataRow; row <= 400; ++row) {
-        const auto i = static_cast<std::size_t>(row) % kanji.size();
-        const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
-        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
-        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
-    }
-    table->recount();
+    const auto table = bench::benchTable(400);
     quiz::RandomGenerator random;
     std::vector<output::SheetSource> sheets;
     for (int k = 0; k < 40; ++k) {

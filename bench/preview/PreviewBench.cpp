@@ -2,6 +2,7 @@
 // table), in either layout: opened and its first page painted, against the
 // PDF of the same pages that "PDF保存…" writes.
 
+#include "BenchTable.h"
 #include "PreviewWindow.h"
 #include "output/FontSubstitutes.h"
 #include "output/QtCp932.h"
@@ -26,23 +27,8 @@ namespace {
 using namespace sorivan;
 using wordlist::WordTable;
 
-// Words that differ from row to row, as a real list's do.
 std::unique_ptr<WordTable> fullTable() {
-    const std::vector<QString> kanji = {u"漢字"_qs, u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
-                                        u"練習"_qs, u"勉強"_qs, u"音楽"_qs,   u"天気"_qs};
-    const std::vector<QString> kana = {u"かんじ"_qs,     u"がっこう"_qs,   u"としょかん"_qs,
-                                       u"しゅくだい"_qs, u"れんしゅう"_qs, u"べんきょう"_qs,
-                                       u"おんがく"_qs,   u"てんき"_qs};
-    auto table = std::make_unique<WordTable>();
-    table->initialise();
-    for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
-        const auto i = static_cast<std::size_t>(row) % kanji.size();
-        const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
-        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
-        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
-    }
-    table->recount();
-    return table;
+    return bench::benchTable();
 }
 
 const output::SheetSource& sheet() {
