@@ -1,6 +1,7 @@
 #include "PreviewWindow.h"
 
 #include "output/QuizFile.h"
+#include "output/QuizPdf.h"
 #include "output/SheetSettings.h"
 #include "platform/FileDialog.h"
 #include "platform/HandlerGuard.h"
@@ -10,14 +11,12 @@
 #include "platform/WindowLayout.h"
 
 #include <QBoxLayout>
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
-#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
@@ -337,15 +336,7 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("Sorivan"));
-        sorivan::output::SheetPages::writePdf(writer, {sheet_}, options_);
-    }
-    return bytes.toStdString();
+    return sorivan::output::QuizPdf::render({sheet_}, options_);
 }
 
 int PreviewWindow::ShowModal() {

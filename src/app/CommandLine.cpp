@@ -5,10 +5,8 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <algorithm>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace sorivan::app {
 
@@ -82,7 +80,6 @@ QStringList withoutQtOptions(const QStringList& arguments) {
 // The layout, paper, orientation and face; what was wrong, or nothing.
 QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
                          BatchRequest& request) {
-    using output::Paper;
     using output::SheetLayout;
     SheetLayout layout = SheetLayout::Text;
     if (parser.isSet(o.layout)) {
@@ -94,15 +91,11 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     }
     output::SheetOptions sheet = output::SheetOptions::forLayout(layout);
     if (parser.isSet(o.paper)) {
-        const QString value = parser.value(o.paper).toUpper();
-        const std::pair<const char*, Paper> papers[] = {
-            {"A4", Paper::A4}, {"B5", Paper::B5}, {"B4", Paper::B4}, {"A3", Paper::A3}};
-        const auto found = std::find_if(std::begin(papers), std::end(papers), [&](const auto& p) {
-            return value == QLatin1String(p.first);
-        });
-        if (found == std::end(papers))
+        const std::optional<output::Paper> paper =
+            output::paperNamed(parser.value(o.paper).toUpper());
+        if (!paper)
             return QStringLiteral("--paper must be A4, B5, B4 or A3");
-        sheet.paper = found->second;
+        sheet.paper = *paper;
     }
     if (parser.isSet(o.orientation)) {
         const QString value = parser.value(o.orientation);

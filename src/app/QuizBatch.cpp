@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPdfWriter>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <utility>
@@ -97,7 +98,8 @@ void QuizBatch::run(const BatchRequest& request) {
         const output::SheetOptions& options = request.sheet;
         output::SheetDrawing::check({first, kind}, font, options);
         output::PendingFiles files({paths.constFirst()});
-        output::SheetPdf pdf(files.device(0), font, options);
+        QPdfWriter writer(&files.device(0));
+        output::SheetPdf pdf(writer, font, options);
         for (int k = 0; k < request.quizzes; ++k)
             pdf.add({quizText(k), kind});
         pdf.finish();

@@ -1,29 +1,41 @@
 #include "output/QuizPdf.h"
 
 #include "output/QuizFile.h"
+#include "output/QuizText.h"
 #include "output/SheetPdf.h"
 
 #include <QBuffer>
+#include <QPdfWriter>
 
 namespace sorivan::output {
 
-std::string QuizPdf::render(const std::vector<QString>& texts, const QFont& font) {
-    // Every text is checked before anything is drawn.
-    const SheetOptions options;
-    for (const QString& text : texts)
-        SheetDrawing::check({text}, font, options);
+namespace {
 
-    // Rendered in memory: the file is then written as safely as a .txt.
+// Rendered in memory: the file is then written as safely as a .txt.
+std::string rendered(const std::vector<SheetSource>& sheets, const QFont& font,
+                     const SheetOptions& options) {
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
-        SheetPdf sheets(buffer, font, options);
-        for (const QString& text : texts)
-            sheets.add({text});
-        sheets.finish();
+        QPdfWriter writer(&buffer);
+        SheetPdf::write(writer, sheets, font, options);
     }
     return pdf.toStdString();
+}
+
+} // namespace
+
+std::string QuizPdf::render(const std::vector<QString>& texts, const QFont& font) {
+    std::vector<SheetSource> sheets;
+    sheets.reserve(texts.size());
+    for (const QString& text : texts)
+        sheets.push_back({text});
+    return rendered(sheets, font, SheetOptions());
+}
+
+std::string QuizPdf::render(const std::vector<SheetSource>& sheets, const SheetOptions& options) {
+    return rendered(sheets, QuizText::font(), options);
 }
 
 void QuizPdf::save(const QString& path, const QString& text, const QFont& font) {

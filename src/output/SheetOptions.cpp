@@ -3,6 +3,8 @@
 #include "output/PdfSurface.h"
 
 #include <QFontDatabase>
+#include <array>
+#include <utility>
 
 namespace sorivan::output {
 
@@ -31,6 +33,29 @@ QPageSize pageSize(Paper paper) {
         break;
     }
     return QPageSize(QPageSize::A4);
+}
+
+namespace {
+
+constexpr std::array<std::pair<Paper, const char*>, 4> PaperNames{
+    {{Paper::A4, "A4"}, {Paper::B5, "B5"}, {Paper::B4, "B4"}, {Paper::A3, "A3"}}};
+
+} // namespace
+
+QString paperName(Paper paper) {
+    for (const auto& [value, name] : PaperNames) {
+        if (paper == value)
+            return QString::fromLatin1(name);
+    }
+    return {};
+}
+
+std::optional<Paper> paperNamed(const QString& name) {
+    for (const auto& [value, known] : PaperNames) {
+        if (name == QLatin1String(known))
+            return value;
+    }
+    return std::nullopt;
 }
 
 QStringList verticalFamilies() {

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace sorivan::output {
 
@@ -37,6 +38,11 @@ struct SheetOptions {
 };
 
 QPageSize pageSize(Paper paper);
+
+// The name the command line and the kept settings give the paper: A4, B5,
+// B4, A3; and the paper of such a name, or nothing for any other text.
+QString paperName(Paper paper);
+std::optional<Paper> paperNamed(const QString& name);
 
 // The faces offered for the vertical sheet: those installed among
 // IPAGothic, IPAMincho and Klee One, in that order.

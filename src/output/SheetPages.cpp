@@ -2,15 +2,14 @@
 
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
-#include "output/PdfSurface.h"
 #include "output/QtPrintSurface.h"
 #include "output/QuizPrinter.h"
 #include "output/QuizText.h"
 #include "output/SheetDrawing.h"
+#include "output/SheetPdf.h"
 #include "output/VerticalFont.h"
 #include "print/PageSelection.h"
 
-#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <algorithm>
@@ -20,21 +19,6 @@
 namespace sorivan::output {
 
 namespace {
-
-// Every text is checked before anything is drawn.
-void checkAll(const std::vector<SheetSource>& sheets, const QFont& font,
-              const SheetOptions& options) {
-    for (const SheetSource& sheet : sheets)
-        SheetDrawing::check(sheet, font, options);
-}
-
-void drawAll(print::PrintSurface& surface, const std::vector<SheetSource>& sheets,
-             const QFont& font, const SheetOptions& options) {
-    SheetDrawing drawing(surface, font, options);
-    for (const SheetSource& sheet : sheets)
-        drawing.draw(sheet);
-    drawing.finish();
-}
 
 std::vector<layout::PlacedSheet> layOutAll(const std::vector<SheetSource>& sheets,
                                            const QPageLayout& page, VerticalFont& font) {
@@ -82,32 +66,20 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
         return;
     }
     const QFont font = QuizText::font();
-    checkAll(sheets, font, options);
+    // Every text is checked before anything is drawn.
+    for (const SheetSource& sheet : sheets)
+        SheetDrawing::check(sheet, font, options);
     QtPrintSurface page(printer, font);
     print::PageSelection surface(page, QuizPrinter::dialogChoice(printer));
-    drawAll(surface, sheets, font, options);
+    SheetDrawing drawing(surface, font, options);
+    for (const SheetSource& sheet : sheets)
+        drawing.draw(sheet);
+    drawing.finish();
 }
 
 void SheetPages::writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
                           const SheetOptions& options) {
-    if (options.layout == SheetLayout::Vertical) {
-        VerticalFont font(options.family);
-        const QPageLayout page = options.pageLayout();
-        const std::vector<layout::PlacedSheet> placed = layOutAll(sheets, page, font);
-        PdfSurface job(writer, QuizText::font(), page);
-        job.beginDocument("");
-        bool first = true;
-        for (const layout::PlacedSheet& sheet : placed) {
-            drawVerticalSheet(job.painter(), writer, sheet, page, font, !first);
-            first = false;
-        }
-        job.endDocument();
-        return;
-    }
-    const QFont font = QuizText::font();
-    checkAll(sheets, font, options);
-    PdfSurface surface(writer, font, options.pageLayout());
-    drawAll(surface, sheets, font, options);
+    SheetPdf::write(writer, sheets, QuizText::font(), options);
 }
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
@@ -119,18 +91,6 @@ layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const Q
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
     return layout::layOutVertical(layout::readSheetStructure(lines), sheet.kind, geometry,
                                   font.metrics());
-}
-
-void SheetPages::drawVerticalSheet(QPainter& painter, QPagedPaintDevice& device,
-                                   const layout::PlacedSheet& sheet, const QPageLayout& page,
-                                   VerticalFont& font, bool freshPage) {
-    bool fresh = freshPage;
-    for (const layout::PlacedPage& p : sheet.pages) {
-        if (fresh && !device.newPage())
-            throw std::runtime_error("次のページを始められません");
-        fresh = true;
-        drawVerticalPage(painter, p, page, font);
-    }
 }
 
 void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QPageLayout;
-class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
@@ -43,13 +42,6 @@ public:
     // face. Throws as print() does for a text that cannot be drawn.
     static layout::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
                                               VerticalFont& font);
-
-    // Draws one sheet's vertical pages with a painter active on the device,
-    // whose page layout is `page`; newPage() comes before each page but the
-    // first, and before that one too when `freshPage` is set.
-    static void drawVerticalSheet(QPainter& painter, QPagedPaintDevice& device,
-                                  const layout::PlacedSheet& sheet, const QPageLayout& page,
-                                  VerticalFont& font, bool freshPage);
 
     // One page, the painter's origin at the top left of the printable area.
     static void drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,

@@ -2,6 +2,8 @@
 
 #include "output/SheetPages.h"
 
+#include <QPdfWriter>
+
 namespace sorivan::output {
 
 namespace {
@@ -13,8 +15,8 @@ QPdfWriter& created(QPdfWriter& writer) {
 
 } // namespace
 
-SheetPdf::SheetPdf(QIODevice& device, const QFont& font, const SheetOptions& options)
-    : writer_(&device), options_(options), surface_(created(writer_), font, options.pageLayout()) {
+SheetPdf::SheetPdf(QPdfWriter& writer, const QFont& font, const SheetOptions& options)
+    : options_(options), surface_(created(writer), font, options.pageLayout()) {
     if (options.layout == SheetLayout::Vertical) {
         vertical_.emplace(options.family);
         surface_.beginDocument("");
@@ -23,15 +25,29 @@ SheetPdf::SheetPdf(QIODevice& device, const QFont& font, const SheetOptions& opt
     }
 }
 
+void SheetPdf::write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
+                     const SheetOptions& options) {
+    for (const SheetSource& sheet : sheets)
+        SheetDrawing::check(sheet, font, options);
+    SheetPdf pdf(writer, font, options);
+    for (const SheetSource& sheet : sheets)
+        pdf.add(sheet);
+    pdf.finish();
+}
+
 void SheetPdf::add(const SheetSource& sheet) {
     if (text_) {
         text_->draw(sheet);
         return;
     }
     const QPageLayout page = options_.pageLayout();
-    const layout::PlacedSheet placed = SheetPages::layOutVertical(sheet, page, *vertical_);
-    SheetPages::drawVerticalSheet(surface_.painter(), writer_, placed, page, *vertical_, !first_);
-    first_ = false;
+    for (const layout::PlacedPage& placed :
+         SheetPages::layOutVertical(sheet, page, *vertical_).pages) {
+        if (!first_)
+            surface_.newPage();
+        first_ = false;
+        SheetPages::drawVerticalPage(surface_.painter(), placed, page, *vertical_);
+    }
 }
 
 void SheetPdf::finish() {

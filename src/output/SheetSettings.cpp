@@ -1,17 +1,8 @@
 #include "output/SheetSettings.h"
 
 #include <QSettings>
-#include <array>
-#include <utility>
 
 namespace sorivan::output {
-
-namespace {
-
-constexpr std::array<std::pair<Paper, const char*>, 4> Papers{
-    {{Paper::A4, "A4"}, {Paper::B5, "B5"}, {Paper::B4, "B4"}, {Paper::A3, "A3"}}};
-
-} // namespace
 
 SheetOptions SheetSettings::load() {
     // sorivan/sorivan.conf under the XDG config folder.
@@ -24,11 +15,8 @@ SheetOptions SheetSettings::load() {
         settings.value(QStringLiteral("layout")).toString() == QLatin1String("vertical");
     SheetOptions options =
         SheetOptions::forLayout(vertical ? SheetLayout::Vertical : SheetLayout::Text);
-    const QString paper = settings.value(QStringLiteral("paper")).toString();
-    for (const auto& [value, name] : Papers) {
-        if (paper == QLatin1String(name))
-            options.paper = value;
-    }
+    if (const auto paper = paperNamed(settings.value(QStringLiteral("paper")).toString()))
+        options.paper = *paper;
     const QString orientation = settings.value(QStringLiteral("orientation")).toString();
     if (orientation == QLatin1String("portrait"))
         options.orientation = QPageLayout::Portrait;
@@ -52,10 +40,7 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("layout"), options.layout == SheetLayout::Vertical
                                                     ? QStringLiteral("vertical")
                                                     : QStringLiteral("text"));
-    for (const auto& [value, name] : Papers) {
-        if (options.paper == value)
-            settings.setValue(QStringLiteral("paper"), QString::fromLatin1(name));
-    }
+    settings.setValue(QStringLiteral("paper"), paperName(options.paper));
     settings.setValue(QStringLiteral("orientation"), options.orientation == QPageLayout::Landscape
                                                          ? QStringLiteral("landscape")
                                                          : QStringLiteral("portrait"));
