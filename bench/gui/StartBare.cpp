@@ -3,7 +3,7 @@
 // it holds the file's bytes, as the least any program showing it must hold.
 
 #include "Shown.h"
-#include "output/FontSubstitutes.h"
+#include "options/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QFile>

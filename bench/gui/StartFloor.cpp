@@ -4,7 +4,7 @@
 // a word list as argument it holds the file's bytes, as the bare window does.
 
 #include "Shown.h"
-#include "output/FontSubstitutes.h"
+#include "options/FontSubstitutes.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // that list is loaded before the window is shown.
 
 #include "Shown.h"
-#include "Unit1.h"
+#include "windows/Unit1.h"
 #include "app/ApplicationSetup.h"
 
 #include <QApplication>

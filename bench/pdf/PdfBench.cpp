@@ -3,12 +3,12 @@
 // QPainter::drawText of each line onto a QPdfWriter, page after page.
 
 #include "BenchTable.h"
-#include "output/FontSubstitutes.h"
-#include "output/PainterSurface.h"
-#include "output/PdfSurface.h"
-#include "output/QtCp932.h"
-#include "output/QuizPdf.h"
-#include "output/QuizText.h"
+#include "options/FontSubstitutes.h"
+#include "pages/PainterSurface.h"
+#include "pages/PdfSurface.h"
+#include "files/QtCp932.h"
+#include "pages/QuizPdf.h"
+#include "pages/QuizText.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"

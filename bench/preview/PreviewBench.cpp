@@ -3,11 +3,11 @@
 // PDF of the same pages that "PDF保存…" writes.
 
 #include "BenchTable.h"
-#include "PreviewWindow.h"
-#include "output/FontSubstitutes.h"
-#include "output/QtCp932.h"
-#include "output/QuizText.h"
-#include "output/SheetSettings.h"
+#include "windows/PreviewWindow.h"
+#include "options/FontSubstitutes.h"
+#include "files/QtCp932.h"
+#include "pages/QuizText.h"
+#include "options/SheetSettings.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"

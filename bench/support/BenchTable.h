@@ -2,7 +2,7 @@
 // The word table the benchmarks draw from: words that differ from row to
 // row, as a real list's do.
 
-#include "output/QtCp932.h"
+#include "files/QtCp932.h"
 #include "wordlist/WordTable.h"
 
 #include <QString>

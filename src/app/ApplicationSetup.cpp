@@ -1,7 +1,7 @@
 #include "app/ApplicationSetup.h"
 
 #include "icon/ProgramIcon.h"
-#include "output/FontSubstitutes.h"
+#include "options/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asks the batch mode for.
 
-#include "output/SheetOptions.h"
+#include "options/SheetOptions.h"
 #include "quiz/RowList.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/StartUp.h"
 
-#include "Unit1.h"
+#include "windows/Unit1.h"
 #include "app/ApplicationSetup.h"
 #include "app/QuizBatch.h"
-#include "output/FontSubstitutes.h"
+#include "options/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // number format.
 
 #include "PrivateHome.h"
-#include "output/FontSubstitutes.h"
+#include "options/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -3,9 +3,9 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "platform/SpinEdit.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "widgets/SpinEdit.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -8,10 +8,10 @@
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
 
-#include "PreviewWindow.h"
+#include "windows/PreviewWindow.h"
 #include "PrivateHome.h"
-#include "Unit2.h"
-#include "output/FontSubstitutes.h"
+#include "windows/Unit2.h"
+#include "options/FontSubstitutes.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"

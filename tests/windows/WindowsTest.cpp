@@ -3,11 +3,11 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "platform/ApplicationTitle.h"
-#include "platform/SpinEdit.h"
-#include "platform/WordTableModel.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "widgets/ApplicationTitle.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/WordTableModel.h"
 #include "wordlist/WordTable.h"
 
 #include <QCheckBox>

@@ -1,0 +1,16 @@
+#include "options/FontSubstitutes.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace sorivan::output {
+
+void registerFontSubstitutes() {
+    QFont::insertSubstitutions(
+        QStringLiteral("ＭＳ ゴシック"),
+        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+}
+
+} // namespace sorivan::output

@@ -1,0 +1,54 @@
+#include "options/SheetSettings.h"
+
+#include <QSettings>
+
+namespace sorivan::output {
+
+SheetOptions SheetSettings::load() {
+    // sorivan/sorivan.conf under the XDG config folder.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("sorivan"),
+                       QStringLiteral("sorivan"));
+    if (settings.status() != QSettings::NoError)
+        return SheetOptions{};
+    settings.beginGroup(QStringLiteral("preview"));
+    const bool vertical =
+        settings.value(QStringLiteral("layout")).toString() == QLatin1String("vertical");
+    SheetOptions options =
+        SheetOptions::forLayout(vertical ? SheetLayout::Vertical : SheetLayout::Text);
+    if (const auto paper = paperNamed(settings.value(QStringLiteral("paper")).toString()))
+        options.paper = *paper;
+    const QString orientation = settings.value(QStringLiteral("orientation")).toString();
+    if (orientation == QLatin1String("portrait"))
+        options.orientation = QPageLayout::Portrait;
+    else if (orientation == QLatin1String("landscape"))
+        options.orientation = QPageLayout::Landscape;
+    const QString family = settings.value(QStringLiteral("font")).toString();
+    if (verticalFamilies().contains(family))
+        options.family = family;
+    options.answersOnNewPage =
+        settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    return options;
+}
+
+void SheetSettings::store(const SheetOptions& options) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("sorivan"),
+                       QStringLiteral("sorivan"));
+    // A file that could not be read is left as it is rather than replaced.
+    if (settings.status() != QSettings::NoError)
+        return;
+    settings.beginGroup(QStringLiteral("preview"));
+    settings.setValue(QStringLiteral("layout"), options.layout == SheetLayout::Vertical
+                                                    ? QStringLiteral("vertical")
+                                                    : QStringLiteral("text"));
+    settings.setValue(QStringLiteral("paper"), paperName(options.paper));
+    settings.setValue(QStringLiteral("orientation"), options.orientation == QPageLayout::Landscape
+                                                         ? QStringLiteral("landscape")
+                                                         : QStringLiteral("portrait"));
+    settings.setValue(QStringLiteral("font"), options.family);
+    settings.setValue(QStringLiteral("answersOnNewPage"),
+                      options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
+    settings.endGroup();
+    settings.sync();
+}
+
+} // namespace sorivan::output

@@ -1,0 +1,51 @@
+#pragma once
+// A quiz's pages in the layout and on the paper chosen: the one drawing that
+// printing, the preview and the PDF share, so none of them can differ.
+
+#include "layout/PlacedSheet.h"
+#include "options/SheetOptions.h"
+#include "quiz/QuizSheet.h"
+
+#include <QString>
+#include <vector>
+
+class QPageLayout;
+class QPainter;
+class QPdfWriter;
+class QPrinter;
+
+namespace sorivan::output {
+
+class VerticalFont;
+
+// One quiz as a view holds it (edits included), with the kind it was made as.
+struct SheetSource {
+    QString text;
+    quiz::QuizKind kind = quiz::QuizKind::Reading;
+};
+
+class SheetPages {
+public:
+    // Draws the sheets, each from a new page, on a printer whose page layout
+    // is set already (by the print dialog, or the preview from the options);
+    // the printer's page range, page order, copies and collation are
+    // honoured as "印刷" honours them. Throws std::runtime_error with the
+    // error box's message when a text cannot be drawn or printing fails.
+    static void print(QPrinter& printer, const std::vector<SheetSource>& sheets,
+                      const SheetOptions& options);
+
+    // The same into a PDF on the options' page layout; every page is written.
+    static void writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
+                         const SheetOptions& options);
+
+    // One sheet set vertically on the page layout's paper, in the options'
+    // face. Throws as print() does for a text that cannot be drawn.
+    static layout::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                              VerticalFont& font);
+
+    // One page, the painter's origin at the top left of the printable area.
+    static void drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
+                                 const QPageLayout& layout, VerticalFont& font);
+};
+
+} // namespace sorivan::output

@@ -1,0 +1,44 @@
+#pragma once
+// A PDF written as its sheets come: each sheet's pages go to the writer as
+// they are drawn, so a run of many quizzes holds one of them at a time.
+
+#include "pages/PdfSurface.h"
+#include "pages/SheetDrawing.h"
+#include "pages/VerticalFont.h"
+
+#include <optional>
+#include <vector>
+
+class QPdfWriter;
+
+namespace sorivan::output {
+
+class SheetPdf {
+public:
+    // Starts the PDF on writer (outliving this) on the options' page layout,
+    // the text sheet in font.
+    SheetPdf(QPdfWriter& writer, const QFont& font, const SheetOptions& options);
+    SheetPdf(const SheetPdf&) = delete;
+    SheetPdf& operator=(const SheetPdf&) = delete;
+
+    // Every sheet checked, then drawn, each from a new page, and the PDF
+    // ended; throws as SheetDrawing::check and draw do.
+    static void write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
+                      const SheetOptions& options);
+
+    // Draws the sheet from a new page; throws as SheetDrawing::draw does.
+    void add(const SheetSource& sheet);
+    // Ends the PDF; the writer's device holds all of it once its writes held.
+    void finish();
+
+private:
+    SheetOptions options_;
+    PdfSurface surface_;
+    // One of the two: the text sheet goes line by line, the vertical one
+    // page by page.
+    std::optional<SheetDrawing> text_;
+    std::optional<VerticalFont> vertical_;
+    bool first_ = true;
+};
+
+} // namespace sorivan::output

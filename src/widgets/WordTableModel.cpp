@@ -1,0 +1,124 @@
+#include "widgets/WordTableModel.h"
+
+#include "files/QtCp932.h"
+#include "wordlist/WordTable.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStringList>
+
+namespace sorivan::platform {
+
+using wordlist::WordTable;
+
+namespace {
+
+// The headings are laid out with leading spaces; centring would undo that.
+constexpr Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+// A long list of single rows is cut short: the word count still tells its size.
+constexpr qsizetype MostBlocksListed = 8;
+
+QString blockText(const quiz::RowBlock& block) {
+    return block.first == block.last ? QString::number(block.first)
+                                     : QStringLiteral("%1〜%2").arg(block.first).arg(block.last);
+}
+
+QBrush dimmedText(QPalette::ColorRole role) {
+    return QGuiApplication::palette().brush(QPalette::Disabled, role);
+}
+
+} // namespace
+
+WordTableModel::WordTableModel(WordTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
+
+int WordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : WordTable::RowCount - 1;
+}
+
+int WordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : WordTable::ColCount - 1;
+}
+
+QVariant WordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return output::toQString(table_.cell(tableColumn(index.column()), tableRow(index.row())));
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(CellAlignment.toInt());
+    if (role == Qt::ForegroundRole && dimmed(index.row()))
+        return dimmedText(QPalette::Text);
+    if (role == Qt::ToolTipRole && !poolText_.isEmpty())
+        return poolText_;
+    return {};
+}
+
+QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(CellAlignment.toInt());
+    if (role == Qt::SizeHintRole) {
+        const QSize& size = orientation == Qt::Vertical ? rowHeaderSize_ : columnHeaderSize_;
+        return size.isValid() ? QVariant(size) : QVariant();
+    }
+    if (role == Qt::ToolTipRole && !poolText_.isEmpty())
+        return poolText_;
+    if (role == Qt::ForegroundRole && orientation == Qt::Vertical && dimmed(section))
+        return dimmedText(QPalette::ButtonText);
+    if (role != Qt::DisplayRole || section < 0)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < columnCount() ? output::toQString(table_.cell(tableColumn(section), 0))
+                                       : QVariant();
+    return section < rowCount()
+               ? output::toQString(table_.cell(WordTable::NumberCol, tableRow(section)))
+               : QVariant();
+}
+
+Qt::ItemFlags WordTableModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool WordTableModel::dimmed(int modelRow) const {
+    return !pool_.isWholeTable() && !pool_.contains(tableRow(modelRow), WordTable::LastDataRow);
+}
+
+void WordTableModel::setPool(const quiz::QuestionPool& pool) {
+    if (pool == pool_)
+        return;
+    pool_ = pool;
+    poolText_ = poolText(pool_);
+    const QList<int> roles = {Qt::ForegroundRole, Qt::ToolTipRole};
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString WordTableModel::poolText(const quiz::QuestionPool& pool) {
+    if (pool.isWholeTable())
+        return {};
+    const std::vector<quiz::RowBlock> blocks = pool.blocks();
+    QStringList listed;
+    for (const quiz::RowBlock& block : blocks)
+        listed << blockText(block);
+    if (listed.size() > MostBlocksListed) {
+        const QString last = listed.last();
+        listed.resize(MostBlocksListed - 2);
+        listed << QStringLiteral("…") << last;
+    }
+    return QStringLiteral("出題範囲: %1行 (%2語)")
+        .arg(listed.join(QStringLiteral(", ")))
+        .arg(pool.rows().size());
+}
+
+void WordTableModel::change(const std::function<void(WordTable&)>& change) {
+    beginResetModel();
+    struct EndReset {
+        WordTableModel& model;
+        ~EndReset() { model.endResetModel(); }
+    } const end{*this};
+    change(table_);
+}
+
+} // namespace sorivan::platform

@@ -1,0 +1,374 @@
+#include "windows/PreviewWindow.h"
+
+#include "files/QuizFile.h"
+#include "pages/QuizPdf.h"
+#include "options/SheetSettings.h"
+#include "widgets/FileDialog.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PrintDialog.h"
+#include "widgets/PushButton.h"
+#include "widgets/WindowLayout.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+using sorivan::output::Paper;
+using sorivan::output::SheetLayout;
+using sorivan::output::SheetOptions;
+using sorivan::platform::MessageBoxes;
+using sorivan::platform::runGuarded;
+
+namespace {
+
+QString familyName(const QString& family) {
+    if (family == QLatin1String("IPAGothic"))
+        return QStringLiteral("IPAゴシック");
+    if (family == QLatin1String("IPAMincho"))
+        return QStringLiteral("IPA明朝");
+    return family;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption,
+                    bool checkable = false) {
+    auto* made = new sorivan::platform::PushButton(caption, parent);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setCheckable(checkable);
+    return made;
+}
+
+// Selects the item holding value without announcing it as a change.
+void select(QComboBox* box, const QVariant& value) {
+    const QSignalBlocker quiet(box);
+    const int index = box->findData(value);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget* parent)
+    : QDialog(parent), sheet_(sheet), options_(sorivan::output::SheetSettings::load()),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("印刷プレビュー"));
+    setModal(true);
+    setSizeGripEnabled(true);
+    if (parent)
+        setFont(parent->font());
+
+    // The pages are drawn for no particular printer: on a PDF device, with
+    // the margins the PDF and the batch use, so that what is shown is what
+    // "PDF保存…" writes.
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setPageLayout(options_.pageLayout());
+    Preview = new QPrintPreviewWidget(printer_.get(), this);
+    Preview->setObjectName(QStringLiteral("Preview"));
+    Preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The pages' view keeps Tab for itself: it takes the focus from a click
+    // only, so that the keyboard walks the controls and the page bar.
+    if (auto* view = Preview->findChild<QGraphicsView*>())
+        view->setFocusPolicy(Qt::ClickFocus);
+    connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
+    connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
+
+    auto* choices = new QHBoxLayout;
+    auto* pageBar = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(choices);
+    all->addLayout(pageBar);
+    all->addWidget(Preview, 1);
+    all->addLayout(buttons);
+
+    buildChoices();
+    const auto labelled = [this, choices](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        choices->addWidget(label);
+        choices->addWidget(field);
+        choices->addSpacing(12);
+    };
+    labelled(QStringLiteral("書式"), LayoutBox);
+    labelled(QStringLiteral("用紙"), PaperBox);
+    labelled(QStringLiteral("向き"), OrientationBox);
+    labelled(QStringLiteral("字体"), FontBox);
+    choices->addWidget(AnswersBox);
+    choices->addStretch(1);
+
+    buildPageBar();
+    for (QWidget* w : std::initializer_list<QWidget*>{FirstButton, PreviousButton, PageBox,
+                                                      PageCountLabel, NextButton, LastButton})
+        pageBar->addWidget(w);
+    pageBar->addSpacing(16);
+    for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutButton, ZoomLabel, ZoomInButton,
+                                                      FitWidthButton, FitPageButton})
+        pageBar->addWidget(w);
+    pageBar->addSpacing(16);
+    pageBar->addWidget(SinglePageButton);
+    pageBar->addWidget(FacingPagesButton);
+    pageBar->addStretch(1);
+
+    PrintButton = button(this, "PrintButton", QStringLiteral("印刷…"));
+    PdfButton = button(this, "PdfButton", QStringLiteral("PDF保存…"));
+    CloseButton = button(this, "CloseButton", QStringLiteral("閉じる"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {PrintButton, PdfButton, CloseButton}) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    connect(PrintButton, &QPushButton::clicked, this, &PreviewWindow::PrintClick);
+    connect(PdfButton, &QPushButton::clicked, this, &PreviewWindow::PdfClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    PdfDialog = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
+                                                  QStringLiteral("PdfDialog"), this);
+    PdfDialog->setNameFilter(pdfFilter());
+    PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
+
+    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
+                        AnswersBox,     FirstButton,   PreviousButton,   PageBox,
+                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
+                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
+                        PrintButton,    PdfButton,     CloseButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    applyChoices();
+    resize(900, 720);
+}
+
+PreviewWindow::~PreviewWindow() {
+    // The preview draws on printer_; it goes first.
+    delete Preview;
+}
+
+QString PreviewWindow::pdfFilter() {
+    return QStringLiteral("PDFファイル(*.pdf)");
+}
+
+void PreviewWindow::buildChoices() {
+    LayoutBox = new QComboBox(this);
+    LayoutBox->setObjectName(QStringLiteral("LayoutBox"));
+    LayoutBox->addItem(QStringLiteral("横書き"), int(SheetLayout::Text));
+    LayoutBox->addItem(QStringLiteral("縦書き"), int(SheetLayout::Vertical));
+
+    PaperBox = new QComboBox(this);
+    PaperBox->setObjectName(QStringLiteral("PaperBox"));
+    PaperBox->addItem(QStringLiteral("A4"), int(Paper::A4));
+    PaperBox->addItem(QStringLiteral("B5"), int(Paper::B5));
+    PaperBox->addItem(QStringLiteral("B4"), int(Paper::B4));
+    PaperBox->addItem(QStringLiteral("A3"), int(Paper::A3));
+    PaperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法です"));
+
+    OrientationBox = new QComboBox(this);
+    OrientationBox->setObjectName(QStringLiteral("OrientationBox"));
+    OrientationBox->addItem(QStringLiteral("縦"), int(QPageLayout::Portrait));
+    OrientationBox->addItem(QStringLiteral("横"), int(QPageLayout::Landscape));
+
+    FontBox = new QComboBox(this);
+    FontBox->setObjectName(QStringLiteral("FontBox"));
+    for (const QString& family : sorivan::output::verticalFamilies())
+        FontBox->addItem(familyName(family), family);
+
+    AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
+    AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
+
+    select(LayoutBox, int(options_.layout));
+    select(PaperBox, int(options_.paper));
+    select(OrientationBox, int(options_.orientation));
+    if (!options_.family.isEmpty())
+        select(FontBox, options_.family);
+    {
+        const QSignalBlocker quiet(AnswersBox);
+        AnswersBox->setChecked(options_.answersOnNewPage);
+    }
+
+    const auto changed = [this] {
+        const auto layout = SheetLayout(LayoutBox->currentData().toInt());
+        if (layout != options_.layout) {
+            // Each layout comes in the orientation it is made for.
+            options_.layout = layout;
+            options_.orientation = SheetOptions::forLayout(layout).orientation;
+            select(OrientationBox, int(options_.orientation));
+        } else {
+            options_.orientation = QPageLayout::Orientation(OrientationBox->currentData().toInt());
+        }
+        options_.paper = Paper(PaperBox->currentData().toInt());
+        options_.family = FontBox->currentData().toString();
+        options_.answersOnNewPage = AnswersBox->isChecked();
+        sorivan::output::SheetSettings::store(options_);
+        applyChoices();
+    };
+    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(AnswersBox, &QCheckBox::toggled, this, changed);
+}
+
+void PreviewWindow::buildPageBar() {
+    FirstButton = button(this, "FirstButton", QStringLiteral("|◀"));
+    FirstButton->setToolTip(QStringLiteral("最初のページ"));
+    PreviousButton = button(this, "PreviousButton", QStringLiteral("◀"));
+    PreviousButton->setToolTip(QStringLiteral("前のページ"));
+    PageBox = new QSpinBox(this);
+    PageBox->setObjectName(QStringLiteral("PageBox"));
+    PageBox->setRange(1, 1);
+    PageBox->setKeyboardTracking(false);
+    PageCountLabel = new QLabel(this);
+    PageCountLabel->setObjectName(QStringLiteral("PageCountLabel"));
+    NextButton = button(this, "NextButton", QStringLiteral("▶"));
+    NextButton->setToolTip(QStringLiteral("次のページ"));
+    LastButton = button(this, "LastButton", QStringLiteral("▶|"));
+    LastButton->setToolTip(QStringLiteral("最後のページ"));
+    for (QPushButton* b : {FirstButton, PreviousButton, NextButton, LastButton})
+        b->setFixedWidth(36);
+
+    ZoomOutButton = button(this, "ZoomOutButton", QStringLiteral("－"));
+    ZoomOutButton->setToolTip(QStringLiteral("縮小"));
+    ZoomOutButton->setFixedWidth(36);
+    ZoomLabel = new QLabel(this);
+    ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    ZoomLabel->setMinimumWidth(44);
+    ZoomLabel->setAlignment(Qt::AlignCenter);
+    ZoomInButton = button(this, "ZoomInButton", QStringLiteral("＋"));
+    ZoomInButton->setToolTip(QStringLiteral("拡大"));
+    ZoomInButton->setFixedWidth(36);
+    FitWidthButton = button(this, "FitWidthButton", QStringLiteral("幅に合わせる"), true);
+    FitPageButton = button(this, "FitPageButton", QStringLiteral("ページ全体"), true);
+    SinglePageButton = button(this, "SinglePageButton", QStringLiteral("1ページ"), true);
+    FacingPagesButton = button(this, "FacingPagesButton", QStringLiteral("2ページ"), true);
+    FacingPagesButton->setToolTip(QStringLiteral("2ページを並べて表示"));
+    auto* views = new QButtonGroup(this);
+    views->addButton(SinglePageButton);
+    views->addButton(FacingPagesButton);
+    SinglePageButton->setChecked(true);
+
+    // The widget tells of a page change only when it scrolls to the page.
+    const auto goTo = [this](int page) {
+        Preview->setCurrentPage(page);
+        updatePageBar();
+    };
+    connect(FirstButton, &QPushButton::clicked, this, [goTo] { goTo(1); });
+    connect(PreviousButton, &QPushButton::clicked, this,
+            [this, goTo] { goTo(Preview->currentPage() - 1); });
+    connect(NextButton, &QPushButton::clicked, this,
+            [this, goTo] { goTo(Preview->currentPage() + 1); });
+    connect(LastButton, &QPushButton::clicked, this, [this, goTo] { goTo(Preview->pageCount()); });
+    connect(PageBox, &QSpinBox::valueChanged, this, goTo);
+    // Each change of the view, then the bar that shows it.
+    const std::pair<QPushButton*, std::function<void()>> viewChanges[] = {
+        {ZoomInButton, [this] { Preview->zoomIn(); }},
+        {ZoomOutButton, [this] { Preview->zoomOut(); }},
+        {FitWidthButton, [this] { Preview->fitToWidth(); }},
+        {FitPageButton, [this] { Preview->fitInView(); }},
+        {SinglePageButton, [this] { Preview->setSinglePageViewMode(); }},
+        {FacingPagesButton, [this] { Preview->setFacingPagesViewMode(); }},
+    };
+    for (const auto& [button, change] : viewChanges) {
+        connect(button, &QPushButton::clicked, this, [this, change] {
+            change();
+            updatePageBar();
+        });
+    }
+}
+
+void PreviewWindow::applyChoices() {
+    FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
+    AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    printer_->setPageLayout(options_.pageLayout());
+    Preview->updatePreview();
+}
+
+void PreviewWindow::updatePageBar() {
+    const int pages = Preview->pageCount();
+    const int current = Preview->currentPage();
+    {
+        const QSignalBlocker quiet(PageBox);
+        PageBox->setRange(1, std::max(1, pages));
+        PageBox->setValue(current);
+    }
+    PageCountLabel->setText(QStringLiteral("/ %1").arg(pages));
+    FirstButton->setEnabled(current > 1);
+    PreviousButton->setEnabled(current > 1);
+    NextButton->setEnabled(current < pages);
+    LastButton->setEnabled(current < pages);
+    ZoomLabel->setText(QStringLiteral("%1%").arg(qRound(Preview->zoomFactor() * 100)));
+    FitWidthButton->setChecked(Preview->zoomMode() == QPrintPreviewWidget::FitToWidth);
+    FitPageButton->setChecked(Preview->zoomMode() == QPrintPreviewWidget::FitInView);
+}
+
+QPageLayout PreviewWindow::shownPageLayout() const {
+    return printer_->pageLayout();
+}
+
+void PreviewWindow::draw(QPrinter* printer) {
+    drawError_.clear();
+    try {
+        sorivan::output::SheetPages::print(*printer, {sheet_}, options_);
+    } catch (const std::exception& e) {
+        drawError_ = QString::fromUtf8(e.what());
+        // Said once the preview is back from drawing, not from inside it.
+        if (!errorPending_) {
+            errorPending_ = true;
+            QTimer::singleShot(0, this, &PreviewWindow::showDrawError);
+        }
+    }
+}
+
+void PreviewWindow::showDrawError() {
+    errorPending_ = false;
+    if (!drawError_.isEmpty())
+        MessageBoxes::error(this, drawError_);
+}
+
+std::string PreviewWindow::pdf() const {
+    return sorivan::output::QuizPdf::render({sheet_}, options_);
+}
+
+int PreviewWindow::ShowModal() {
+    if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
+        const QRect free = where->availableGeometry();
+        resize(size().boundedTo(free.size() * 9 / 10));
+        QRect frame(QPoint(), size());
+        frame.moveCenter(parentWidget() ? parentWidget()->geometry().center() : free.center());
+        // Over the quiz window, yet whole on the screen.
+        frame.moveLeft(std::clamp(frame.left(), free.left(), free.right() - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), free.top(), free.bottom() - frame.height()));
+        move(frame.topLeft());
+    }
+    return exec();
+}
+
+void PreviewWindow::PrintClick() {
+    runGuarded(this, [this] {
+        if (!drawError_.isEmpty())
+            throw std::runtime_error(drawError_.toStdString());
+        sorivan::platform::PrintDialog::print(this, {sheet_}, options_);
+    });
+}
+
+void PreviewWindow::PdfClick() {
+    runGuarded(this, [this] {
+        if (!drawError_.isEmpty())
+            throw std::runtime_error(drawError_.toStdString());
+        if (!PdfDialog->execute())
+            return;
+        const QString path = sorivan::output::QuizFile::pdfPath(PdfDialog->fileName());
+        sorivan::output::QuizFile::write({{path, pdf()}});
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+    });
+}

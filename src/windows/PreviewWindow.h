@@ -1,0 +1,84 @@
+#pragma once
+// The print preview: the quiz window's sheet as it will print, the choices of
+// layout, paper and face applied at once, and printing or a PDF from there.
+
+#include "options/SheetOptions.h"
+#include "pages/SheetPages.h"
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace sorivan::platform {
+class FileDialog;
+}
+
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    // A copy of the sheet is taken: the quiz window is never touched from here.
+    explicit PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    QPrintPreviewWidget* Preview = nullptr;
+    QComboBox* LayoutBox = nullptr;      // 書式
+    QComboBox* PaperBox = nullptr;       // 用紙
+    QComboBox* OrientationBox = nullptr; // 向き
+    QComboBox* FontBox = nullptr;        // 字体
+    QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    QPushButton* FirstButton = nullptr;
+    QPushButton* PreviousButton = nullptr;
+    QSpinBox* PageBox = nullptr;
+    QLabel* PageCountLabel = nullptr;
+    QPushButton* NextButton = nullptr;
+    QPushButton* LastButton = nullptr;
+    QPushButton* ZoomOutButton = nullptr;
+    QPushButton* ZoomInButton = nullptr;
+    QLabel* ZoomLabel = nullptr;
+    QPushButton* FitWidthButton = nullptr;
+    QPushButton* FitPageButton = nullptr;
+    QPushButton* SinglePageButton = nullptr;
+    QPushButton* FacingPagesButton = nullptr;
+    QPushButton* PrintButton = nullptr; // 印刷…
+    QPushButton* PdfButton = nullptr;   // PDF保存…
+    QPushButton* CloseButton = nullptr; // 閉じる
+    sorivan::platform::FileDialog* PdfDialog = nullptr;
+
+    static QString pdfFilter();
+
+    const sorivan::output::SheetOptions& options() const { return options_; }
+    // The page layout the pages shown were drawn on.
+    QPageLayout shownPageLayout() const;
+
+    // The pages shown, as a PDF; throws with the error box's message.
+    std::string pdf() const;
+
+    // Centres the window over its parent and runs it modally.
+    int ShowModal();
+
+    void PrintClick();
+    void PdfClick();
+
+private:
+    void buildChoices();
+    void buildPageBar();
+    void applyChoices();
+    void updatePageBar();
+    void draw(QPrinter* printer);
+    void showDrawError();
+
+    sorivan::output::SheetSource sheet_;
+    sorivan::output::SheetOptions options_;
+    std::unique_ptr<QPrinter> printer_;
+    // Why the pages shown could not be drawn; empty when they were.
+    QString drawError_;
+    bool errorPending_ = false;
+};

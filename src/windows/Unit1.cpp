@@ -1,0 +1,358 @@
+#include "windows/Unit1.h"
+
+#include "windows/Unit2.h"
+#include "files/LocalPath.h"
+#include "widgets/FileDialog.h"
+#include "widgets/FileDrop.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/WindowLayout.h"
+#include "widgets/WordTableModel.h"
+#include "quiz/QuizMaker.h"
+#include "wordlist/WordListImport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+
+using sorivan::platform::FileDialog;
+using sorivan::platform::FileDrop;
+using sorivan::platform::makeButton;
+using sorivan::platform::MessageBoxes;
+using sorivan::platform::place;
+using sorivan::platform::runGuarded;
+using sorivan::platform::SpinEdit;
+using sorivan::platform::WordTableModel;
+using sorivan::quiz::QuestionPool;
+using sorivan::wordlist::WordTable;
+
+namespace {
+
+constexpr int RowNumberWidth = 32;
+
+QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), Form2(new TForm2(this)), model_(new WordTableModel(table_, this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Sorivan"));
+    setFont(sorivan::platform::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFixedSize(434, 265);
+
+    Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    createGrid();
+    Button1 = makeButton(Panel1, "Button1", QStringLiteral("データ読み込み"), {16, 156, 97, 25});
+    createGroupBox();
+    Button3 = makeButton(Panel1, "Button3", QStringLiteral("終　　了"), {16, 196, 97, 25});
+    createDialogsAndMenu();
+    setUpFocusOrder();
+    connectHandlers();
+    setAcceptDrops(true);
+
+    FormCreate();
+    StringGrid1->setCurrentIndex(model_->index(0, 0));
+    StringGrid1->setFocus();
+    sorivan::platform::centreOnScreen(*this);
+}
+
+void TForm1::createGrid() {
+    StringGrid1 = place(new QTableView(Panel1), "StringGrid1", {16, 20, 401, 120});
+    model_->setRowHeaderSize({RowNumberWidth, 24});
+    model_->setColumnHeaderSize({170, 24});
+    StringGrid1->setModel(model_);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setCornerButtonEnabled(false);
+    // Several blocks of rows, Ctrl held, for the rows a quiz draws from.
+    StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    StringGrid1->setTextElideMode(Qt::ElideNone);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the grid for the next control; the arrow keys move the cell.
+    StringGrid1->setTabKeyNavigation(false);
+    for (QHeaderView* header : {StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setHighlightSections(false);
+        header->setSectionsClickable(false);
+        header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // The stand-in face's digits are wider than the original's: the row
+    // numbers are narrowed just enough for 1999 to show whole in its column.
+    QHeaderView* rowNumbers = StringGrid1->verticalHeader();
+    // Pressing or dragging over the row numbers selects whole rows; the
+    // grid's menu opens there as well.
+    rowNumbers->setSectionsClickable(true);
+    rowNumbers->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid1->installEventFilter(this);
+    const int margin =
+        rowNumbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rowNumbers);
+    rowNumbers->setFont(
+        sorivan::platform::fittedFont(font(), QStringLiteral("1999"), RowNumberWidth - 2 * margin));
+    StringGrid1->verticalHeader()->setMinimumSectionSize(24);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
+    StringGrid1->horizontalHeader()->setFixedHeight(24);
+}
+
+void TForm1::createGroupBox() {
+    GroupBox1 = place(new QGroupBox(QStringLiteral("問題の種類"), Panel1), "GroupBox1",
+                      {132, 152, 261, 97});
+    RadioButton1 = place(new QRadioButton(QStringLiteral("読み取り"), GroupBox1), "RadioButton1",
+                         {20, 20, 77, 17});
+    RadioButton1->setChecked(true);
+    RadioButton2 = place(new QRadioButton(QStringLiteral("書き取り"), GroupBox1), "RadioButton2",
+                         {20, 40, 77, 17});
+    sorivan::platform::tabStopAtCheckedButton({RadioButton1, RadioButton2});
+    CheckBox1 =
+        place(new QCheckBox(QStringLiteral("解答つき"), GroupBox1), "CheckBox1", {20, 68, 73, 17});
+    CheckBox1->setChecked(true);
+    Label1 = place(new QLabel(QStringLiteral("問題数"), GroupBox1), "Label1", {128, 24, 36, 12});
+    SpinEdit1 = place(new SpinEdit(GroupBox1), "SpinEdit1", {168, 20, 49, 21});
+    SpinEdit1->setMinValue(1);
+    SpinEdit1->setMaxValue(WordTable::LastDataRow);
+    SpinEdit1->setValue(10);
+    Label1->setBuddy(SpinEdit1);
+    Button2 = makeButton(GroupBox1, "Button2", QStringLiteral("問題作成"), {140, 56, 75, 25});
+}
+
+void TForm1::createDialogsAndMenu() {
+    // A name that does not exist goes on to the import, which reports it.
+    OpenDialog1 = new FileDialog(FileDialog::Kind::Open, QStringLiteral("OpenDialog1"), this);
+    OpenDialog1->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
+    OpenDialog1->setDefaultSuffix(QStringLiteral("csv"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = makeAction(PopupMenu1, "N1", QStringLiteral("すべてクリア"));
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = makeAction(PopupMenu1, "N3", QStringLiteral("先頭へジャンプ"));
+    N4 = makeAction(PopupMenu1, "N4", QStringLiteral("最後へジャンプ"));
+    N5 = PopupMenu1->addSeparator();
+    N5->setObjectName(QStringLiteral("N5"));
+    N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
+    N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
+}
+
+void TForm1::setUpFocusOrder() {
+    setTabOrder(StringGrid1, Button1);
+    setTabOrder(Button1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, SpinEdit1);
+    setTabOrder(SpinEdit1, Button2);
+    setTabOrder(Button2, CheckBox1);
+    setTabOrder(CheckBox1, Button3);
+}
+
+void TForm1::connectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showPopupMenu(StringGrid1->viewport()->mapToGlobal(at)); });
+    QHeaderView* rowNumbers = StringGrid1->verticalHeader();
+    connect(rowNumbers, &QWidget::customContextMenuRequested, this,
+            [this, rowNumbers](const QPoint& at) {
+                showPopupMenu(rowNumbers->viewport()->mapToGlobal(at));
+            });
+    // A reset of the model would drop the grid's cell cursor; the table's
+    // cells change, its shape never does, so the cursor stays where it was.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = StringGrid1->currentIndex();
+        keptCell_ = current.isValid() ? QPoint(current.column(), current.row()) : QPoint(0, 0);
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this,
+            [this] { StringGrid1->setCurrentIndex(model_->index(keptCell_.y(), keptCell_.x())); });
+}
+
+void TForm1::showPopupMenu(const QPoint& globalPosition) {
+    // The menu key can come both as a key and as the platform's menu request.
+    if (PopupMenu1->isVisible())
+        return;
+    N6->setEnabled(!selectedDataRows().empty());
+    N7->setEnabled(!pool_.isWholeTable());
+    PopupMenu1->popup(globalPosition);
+}
+
+void TForm1::showPopupMenuAtCell() {
+    const QRect visible = StringGrid1->viewport()->rect();
+    const QRect cell = StringGrid1->visualRect(StringGrid1->currentIndex());
+    const QPoint at = visible.contains(cell.center()) ? cell.center() : visible.center();
+    showPopupMenu(StringGrid1->viewport()->mapToGlobal(at));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Menu ||
+                (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+                showPopupMenuAtCell();
+                return true;
+            }
+        } else if (event->type() == QEvent::ContextMenu &&
+                   static_cast<const QContextMenuEvent*>(event)->reason() ==
+                       QContextMenuEvent::Keyboard) {
+            showPopupMenuAtCell();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TForm1::~TForm1() {
+    // QWidget would delete the grid and its model only after table_ is gone,
+    // and closing a shown window still asks them for the table's headings.
+    delete StringGrid1;
+    delete model_;
+}
+
+void TForm1::FormCreate() {
+    StringGrid1->verticalHeader()->setFixedWidth(RowNumberWidth);
+    StringGrid1->setColumnWidth(0, 170);
+    StringGrid1->setColumnWidth(1, 170);
+    model_->change([](WordTable& table) { table.initialise(); });
+}
+
+void TForm1::Button1Click() {
+    // A cancelled dialog still sets the maximum, as a load does.
+    openWordList(OpenDialog1->execute() ? OpenDialog1->fileName() : QString());
+}
+
+void TForm1::openWordList(const QString& path) {
+    runGuarded(this, [this, &path] {
+        if (!path.isEmpty())
+            importFile(path);
+        // A cancelled dialog keeps the pool, and the maximum its size.
+        SpinEdit1->setMaxValue(pool_.size(DataCount()));
+    });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    // While a modal window or box is up, this window takes nothing, as it
+    // takes no click; some window systems deliver drops to it all the same.
+    if (QApplication::activeModalWidget())
+        return;
+    if (FileDrop::carriesUrls(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (QApplication::activeModalWidget())
+        return;
+    const FileDrop drop = FileDrop::of(*event->mimeData());
+    // Only ever a copy: a move would let the source delete the dropped file.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The load and its boxes run once the drop is over, so the source is not
+    // kept waiting on a modal box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, drop] {
+            if (drop.path().isEmpty())
+                MessageBoxes::error(this, drop.refusal());
+            else
+                openWordList(drop.path());
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::importFile(const QString& path) {
+    const auto file = sorivan::output::localPath(path);
+    model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
+    // A failed import leaves the table, and so the pool, as it was.
+    setPool({});
+}
+
+void TForm1::Button2Click() {
+    runGuarded(this, [this] {
+        using namespace sorivan::quiz;
+        const QuizRequest request{SpinEdit1->value(),
+                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                                  CheckBox1->isChecked()};
+        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool_);
+        if (quiz.refusal != PickRefusal::None) {
+            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
+            return;
+        }
+        Form2->setQuizText(quiz.lines, request.kind);
+        Form2->ShowModal();
+    });
+}
+
+void TForm1::Button3Click() {
+    if (MessageBoxes::confirm(this, QStringLiteral("終了しますか？")))
+        close();
+}
+
+void TForm1::N1Click() {
+    model_->change([](WordTable& table) { table.clearAll(); });
+    // The maximum stays until the next load, as without a pool.
+    setPool({});
+}
+
+void TForm1::N3Click() {
+    const QModelIndex first = model_->index(0, qMax(0, StringGrid1->currentIndex().column()));
+    StringGrid1->setCurrentIndex(first);
+    StringGrid1->scrollTo(first, QAbstractItemView::PositionAtTop);
+}
+
+void TForm1::N4Click() {
+    const QModelIndex target = model_->index(WordTableModel::modelRow(table_.lastUsedRow()),
+                                             qMax(0, StringGrid1->currentIndex().column()));
+    StringGrid1->setCurrentIndex(target);
+    StringGrid1->scrollTo(target, QAbstractItemView::PositionAtBottom);
+}
+
+std::vector<int> TForm1::selectedDataRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : StringGrid1->selectionModel()->selectedIndexes())
+        rows.push_back(WordTableModel::tableRow(index.row()));
+    return QuestionPool::ofRows(std::move(rows), DataCount()).rows();
+}
+
+void TForm1::N6Click() {
+    const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), DataCount());
+    if (pool.rows().empty())
+        return; // greyed out in the menu
+    setPool(pool);
+    SpinEdit1->setMaxValue(pool_.size(DataCount()));
+}
+
+void TForm1::N7Click() {
+    if (pool_.isWholeTable())
+        return; // greyed out in the menu
+    setPool({});
+    SpinEdit1->setMaxValue(DataCount());
+}
+
+void TForm1::setPool(const QuestionPool& pool) {
+    pool_ = pool;
+    model_->setPool(pool_);
+    StringGrid1->setAccessibleDescription(WordTableModel::poolText(pool_));
+}

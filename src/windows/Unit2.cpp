@@ -1,0 +1,150 @@
+#include "windows/Unit2.h"
+
+#include "windows/PreviewWindow.h"
+#include "files/QuizFile.h"
+#include "pages/QuizPdf.h"
+#include "pages/QuizText.h"
+#include "widgets/FileDialog.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PrintDialog.h"
+#include "widgets/WindowLayout.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+using sorivan::output::QuizFile;
+using sorivan::output::QuizText;
+using sorivan::platform::makeButton;
+using sorivan::platform::MessageBoxes;
+using sorivan::platform::pixelFont;
+using sorivan::platform::runGuarded;
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("小テスト"));
+    setFont(pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFixedSize(576, 411);
+    setSizeGripEnabled(false);
+}
+
+void TForm2::buildContent() {
+    if (Memo1)
+        return;
+    // The text view lays out its empty page as it is made, in the font it
+    // inherits; made under its own font, it never loads the window's.
+    const QFont windowFont = font();
+    const QFont memoFont = QuizText::font();
+    setFont(memoFont);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setFont(memoFont);
+    setFont(windowFont);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 32, 549, 301);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A TAB typed into the sheet would shift its columns; Tab moves the focus.
+    Memo1->setTabChangesFocus(true);
+
+    Button1 = makeButton(this, "Button1", QStringLiteral("印刷"), {44, 356, 75, 25});
+    Button2 = makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25});
+    Button3 = makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25});
+    // Midway between "保存" and "終了".
+    Button4 = makeButton(this, "Button4", QStringLiteral("プレビュー"), {292, 356, 75, 25});
+
+    SaveDialog1 = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
+                                                    QStringLiteral("SaveDialog1"), this);
+    SaveDialog1->setNameFilters({textFilter(), pdfFilter()});
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+
+    setTabOrder(Memo1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+}
+
+QString TForm2::textFilter() {
+    return QStringLiteral("テキストファイル(*.txt)");
+}
+
+QString TForm2::pdfFilter() {
+    return QStringLiteral("PDFファイル(*.pdf)");
+}
+
+void TForm2::setVisible(bool visible) {
+    if (visible)
+        buildContent();
+    QDialog::setVisible(visible);
+}
+
+void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::QuizKind kind) {
+    buildContent();
+    kind_ = kind;
+    Memo1->setPlainText(QuizText::fromSheet(lines));
+}
+
+QString TForm2::viewText() const {
+    return Memo1 ? QuizText::ofDocument(*Memo1->document()) : QString();
+}
+
+QString TForm2::memoText() const {
+    return QuizText::withCrLf(viewText());
+}
+
+int TForm2::ShowModal() {
+    buildContent();
+    sorivan::platform::centreOnScreen(*this);
+    Memo1->setFocus();
+    return exec();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // One stray Esc must not drop a sheet being edited: only "終了" and the
+    // title bar's close box close the window.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::Button1Click() {
+    runGuarded(this,
+               [this] { sorivan::platform::PrintDialog::print(this, viewText(), Memo1->font()); });
+}
+
+void TForm2::Button2Click() {
+    runGuarded(this, [this] {
+        if (!SaveDialog1->execute())
+            return;
+        QString path;
+        if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
+            path = QuizFile::pdfPath(SaveDialog1->fileName());
+            sorivan::output::QuizPdf::save(path, viewText(), Memo1->font());
+        } else {
+            path = QuizFile::txtPath(SaveDialog1->fileName());
+            QuizFile::save(path, memoText());
+        }
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+    });
+}
+
+void TForm2::Button3Click() {
+    close();
+}
+
+void TForm2::Button4Click() {
+    runGuarded(this, [this] {
+        PreviewWindow preview({viewText(), kind_}, this);
+        preview.ShowModal();
+    });
+}

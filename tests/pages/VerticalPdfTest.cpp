@@ -1,0 +1,320 @@
+// The vertical sheet in a PDF, read back: its text with pdftotext, its paper
+// with pdfinfo, its ink with pdftoppm; and the fonts' own vertical forms.
+
+#include "options/SheetOptions.h"
+#include "pages/SheetPages.h"
+#include "pages/VerticalFont.h"
+#include "quiz/QuizSheet.h"
+#include "text/Cp932.h"
+#include "wordlist/WordTable.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace sorivan;
+using output::Paper;
+using output::SheetOptions;
+using output::SheetPages;
+using output::SheetSource;
+using quiz::QuizKind;
+using wordlist::WordTable;
+using Form = layout::VerticalForm::Kind;
+
+Q_DECLARE_METATYPE(QuizKind)
+Q_DECLARE_METATYPE(Paper)
+
+namespace {
+
+const QStringList Kanji = {u"漢字"_qs,     u"学校"_qs, u"図書館"_qs, u"宿題"_qs,
+                           u"一生懸命"_qs, u"音楽"_qs, u"天気"_qs,   u"牛乳"_qs};
+const QStringList Kana = {u"かんじ"_qs,     u"がっこう"_qs,           u"としょかん"_qs,
+                          u"しゅくだい"_qs, u"いっしょうけんめい"_qs, u"おんがく"_qs,
+                          u"てんき"_qs,     u"ぎゅうにゅう"_qs};
+
+QString toQ(const std::string& cp932) {
+    const std::u32string text = text::decodeCp932(cp932);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A sheet of `count` questions as the quiz window holds it.
+QString sheetText(int count, QuizKind kind, int offset = 0) {
+    WordTable table;
+    table.initialise();
+    std::vector<int> rows;
+    for (int row = 1; row <= count; ++row) {
+        const auto i = static_cast<qsizetype>((row + offset) % Kanji.size());
+        table.setCell(WordTable::KanjiCol, row, text::encodeCp932(Kanji[i].toStdU32String()));
+        table.setCell(WordTable::ReadingCol, row, text::encodeCp932(Kana[i].toStdU32String()));
+        rows.push_back(row);
+    }
+    QString text;
+    for (const std::string& line : quiz::composeQuizSheet(rows, kind, true, table))
+        text += toQ(line) + u'\n';
+    return text;
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        throw std::runtime_error((program + u' ' + arguments.join(u' ')).toStdString() + " failed");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void writePdf(const QString& path, const std::vector<SheetSource>& sheets,
+              const SheetOptions& options) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&file);
+    SheetPages::writePdf(writer, sheets, options);
+}
+
+// Klee One draws some kanji (一 生 月 日 …) with the glyph of their Kangxi
+// radical, and Qt's PDF names such a glyph by the radical's code (U+2F00
+// for 一); NFKC, as searching does, brings the kanji back.
+QString withoutSpaces(QString text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.remove(blanks).normalized(QString::NormalizationForm_KC);
+}
+
+// The pages of a greyscale PGM stream from pdftoppm, one image a page.
+struct Image {
+    int width = 0;
+    int height = 0;
+    QByteArray pixels;
+};
+
+std::vector<Image> renderPages(const QString& pdf, int dpi, const QString& stem) {
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), pdf, stem});
+    std::vector<Image> pages;
+    const QDir dir = QFileInfo(stem).dir();
+    QStringList files =
+        dir.entryList({QFileInfo(stem).fileName() + u"*.pgm"_qs}, QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the rendered page");
+        const QByteArray data = f.readAll();
+        // "P5\nW H\n255\n" then the bytes
+        QList<QByteArray> head;
+        qsizetype at = 0;
+        while (head.size() < 4) {
+            const qsizetype end = data.indexOf(head.size() == 3 ? '\n' : '\n', at);
+            for (const QByteArray& part : data.mid(at, end - at).split(' '))
+                if (!part.isEmpty())
+                    head << part;
+            at = end + 1;
+        }
+        pages.push_back({head[1].toInt(), head[2].toInt(), data.mid(at)});
+    }
+    return pages;
+}
+
+} // namespace
+
+class VerticalPdfTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        for (const char* tool : {"pdftotext", "pdfinfo", "pdftoppm"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QFAIL("poppler-utils is needed");
+        QVERIFY(dir.isValid());
+    }
+
+    void searchableOnTheChosenPaper_data() {
+        QTest::addColumn<QuizKind>("kind");
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("size"); // pdfinfo's page size in points
+        for (const QString& family : output::verticalFamilies()) {
+            const QByteArray f = family.toUtf8();
+            QTest::newRow(("reading A4 landscape " + f).constData())
+                << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape << family
+                << u"842 x 595"_qs;
+            QTest::newRow(("writing B5 portrait " + f).constData())
+                << QuizKind::Writing << Paper::B5 << QPageLayout::Portrait << family
+                << u"516 x 729"_qs;
+        }
+        QTest::newRow("writing A4 landscape default face")
+            << QuizKind::Writing << Paper::A4 << QPageLayout::Landscape << QString()
+            << u"842 x 595"_qs;
+        QTest::newRow("reading B4 landscape")
+            << QuizKind::Reading << Paper::B4 << QPageLayout::Landscape << QString()
+            << u"1032 x 729"_qs;
+        QTest::newRow("writing A3 portrait")
+            << QuizKind::Writing << Paper::A3 << QPageLayout::Portrait << QString()
+            << u"842 x 1191"_qs;
+    }
+
+    // Every question comes back whole, in its drawing order, on the paper asked for.
+    void searchableOnTheChosenPaper() {
+        QFETCH(QuizKind, kind);
+        QFETCH(Paper, paper);
+        QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(QString, family);
+        QFETCH(QString, size);
+        SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        options.paper = paper;
+        options.orientation = orientation;
+        options.family = family;
+        const QString pdf = dir.filePath(u"sheet.pdf"_qs);
+        writePdf(pdf, {{sheetText(20, kind), kind}}, options);
+
+        const QString info = run(u"pdfinfo"_qs, {pdf});
+        QVERIFY2(
+            info.contains(QRegularExpression(u"Page size: +"_qs + size + u"(\\.\\d+)? pts"_qs)),
+            qPrintable(info));
+        const QString text = withoutSpaces(
+            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
+        const QStringList& questions = kind == QuizKind::Reading ? Kanji : Kana;
+        for (const QString& word : questions)
+            QVERIFY2(text.contains(word), qPrintable(word));
+        QVERIFY(text.contains(kind == QuizKind::Reading
+                                  ? u"次の漢字の読みをひらがなで書きなさい。"_qs
+                                  : u"次のひらがなを漢字で書きなさい。"_qs));
+        QVERIFY(text.contains(u"解答"_qs));
+        QVERIFY(text.contains(u"名前"_qs));
+    }
+
+    // Nothing but white paper outside the printable area.
+    void inkOnlyInsideThePrintableArea_data() {
+        QTest::addColumn<QuizKind>("kind");
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::newRow("reading A4 landscape")
+            << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape;
+        QTest::newRow("writing B5 portrait")
+            << QuizKind::Writing << Paper::B5 << QPageLayout::Portrait;
+    }
+
+    void inkOnlyInsideThePrintableArea() {
+        QFETCH(QuizKind, kind);
+        QFETCH(Paper, paper);
+        QFETCH(QPageLayout::Orientation, orientation);
+        SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        options.paper = paper;
+        options.orientation = orientation;
+        const QString pdf = dir.filePath(u"ink.pdf"_qs);
+        writePdf(pdf, {{sheetText(45, kind), kind}}, options);
+        const int dpi = 40;
+        const std::vector<Image> pages = renderPages(pdf, dpi, dir.filePath(u"ink"_qs));
+        QVERIFY(pages.size() >= 2);
+        const QRectF paint = options.pageLayout().paintRect(QPageLayout::Millimeter);
+        const double px = dpi / 25.4;
+        for (const Image& page : pages) {
+            int inked = 0;
+            int outside = 0;
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < page.width; ++x) {
+                    if (static_cast<unsigned char>(page.pixels[y * page.width + x]) > 200)
+                        continue;
+                    ++inked;
+                    // A pixel is outside when it lies wholly beyond the edge.
+                    if (x + 1 < paint.left() * px || x > paint.right() * px ||
+                        y + 1 < paint.top() * px || y > paint.bottom() * px)
+                        ++outside;
+                }
+            QVERIFY(inked > 0);
+            QCOMPARE(outside, 0);
+        }
+        QFile::remove(pdf);
+        for (const QString& name : QDir(dir.path()).entryList({u"ink*.pgm"_qs}))
+            QFile::remove(dir.filePath(name));
+    }
+
+    // Each quiz starts a page of its own and its key follows it.
+    void eachQuizThenItsKey() {
+        const QString pdf = dir.filePath(u"two.pdf"_qs);
+        writePdf(pdf,
+                 {{sheetText(3, QuizKind::Reading, 0), QuizKind::Reading},
+                  {sheetText(3, QuizKind::Reading, 4), QuizKind::Reading}},
+                 SheetOptions::forLayout(output::SheetLayout::Vertical));
+        QStringList pages =
+            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}).split(u'\f');
+        if (pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        QCOMPARE(pages.size(), 4);
+        for (QString& page : pages)
+            page = withoutSpaces(page);
+        QVERIFY(pages[0].contains(u"学校"_qs) && pages[0].contains(u"名前"_qs));
+        QVERIFY(pages[1].contains(u"解答"_qs) && pages[1].contains(u"がっこう"_qs));
+        QVERIFY(pages[2].contains(u"音楽"_qs) && !pages[2].contains(u"解答"_qs));
+        QVERIFY(pages[3].contains(u"解答"_qs) && pages[3].contains(u"おんがく"_qs));
+    }
+
+    // The faces' own alternates decide: the long vowel mark and brackets
+    // turn, the comma and small kana move up and to the right.
+    void verticalFormsFromTheFont_data() {
+        QTest::addColumn<QString>("family");
+        for (const QString& family : output::verticalFamilies())
+            QTest::newRow(family.toUtf8().constData()) << family;
+    }
+
+    void verticalFormsFromTheFont() {
+        QFETCH(QString, family);
+        output::VerticalFont font(family);
+        const layout::VerticalMetrics& m = font.metrics();
+        QCOMPARE(m.form(U'漢').kind, Form::Upright);
+        QCOMPARE(m.form(U'か').kind, Form::Upright);
+        QCOMPARE(m.form(U'ー').kind, Form::Rotated);
+        QCOMPARE(m.form(U'（').kind, Form::Rotated);
+        QCOMPARE(m.form(U'）').kind, Form::Rotated);
+        for (const char32_t c : {U'っ', U'ょ', U'、', U'。'}) {
+            const layout::VerticalForm f = m.form(c);
+            QCOMPARE(f.kind, Form::Shifted);
+            QVERIFY(f.dx > 0);
+            QVERIFY(f.dy < 0);
+        }
+    }
+
+    // Printing draws the same pages, as many as the dialog chose.
+    void printedPagesAsChosen() {
+        const QString pdf = dir.filePath(u"printed.pdf"_qs);
+        const SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(options.pageLayout());
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        SheetPages::print(printer, {{sheetText(5, QuizKind::Writing), QuizKind::Writing}}, options);
+        QVERIFY(run(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
+        const QString text = withoutSpaces(
+            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
+        QVERIFY2(text.contains(u"解答"_qs) && text.contains(u"図書館"_qs), qPrintable(text));
+
+        printer.setFromTo(3, 3);
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            SheetPages::print(printer, {{sheetText(5, QuizKind::Writing), QuizKind::Writing}},
+                              options));
+    }
+
+    void emptyTextGivesOneBlankPage() {
+        const QString pdf = dir.filePath(u"empty.pdf"_qs);
+        writePdf(pdf, {{QString(), QuizKind::Writing}},
+                 SheetOptions::forLayout(output::SheetLayout::Vertical));
+        QVERIFY(run(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_MAIN(VerticalPdfTest)
+#include "VerticalPdfTest.moc"
