@@ -8,11 +8,11 @@
 // --toggle-collect (bench/pdf/count-instructions).
 
 #include "BenchTable.h"
+#include "files/QtCp932.h"
 #include "layout/PlacedSheet.h"
 #include "options/FontSubstitutes.h"
-#include "files/QtCp932.h"
-#include "pages/QuizText.h"
 #include "options/SheetOptions.h"
+#include "pages/QuizText.h"
 #include "pages/SheetPages.h"
 #include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"

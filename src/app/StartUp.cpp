@@ -1,9 +1,9 @@
 #include "app/StartUp.h"
 
-#include "windows/Unit1.h"
 #include "app/ApplicationSetup.h"
 #include "app/QuizBatch.h"
 #include "options/FontSubstitutes.h"
+#include "windows/Unit1.h"
 
 #include <QApplication>
 #include <QFileInfo>

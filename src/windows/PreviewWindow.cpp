@@ -1,8 +1,8 @@
 #include "windows/PreviewWindow.h"
 
 #include "files/QuizFile.h"
-#include "pages/QuizPdf.h"
 #include "options/SheetSettings.h"
+#include "pages/QuizPdf.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"

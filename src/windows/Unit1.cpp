@@ -1,7 +1,7 @@
 #include "windows/Unit1.h"
 
-#include "windows/Unit2.h"
 #include "files/LocalPath.h"
+#include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -9,7 +9,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
-#include "quiz/QuizMaker.h"
+#include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "windows/Unit2.h"
 
-#include "windows/PreviewWindow.h"
 #include "files/QuizFile.h"
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
@@ -9,6 +8,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/PrintDialog.h"
 #include "widgets/WindowLayout.h"
+#include "windows/PreviewWindow.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -3,11 +3,11 @@
 // window makes and saves in a fresh run.
 
 #include "ModalDriver.h"
+#include "files/QtCp932.h"
+#include "options/FontSubstitutes.h"
+#include "widgets/SpinEdit.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "options/FontSubstitutes.h"
-#include "files/QtCp932.h"
-#include "widgets/SpinEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 // from one start to the next in a settings folder of the test's own.
 
 #include "ModalDriver.h"
-#include "windows/PreviewWindow.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
 #include "options/FontSubstitutes.h"
 #include "options/SheetSettings.h"
 #include "widgets/SpinEdit.h"
+#include "windows/PreviewWindow.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 
 #include <QApplication>
 #include <QCheckBox>

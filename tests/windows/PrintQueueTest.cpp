@@ -8,12 +8,12 @@
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
 
-#include "windows/PreviewWindow.h"
 #include "PrivateHome.h"
-#include "windows/Unit2.h"
 #include "options/FontSubstitutes.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
+#include "windows/PreviewWindow.h"
+#include "windows/Unit2.h"
 #include "wordlist/WordTable.h"
 
 #include <QApplication>

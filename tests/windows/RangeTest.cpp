@@ -5,13 +5,13 @@
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
 #include "files/QtCp932.h"
-#include "widgets/SpinEdit.h"
-#include "widgets/WordTableModel.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/WordTableModel.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 
 #include <QBrush>
 #include <QDir>

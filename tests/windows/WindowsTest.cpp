@@ -3,11 +3,11 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WordTableModel.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 #include "wordlist/WordTable.h"
 
 #include <QCheckBox>
