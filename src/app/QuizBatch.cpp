@@ -2,10 +2,12 @@
 
 #include "files/LocalPath.h"
 #include "files/PendingFiles.h"
+#include "files/QtCp932.h"
 #include "files/QuizFile.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
+#include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <map>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <utility>
@@ -24,22 +28,93 @@ namespace sorivan::app {
 
 namespace {
 
+// The file a save through path lands in: where a link points, even to a
+// file not there yet.
+QString savedFile(const QString& path) {
+    QFileInfo info(path);
+    // A loop of links ends somewhere; the write through it fails on its own.
+    for (int hops = 0; !info.exists() && info.isSymLink() && hops < 40; ++hops)
+        info.setFile(info.symLinkTarget());
+    if (info.exists())
+        return info.canonicalFilePath();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+// The first of paths that is the same file as one before it, with that one;
+// -1 when they are all different files.
+std::pair<qsizetype, qsizetype> firstSameFile(const QStringList& paths) {
+    std::map<QString, qsizetype> names;
+    std::map<std::pair<dev_t, ino_t>, qsizetype> files;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        // Only a path without a file name repeats; writing to it fails anyway.
+        if (i > 0 && paths[i] == paths[i - 1])
+            continue;
+        if (const auto [at, added] = names.emplace(savedFile(paths[i]), i); !added)
+            return {at->second, i};
+        struct stat info {};
+        if (::stat(QFile::encodeName(paths[i]).constData(), &info) == 0)
+            if (const auto [at, added] = files.emplace(std::pair{info.st_dev, info.st_ino}, i);
+                !added)
+                return {at->second, i};
+    }
+    return {-1, -1};
+}
+
+// The words of one quiz: the rows drawn and the cells its sheet shows.
+struct DrawnWords {
+    const wordlist::WordTable& table;
+    const std::vector<int>& rows;
+    quiz::QuizKind kind;
+    bool answers;
+};
+
+// A sheet that cannot be drawn, told by the word list's line that holds
+// what cannot be drawn (row N of the table is line N of the list) rather
+// than by the sheet's line, with the quiz's number when there are several.
+std::runtime_error cannotDraw(const std::runtime_error& error, const DrawnWords& words,
+                              const QFont& face, int quiz, int quizzes) {
+    using wordlist::WordTable;
+    const bool reading = words.kind == quiz::QuizKind::Reading;
+    std::vector<int> columns{reading ? WordTable::KanjiCol : WordTable::ReadingCol};
+    if (words.answers)
+        columns.push_back(reading ? WordTable::ReadingCol : WordTable::KanjiCol);
+    QString message = QString::fromUtf8(error.what());
+    // The questions come first on the sheet, then the answers.
+    [&] {
+        for (const int column : columns)
+            for (const int row : words.rows) {
+                try {
+                    output::QuizText::printableLines(
+                        output::toQString(words.table.cell(column, row)), face);
+                } catch (const std::runtime_error& cell) {
+                    // The cell alone is a text of one line.
+                    static const QRegularExpression firstLine(QStringLiteral("^1 行目"));
+                    message =
+                        QString::fromUtf8(cell.what())
+                            .replace(firstLine, QStringLiteral("単語リストの %1 行目").arg(row));
+                    return;
+                }
+            }
+    }();
+    if (quizzes > 1)
+        message += QStringLiteral("（%1 番目の問題用紙）").arg(quiz + 1);
+    return std::runtime_error(message.toStdString());
+}
+
 bool wantsPdf(const QString& output) {
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
-// --rows cut to the list's items as the window cuts a selection. With no
-// items at all the quiz's own refusal says so.
-quiz::QuestionPool poolOf(const BatchRequest& request, int dataCount) {
+// --rows cut to the rows that hold a word, as the window cuts a selection.
+// With no items at all the quiz's own refusal says so.
+quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable& table) {
     if (request.rows.empty())
         return {};
-    const quiz::QuestionPool pool = quiz::QuestionPool::ofBlocks(request.rows, dataCount);
-    if (pool.rows().empty() && dataCount > 0)
+    const quiz::QuestionPool pool = quiz::QuestionPool::ofBlocks(request.rows, table);
+    if (pool.rows().empty() && table.DataCount() > 0)
         throw std::runtime_error(
-            QStringLiteral("--rows %1: none of these rows is in the word list, "
-                           "which has rows 1 to %2")
+            QStringLiteral("--rows %1: none of these rows holds a word of the word list")
                 .arg(request.rowList)
-                .arg(dataCount)
                 .toStdString());
     return pool;
 }
@@ -74,16 +149,18 @@ void QuizBatch::run(const BatchRequest& request) {
     wordlist::WordTable table;
     table.initialise();
     wordlist::importWordList(table, output::localPath(request.wordList));
-    const QuestionPool pool = poolOf(request, table.DataCount());
+    const QuestionPool pool = poolOf(request, table);
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
     const QuizRequest quiz{request.count, kind, request.answers};
+    std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
-        const MadeQuiz made = makeQuiz(quiz, table, random, pool);
+        MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
+        drawn = std::move(made.rows);
         return QuizText::asSaved(made.lines);
     };
 
@@ -96,12 +173,29 @@ void QuizBatch::run(const BatchRequest& request) {
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions& options = request.sheet;
-        output::SheetDrawing::check({first, kind}, font, options);
+        const QFont face = options.layout == output::SheetLayout::Vertical
+                               ? output::VerticalFont::face(options.family)
+                               : font;
+        const auto told = [&](const std::runtime_error& error, int k) {
+            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k,
+                              request.quizzes);
+        };
+        try {
+            output::SheetDrawing::check({first, kind}, font, options);
+        } catch (const std::runtime_error& error) {
+            throw told(error, 0);
+        }
         output::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
-        for (int k = 0; k < request.quizzes; ++k)
-            pdf.add({quizText(k), kind});
+        for (int k = 0; k < request.quizzes; ++k) {
+            QString text = quizText(k);
+            try {
+                pdf.add({std::move(text), kind});
+            } catch (const std::runtime_error& error) {
+                throw told(error, k);
+            }
+        }
         pdf.finish();
         files.commit();
         return;
@@ -121,6 +215,12 @@ void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& pa
         throw std::runtime_error(QStringLiteral("%1 はフォルダなので書き出せません")
                                      .arg(QDir::toNativeSeparators(request.output))
                                      .toStdString());
+    if (const auto [first, second] = firstSameFile(paths); first >= 0)
+        throw std::runtime_error(
+            QStringLiteral("ファイル %1 と %2 は同じファイルなので書き出せません")
+                .arg(QDir::toNativeSeparators(paths[first]),
+                     QDir::toNativeSeparators(paths[second]))
+                .toStdString());
     struct stat list {};
     if (::stat(QFile::encodeName(request.wordList).constData(), &list) != 0)
         return; // the import says why it can't be read

@@ -3,11 +3,11 @@
 // window makes and saves in a fresh run.
 
 #include "ModalDriver.h"
+#include "files/QtCp932.h"
+#include "options/FontSubstitutes.h"
+#include "widgets/SpinEdit.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "options/FontSubstitutes.h"
-#include "files/QtCp932.h"
-#include "widgets/SpinEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -296,12 +296,17 @@ private slots:
         QTest::newRow("rows past the word list")
             << QStringList{u"--count"_qs,  u"1"_qs,        u"--rows"_qs, u"6-9,20"_qs,
                            u"--output"_qs, u"%1/q.txt"_qs, words5}
-            << u"--rows 6-9,20: none of these rows is in the word list, which has rows 1 to 5"_qs
+            << u"--rows 6-9,20: none of these rows holds a word of the word list"_qs
             << QStringList{};
         QTest::newRow("more questions than rows")
             << QStringList{u"--count"_qs,  u"3"_qs,        u"--rows"_qs, u"4-9"_qs,
                            u"--output"_qs, u"%1/q.txt"_qs, words5}
-            << u"問題数が元データ数を超えています！"_qs << QStringList{};
+            << u"問題数が出題範囲の語数を超えています！"_qs << QStringList{};
+        // A range of 3 words of a list of 5: the range is what is too small.
+        QTest::newRow("more questions than the range holds")
+            << QStringList{u"--count"_qs,  u"5"_qs,        u"--rows"_qs, u"1-3"_qs,
+                           u"--output"_qs, u"%1/q.txt"_qs, words5}
+            << u"問題数が出題範囲の語数を超えています！"_qs << QStringList{};
         QTest::newRow("rows of an empty word list")
             << QStringList{u"--count"_qs,  u"1"_qs,        u"--rows"_qs,      u"1-5"_qs,
                            u"--output"_qs, u"%1/q.txt"_qs, u"%1/empty.csv"_qs}
@@ -337,10 +342,12 @@ private slots:
             QCOMPARE(readFile(work + QStringLiteral("/quiz-1.txt")), QByteArray("old\r\n"));
     }
 
-    // An output that is a folder, or a file that is the word list by any of
-    // its names, is refused before anything is written: run in %1/sub, which
-    // holds the list as list.txt, a symbolic and a hard link to it, and
-    // copies named list-2.txt and w.pdf.
+    // An output that is a folder, a file that is the word list by any of its
+    // names, or two numbered outputs that are one file, is refused before
+    // anything is written: run in %1/sub, which holds the list as list.txt, a
+    // symbolic and a hard link to it, copies named list-2.txt, w.pdf, q-1.txt
+    // and h-1.txt, with q-3.txt a symbolic and h-2.txt a hard link to them,
+    // and d-2.txt a link to a d-1.txt not there.
     void outputsRefused_data() {
         QTest::addColumn<QStringList>("arguments"); // %1: the case's folder
         QTest::addColumn<QString>("message");       // %1: the case's folder
@@ -378,6 +385,17 @@ private slots:
         QTest::newRow("the list as the PDF")
             << QStringList{u"--output"_qs, u"w.pdf"_qs, u"w.pdf"_qs}
             << list.arg(u"%1/sub/w.pdf"_qs);
+        const QString same =
+            u"ファイル %1/sub/%2 と %1/sub/%3 は同じファイルなので書き出せません"_qs;
+        QTest::newRow("numbered files one by a symbolic link")
+            << QStringList{u"--quizzes"_qs, u"3"_qs, u"--output"_qs, u"q.txt"_qs, u"list.txt"_qs}
+            << same.arg(u"%1"_qs, u"q-1.txt"_qs, u"q-3.txt"_qs);
+        QTest::newRow("numbered files one by a hard link")
+            << QStringList{u"--quizzes"_qs, u"2"_qs, u"--output"_qs, u"h"_qs, u"list.txt"_qs}
+            << same.arg(u"%1"_qs, u"h-1.txt"_qs, u"h-2.txt"_qs);
+        QTest::newRow("numbered files one by a link to a file to come")
+            << QStringList{u"--quizzes"_qs, u"2"_qs, u"--output"_qs, u"d"_qs, u"list.txt"_qs}
+            << same.arg(u"%1"_qs, u"d-1.txt"_qs, u"d-2.txt"_qs);
     }
 
     void outputsRefused() {
@@ -389,11 +407,17 @@ private slots:
         const QString sub = work + QStringLiteral("/sub");
         QVERIFY(QDir().mkpath(sub));
         const QByteArray words = readFile(GuiFixtures + QStringLiteral("/words5.csv"));
-        for (const char* name : {"list.txt", "list-2.txt", "w.pdf"})
+        for (const char* name : {"list.txt", "list-2.txt", "w.pdf", "q-1.txt", "h-1.txt"})
             writeFile(sub + u'/' + QString::fromLatin1(name), words);
+        const auto hardLink = [&sub](const char* from, const char* to) {
+            return ::link(QFile::encodeName(sub + u'/' + QString::fromLatin1(from)).constData(),
+                          QFile::encodeName(sub + u'/' + QString::fromLatin1(to)).constData()) == 0;
+        };
         QVERIFY(QFile::link(sub + QStringLiteral("/list.txt"), sub + QStringLiteral("/link.txt")));
-        QVERIFY(::link(QFile::encodeName(sub + QStringLiteral("/list.txt")).constData(),
-                       QFile::encodeName(sub + QStringLiteral("/hard.txt")).constData()) == 0);
+        QVERIFY(hardLink("list.txt", "hard.txt"));
+        QVERIFY(QFile::link(QStringLiteral("q-1.txt"), sub + QStringLiteral("/q-3.txt")));
+        QVERIFY(hardLink("h-1.txt", "h-2.txt"));
+        QVERIFY(QFile::link(QStringLiteral("d-1.txt"), sub + QStringLiteral("/d-2.txt")));
         const QStringList held = files(sub);
         for (QString& argument : arguments)
             argument = argument.arg(work);
@@ -408,7 +432,10 @@ private slots:
         QCOMPARE(files(work), QStringList{u"sub"_qs});
         QVERIFY(!QFile::exists(work + QStringLiteral(".txt")));
         for (const QString& name : held)
-            QCOMPARE(readFile(sub + u'/' + name), words);
+            if (name != QStringLiteral("d-2.txt"))
+                QCOMPARE(readFile(sub + u'/' + name), words);
+        QCOMPARE(QFileInfo(sub + QStringLiteral("/d-2.txt")).symLinkTarget(),
+                 sub + QStringLiteral("/d-1.txt"));
     }
 
     // Three presses of "問題作成" in a fresh run of the window, each sheet saved
@@ -508,6 +535,18 @@ private slots:
                                readFile(cli + QStringLiteral("/quiz-2.txt")) +
                                readFile(cli + QStringLiteral("/quiz-3.txt"));
         QVERIFY(!all.contains("\xed\x40"));
+    }
+
+    // A list whose line 2 has no kanji: --rows 5 draws its row 5.
+    void rowsPastAnEmptyLine() {
+        const QString work = folder(QStringLiteral("rows-gap"));
+        const Run run = runSorivan({u"--count"_qs, u"1"_qs, u"--rows"_qs, u"5"_qs, u"--output"_qs,
+                                    work + u"/q.txt"_qs, Fixtures + u"/gap-line2.csv"_qs},
+                                   environment);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        const QString sheet = textLines(work + QStringLiteral("/q.txt")).join(u'\n');
+        QVERIFY2(sheet.contains(u"先生"_qs) && !sheet.contains(u"漢字"_qs), qPrintable(sheet));
     }
 
     void pdfOfOnePage() {
