@@ -249,7 +249,7 @@ QString CommandLine::helpText() {
                "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
-               "                 Klee One, when installed / 縦書きの書体\n"
+               "                 Klee One, when installed, in any case / 縦書きの書体\n"
                "  -h, --help     this help\n"
                "  -v, --version  the program's version\n"
                "\n"

@@ -18,9 +18,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 
@@ -68,37 +70,58 @@ struct DrawnWords {
     bool answers;
 };
 
-// A sheet that cannot be drawn, told by the word list's line that holds
-// what cannot be drawn (row N of the table is line N of the list) rather
-// than by the sheet's line, with the quiz's number when there are several.
-std::runtime_error cannotDraw(const std::runtime_error& error, const DrawnWords& words,
-                              const QFont& face, int quiz, int quizzes) {
+// Why the first cell of the sheet's words that face cannot draw fails, told
+// by the word list's line (row N of the table is line N of the list);
+// empty when each cell alone can be drawn.
+QString cellThatCannotBeDrawn(const DrawnWords& words, const QFont& face) {
     using wordlist::WordTable;
     const bool reading = words.kind == quiz::QuizKind::Reading;
     std::vector<int> columns{reading ? WordTable::KanjiCol : WordTable::ReadingCol};
     if (words.answers)
         columns.push_back(reading ? WordTable::ReadingCol : WordTable::KanjiCol);
-    QString message = QString::fromUtf8(error.what());
     // The questions come first on the sheet, then the answers.
-    [&] {
-        for (const int column : columns)
-            for (const int row : words.rows) {
-                try {
-                    output::QuizText::printableLines(
-                        output::toQString(words.table.cell(column, row)), face);
-                } catch (const std::runtime_error& cell) {
-                    // The cell alone is a text of one line.
-                    static const QRegularExpression firstLine(QStringLiteral("^1 行目"));
-                    message =
-                        QString::fromUtf8(cell.what())
-                            .replace(firstLine, QStringLiteral("単語リストの %1 行目").arg(row));
-                    return;
-                }
+    for (const int column : columns) {
+        for (const int row : words.rows) {
+            try {
+                output::QuizText::printableLines(output::toQString(words.table.cell(column, row)),
+                                                 face);
+            } catch (const std::runtime_error& cell) {
+                // The cell alone is a text of one line.
+                static const QRegularExpression firstLine(QStringLiteral("^1 行目"));
+                return QString::fromUtf8(cell.what())
+                    .replace(firstLine, QStringLiteral("単語リストの %1 行目").arg(row));
             }
-    }();
+        }
+    }
+    return {};
+}
+
+// A sheet that cannot be drawn, told by the word list's line rather than the
+// sheet's, with the quiz's number when there are several.
+std::runtime_error cannotDraw(const std::runtime_error& error, const DrawnWords& words,
+                              const QFont& face, int quiz, int quizzes) {
+    QString message = cellThatCannotBeDrawn(words, face);
+    if (message.isEmpty())
+        message = QString::fromUtf8(error.what());
     if (quizzes > 1)
         message += QStringLiteral("（%1 番目の問題用紙）").arg(quiz + 1);
     return std::runtime_error(message.toStdString());
+}
+
+// The installed face of that name, in any case, that can draw the sheet's
+// kana and kanji itself; empty when there is none. A face without them
+// would draw boxes, or another face in their place.
+QString japaneseFace(const QString& family) {
+    for (const QString& installed : QFontDatabase::families()) {
+        if (installed.compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        const QRawFont face = QRawFont::fromFont(QFont(installed));
+        for (const char16_t c : std::u16string_view(u"あア漢名前"))
+            if (!face.supportsCharacter(QChar(c)))
+                return {};
+        return installed;
+    }
+    return {};
 }
 
 bool wantsPdf(const QString& output) {
@@ -135,13 +158,18 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
     return paths;
 }
 
-void QuizBatch::run(const BatchRequest& request) {
+void QuizBatch::run(const BatchRequest& asked) {
     using namespace sorivan::quiz;
+    BatchRequest request = asked;
     // Another face would be drawn instead of the one asked for.
-    if (!request.sheet.family.isEmpty() &&
-        !QFontDatabase::families().contains(request.sheet.family))
-        throw std::runtime_error(
-            QStringLiteral("フォント「%1」がありません").arg(request.sheet.family).toStdString());
+    if (!request.sheet.family.isEmpty()) {
+        const QString face = japaneseFace(request.sheet.family);
+        if (face.isEmpty())
+            throw std::runtime_error(QStringLiteral("フォント「%1」がありません")
+                                         .arg(request.sheet.family)
+                                         .toStdString());
+        request.sheet.family = face;
+    }
     using output::QuizFile;
     using output::QuizText;
     const QStringList paths = outputPaths(request);

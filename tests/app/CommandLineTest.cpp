@@ -180,20 +180,21 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{u"--colour"_qs} << 2 << QString() << u"colour"_qs;
         QTest::newRow("two word lists for the window")
-            << QStringList{list, list} << 2 << QString() << usage;
+            << QStringList{list, list} << 2 << QString() << u"only one word list can be opened"_qs;
         QTest::newRow("count 0") << QStringList{u"--count"_qs, u"0"_qs} + output + QStringList{list}
                                  << 2 << QString() << u"1 to 1999"_qs;
+        const QString countRange = u"--count must be a whole number from 1 to 1999"_qs;
         QTest::newRow("count 2000")
             << QStringList{u"--count"_qs, u"2000"_qs} + output + QStringList{list} << 2 << QString()
-            << usage;
+            << countRange;
         QTest::newRow("count not a number")
             << QStringList{u"--count"_qs, u"5x"_qs} + output + QStringList{list} << 2 << QString()
-            << usage;
+            << countRange;
         QTest::newRow("count a decimal")
             << QStringList{u"--count"_qs, u"1.5"_qs} + output + QStringList{list} << 2 << QString()
-            << usage;
+            << countRange;
         QTest::newRow("count without its value")
-            << QStringList{list, u"--count"_qs} << 2 << QString() << usage;
+            << QStringList{list, u"--count"_qs} << 2 << QString() << u"value after '--count'"_qs;
         QTest::newRow("quizzes 0")
             << QStringList{u"--count"_qs, u"3"_qs, u"--quizzes"_qs, u"0"_qs} + output +
                    QStringList{list}
@@ -206,11 +207,12 @@ private slots:
         QTest::newRow("batch option without count")
             << QStringList{u"--writing"_qs} + output + QStringList{list} << 2 << QString()
             << u"--count"_qs;
+        const QString oneList = u"one word list must be given"_qs;
         QTest::newRow("no word list")
-            << QStringList{u"--count"_qs, u"3"_qs} + output << 2 << QString() << usage;
+            << QStringList{u"--count"_qs, u"3"_qs} + output << 2 << QString() << oneList;
         QTest::newRow("two word lists")
             << QStringList{u"--count"_qs, u"3"_qs} + output + QStringList{list, list} << 2
-            << QString() << usage;
+            << QString() << oneList;
         const QStringList pdf = {u"--count"_qs, u"3"_qs, u"--output"_qs, u"out/q.pdf"_qs, list};
         QTest::newRow("vertical into text")
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--count"_qs, u"3"_qs} + output +
@@ -223,7 +225,13 @@ private slots:
         QTest::newRow("unknown orientation") << QStringList{u"--orientation"_qs, u"up"_qs} + pdf
                                              << 2 << QString() << u"--orientation"_qs;
         QTest::newRow("face for the text sheet")
-            << QStringList{u"--font"_qs, u"IPAMincho"_qs} + pdf << 2 << QString() << u"--font"_qs;
+            << QStringList{u"--font"_qs, u"IPAMincho"_qs} + pdf << 2 << QString()
+            << u"--font is for --layout vertical"_qs;
+        QTest::newRow("font given alone") << QStringList{u"--font"_qs, u"IPAMincho"_qs, list} << 2
+                                          << QString() << u"--count is missing"_qs;
+        QTest::newRow("empty font")
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--font"_qs, QString()} + pdf << 2
+            << QString() << u"--font needs a family"_qs;
         QTest::newRow("layout without count")
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--output"_qs, u"out/q.pdf"_qs, list}
             << 2 << QString() << u"--count"_qs;
@@ -258,10 +266,14 @@ private slots:
         QCOMPARE(run.status, status);
         QVERIFY2(run.out.contains(out), qPrintable(run.out));
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
-        if (status == 0)
+        if (status == 0) {
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        else
+        } else {
             QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+            // The reason first, then how the command line goes.
+            QVERIFY2(run.err.startsWith(u"sorivan: "_qs) && run.err.contains(u"Usage: sorivan"_qs),
+                     qPrintable(run.err));
+        }
         QCOMPARE(files(work), QStringList{});
     }
 
@@ -314,7 +326,16 @@ private slots:
         QTest::newRow("PDF of a byte no font can show")
             << QStringList{u"--count"_qs, u"14"_qs, u"--output"_qs, u"%1/q.pdf"_qs,
                            Fixtures + u"/odd-bytes.csv"_qs}
-            << u"行目のバイト 0x80 は文字ではないので印刷できません"_qs << QStringList{};
+            << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません\n"_qs
+            << QStringList{};
+        // Told by the list's line, not the sheet's, and by the quiz that drew it.
+        QTest::newRow("a later vertical quiz drawing a byte no font can show")
+            << QStringList{u"--count"_qs,  u"3"_qs,        u"--quizzes"_qs,
+                           u"15"_qs,       u"--layout"_qs, u"vertical"_qs,
+                           u"--output"_qs, u"%1/q.pdf"_qs, Fixtures + u"/odd-bytes.csv"_qs}
+            << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません"
+               u"（QUIZ 番目の問題用紙）\n"_qs
+            << QStringList{};
     }
 
     void batchFailures() {
@@ -645,15 +666,40 @@ private slots:
                     .contains(u"名前"_qs));
     }
 
-    void verticalFaceMustBeInstalled() {
-        const QString work = folder(QStringLiteral("no-face"));
-        const Run run = runSorivan({u"--layout"_qs, u"vertical"_qs, u"--font"_qs,
-                                    u"No Such Face"_qs, u"--count"_qs, u"3"_qs, u"--output"_qs,
-                                    work + u"/q.pdf"_qs, GuiFixtures + u"/words5.csv"_qs},
+    // The vertical sheet's face named in any case, into a .PDF in capitals;
+    // a face that is not there, or has no kana and kanji to draw the sheet
+    // with, refused alike before anything is written.
+    void verticalFaces_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("drawnIn"); // empty: refused
+        QTest::newRow("not installed") << u"No Such Face"_qs << QString();
+        QTest::newRow("no Japanese in it") << u"DejaVu Sans"_qs << QString();
+        QTest::newRow("any case") << u"ipamincho"_qs << u"IPAMincho"_qs;
+        QTest::newRow("any case, two words") << u"KLEE one"_qs << u"KleeOne"_qs;
+    }
+
+    void verticalFaces() {
+        QFETCH(QString, family);
+        QFETCH(QString, drawnIn);
+        const QString work = folder(QStringLiteral("face/%1").arg(QTest::currentDataTag()));
+        const Run run = runSorivan({u"--layout"_qs, u"vertical"_qs, u"--font"_qs, family,
+                                    u"--count"_qs, u"3"_qs, u"--output"_qs, work + u"/q.PDF"_qs,
+                                    GuiFixtures + u"/words5.csv"_qs},
                                    environment);
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(u"No Such Face"_qs), qPrintable(run.err));
-        QCOMPARE(files(work), QStringList{});
+        if (drawnIn.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QCOMPARE(run.err, u"sorivan: フォント「%1」がありません\n"_qs.arg(family));
+            QCOMPARE(files(work), QStringList{});
+            return;
+        }
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(files(work), QStringList{u"q.PDF"_qs});
+        QProcess pdffonts;
+        pdffonts.start(u"pdffonts"_qs, {work + u"/q.PDF"_qs});
+        QVERIFY(pdffonts.waitForFinished(60000));
+        const QString fonts = QString::fromUtf8(pdffonts.readAllStandardOutput());
+        QVERIFY2(fonts.contains(drawnIn), qPrintable(fonts));
     }
 
     // No display and no platform named: the batch picks its own.
