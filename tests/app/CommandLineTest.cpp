@@ -334,7 +334,7 @@ private slots:
                            u"15"_qs,       u"--layout"_qs, u"vertical"_qs,
                            u"--output"_qs, u"%1/q.pdf"_qs, Fixtures + u"/odd-bytes.csv"_qs}
             << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません"
-               u"（QUIZ 番目の問題用紙）\n"_qs
+               u"（11 番目の問題用紙）\n"_qs
             << QStringList{};
     }
 

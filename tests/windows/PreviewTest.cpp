@@ -704,7 +704,10 @@ private slots:
         invalid.paper = Paper::B5;
         invalid.answersOnNewPage = true;
         QTest::newRow("a folder in its place") << "folder" << QByteArray() << SheetOptions{};
-        QTest::newRow("garbage") << "file" << QByteArray("[preview\npaper=\xff\xfe\x00B5\n=\n", 21)
+        QTest::newRow("garbage") << "file"
+                                 << QByteArray("[preview\npaper=\xff\xfe\x00"
+                                               "B5\n=\n",
+                                               23)
                                  << SheetOptions{};
         QTest::newRow("a file for its folder") << "blocked" << QByteArray() << SheetOptions{};
         QTest::newRow("an orientation and a face no longer valid")
@@ -745,7 +748,7 @@ private slots:
         expected.paper = Paper::A3;
         expected.family = sorivan::output::verticalFamilies().value(0);
         QCOMPARE(*shown, expected);
-        QCOMPARE(pages, 1);
+        QCOMPARE(pages, opened.answersOnNewPage ? 2 : 1);
         if (kind == QLatin1String("folder")) {
             QVERIFY(QFileInfo(settingsFile()).isDir());
             QCOMPARE(QDir(settingsFile()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

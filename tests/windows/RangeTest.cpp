@@ -376,7 +376,11 @@ private slots:
         chooseFromMenu(form1->N6);
         QCOMPARE(form1->pool().rows(), (Rows{5}));
         QCOMPARE(form1->SpinEdit1->maxValue(), 1);
-        visitNumberBox();
+        // A box whose least and most are one has no range: 1 is typed.
+        QLineEdit* count = form1->SpinEdit1->lineEdit();
+        QTest::mouseClick(count, Qt::LeftButton);
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("1"));
         const QString sheet = makeQuiz();
         QVERIFY2(sheet.contains(u"先生"_qs), qPrintable(sheet));
         QCOMPARE(sheet, expectedSheet(1, form1->pool()));
