@@ -27,10 +27,12 @@ struct QuizRequest {
 struct MadeQuiz {
     PickRefusal refusal = PickRefusal::None;
     std::vector<std::string> lines; // the sheet; empty when refused
+    std::vector<int> rows;          // the rows drawn, in draw order
 };
 
 // A refusal draws nothing and leaves the generator as it was. The pool is
-// the rows drawn from; by default the whole table.
+// the rows drawn from; by default the whole table. A pool row without a
+// word is an error: any change of the table clears the pool.
 MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
                   RandomGenerator& random, const QuestionPool& pool = {});
 

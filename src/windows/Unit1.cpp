@@ -333,11 +333,11 @@ std::vector<int> TForm1::selectedDataRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : StringGrid1->selectionModel()->selectedIndexes())
         rows.push_back(WordTableModel::tableRow(index.row()));
-    return QuestionPool::ofRows(std::move(rows), DataCount()).rows();
+    return QuestionPool::ofRows(std::move(rows), table_).rows();
 }
 
 void TForm1::N6Click() {
-    const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), DataCount());
+    const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), table_);
     if (pool.rows().empty())
         return; // greyed out in the menu
     setPool(pool);
