@@ -1,0 +1,265 @@
+#include "layout/SheetFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sorivan::layout {
+
+namespace {
+
+constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+
+// How many columns of `width` stand in `room`, at least a column gap apart.
+std::size_t columnsIn(double room, double width, double gap) {
+    if (room + Rounding < width)
+        return 0;
+    return 1 + static_cast<std::size_t>(std::floor((room - width) / (width + gap) + Rounding));
+}
+
+// The geometry at one scale and band count, before the blocks are placed.
+SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
+                    const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
+                    const Rect& area, double scale, std::size_t bands) {
+    SheetFit fit{SheetLengths(page, scale), 1, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, {}};
+    const SheetLengths& l = fit.lengths;
+    fit.bands = bands;
+    fit.bandHeight =
+        (area.height - static_cast<double>(bands - 1) * l.bandGap) / static_cast<double>(bands);
+    fit.columnWidth = 0;
+    for (const BodyBlock& block : blocks)
+        fit.columnWidth = std::max(fit.columnWidth, block.width(l));
+    const SheetHeader::Placed placed = header.place(l, area);
+    fit.headerPages = placed.pages.empty() ? 0 : placed.pages.size() - 1;
+    fit.headerReach = placed.reach;
+    if (keyHeader)
+        fit.headerReach = std::max(fit.headerReach, keyHeader->place(l, area).reach);
+    const double room =
+        fit.headerReach > 0 ? area.width - fit.headerReach - l.headerGap : area.width;
+    fit.capacity = columnsIn(area.width, fit.columnWidth, l.columnGap);
+    fit.firstCapacity = columnsIn(room, fit.columnWidth, l.columnGap);
+    fit.bodyOnNextPage = fit.firstCapacity == 0;
+    if (fit.bodyOnNextPage)
+        fit.firstCapacity = fit.capacity;
+    return fit;
+}
+
+// The tallest thing a band must hold in one piece: a number and one square.
+bool bandsHold(const SheetFit& fit) {
+    const SheetLengths& l = fit.lengths;
+    const double cell = std::max({l.square, l.kana, l.question, l.frameCell, l.note});
+    return fit.capacity > 0 && fit.bandHeight + Rounding >= l.number + l.inner + cell;
+}
+
+// Blocks in order into the slots: a band takes at most `cap` columns, a
+// block that does not fit its band's rest starts the next band, and only a
+// block wider than a whole band runs on across bands. `from` continues the
+// placing of `blocks` where an earlier one ended.
+struct Cursor {
+    std::size_t page = 0;
+    std::size_t band = 0;
+    std::size_t used = 0;
+};
+
+// `caps`: the most columns a band takes on each page; past its end, no limit.
+std::vector<std::vector<ColumnSlot>> assign(const SheetFit& fit,
+                                            const std::vector<BodyBlock>& blocks,
+                                            const std::vector<std::size_t>& caps, Cursor& at) {
+    std::vector<std::vector<ColumnSlot>> slots;
+    slots.reserve(blocks.size());
+    const auto capacity = [&](std::size_t page) {
+        return std::max<std::size_t>(1, page == 0 ? fit.firstCapacity : fit.capacity);
+    };
+    const auto nextBand = [&] {
+        at.used = 0;
+        if (++at.band == fit.bands) {
+            at.band = 0;
+            ++at.page;
+        }
+    };
+    for (const BodyBlock& block : blocks) {
+        const std::size_t k = block.columns(fit.lengths, fit.bandHeight);
+        const std::size_t cap = at.page < caps.size() ? caps[at.page] : Unlimited;
+        const std::size_t room = std::min(cap, capacity(at.page));
+        if (at.used > 0 && (at.used + k > std::max(room, k) || at.used + k > capacity(at.page)))
+            nextBand();
+        std::vector<ColumnSlot>& mine = slots.emplace_back();
+        for (std::size_t c = 0; c < k; ++c) {
+            if (at.used >= capacity(at.page))
+                nextBand();
+            mine.push_back({at.page, at.band, at.used++});
+        }
+    }
+    return slots;
+}
+
+std::size_t pagesOf(const std::vector<std::vector<ColumnSlot>>& slots) {
+    std::size_t pages = 1;
+    for (const std::vector<ColumnSlot>& block : slots)
+        for (const ColumnSlot& slot : block)
+            pages = std::max(pages, slot.page + 1);
+    return pages;
+}
+
+// The question pages at one scale and band count; none when the bands
+// cannot hold a question at all.
+// A block that fits the page's height at the smallest size is never split:
+// `whole` marks those.
+std::size_t pagesAt(const std::vector<BodyBlock>& blocks, const std::vector<bool>& whole,
+                    const SheetHeader& header, const std::optional<SheetHeader>& keyHeader,
+                    const PageGeometry& page, const Rect& area, double scale, std::size_t bands) {
+    const SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, scale, bands);
+    if (!bandsHold(fit))
+        return Unlimited;
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (whole[b] && blocks[b].columns(fit.lengths, fit.bandHeight) > 1)
+            return Unlimited;
+    Cursor at;
+    return fit.headerPages + (fit.bodyOnNextPage ? 1 : 0) +
+           (blocks.empty() ? 1 : pagesOf(assign(fit, blocks, {}, at)));
+}
+
+} // namespace
+
+std::size_t SheetFit::bodyPages() const {
+    std::size_t pages = 1;
+    for (const std::vector<ColumnSlot>& block : slots)
+        for (const ColumnSlot& slot : block)
+            pages = std::max(pages, slot.page + 1);
+    return pages;
+}
+
+std::size_t SheetFit::questionPages() const {
+    return headerPages + (bodyOnNextPage ? 1 : 0) + bodyPages();
+}
+
+double SheetFit::right(std::size_t page, const Rect& area) const {
+    if (page == 0 && !bodyOnNextPage && headerReach > 0)
+        return area.right() - headerReach - lengths.headerGap;
+    return area.right();
+}
+
+double SheetFit::top(std::size_t band, const Rect& area) const {
+    return area.y + static_cast<double>(band) * (bandHeight + lengths.bandGap);
+}
+
+SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
+                  const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
+                  const Rect& area) {
+    constexpr double Smallest = SheetLengths::SmallestScale;
+    constexpr double Largest = SheetLengths::LargestScale;
+    // More bands than this never help: each would hold less than a question.
+    constexpr std::size_t MostBands = 24;
+    const SheetLengths smallest(page, Smallest);
+    std::vector<bool> whole;
+    for (const BodyBlock& block : blocks)
+        whole.push_back(block.columns(smallest, area.height) == 1);
+    const auto pages = [&](double scale, std::size_t bands) {
+        return pagesAt(blocks, whole, header, keyHeader, page, area, scale, bands);
+    };
+
+    // The scale: the fewest pages the questions can take at the smallest
+    // size, then the largest size at which they still take no more. A teacher
+    // wants one sheet a quiz first, then squares a child can write in.
+    std::size_t fewest = Unlimited;
+    for (std::size_t bands = 1; bands <= MostBands; ++bands)
+        fewest = std::min(fewest, pages(Smallest, bands));
+    double best = Smallest;
+    std::size_t bestBands = 1;
+    bool found = false;
+    // The bands: as few as the scale allows, since every band more shortens
+    // the columns; a count that gives the same scale as a smaller one loses.
+    for (std::size_t bands = 1; bands <= MostBands && fewest != Unlimited; ++bands) {
+        if (pages(Smallest, bands) > fewest)
+            continue;
+        double low = Smallest;
+        if (pages(Largest, bands) <= fewest) {
+            low = Largest;
+        } else {
+            double high = Largest;
+            for (int step = 0; step < 24; ++step) {
+                const double mid = (low + high) / 2;
+                (pages(mid, bands) <= fewest ? low : high) = mid;
+            }
+        }
+        // Scales closer than this give the same sheet to the eye.
+        constexpr double Same = 1e-4;
+        if (!found || low > best + Same) {
+            best = low;
+            bestBands = bands;
+            found = true;
+        }
+    }
+
+    SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, best, bestBands);
+    // The spacing: the questions spread over the pages they take, each
+    // page's share over its bands, so that no band (and no last page) holds
+    // a few alone. The first page's header leaves it fewer columns a band.
+    Cursor at;
+    fit.slots = assign(fit, blocks, {}, at);
+    const std::size_t pagesTaken = fit.bodyPages();
+    std::size_t columns = 0;
+    for (const std::vector<ColumnSlot>& block : fit.slots)
+        columns += block.size();
+    std::vector<std::size_t> caps(pagesTaken);
+    std::size_t left = columns;
+    for (std::size_t p = 0; p < pagesTaken; ++p) {
+        const std::size_t capacity = p == 0 ? fit.firstCapacity : fit.capacity;
+        const std::size_t share = (left + pagesTaken - p - 1) / (pagesTaken - p);
+        caps[p] = std::clamp<std::size_t>((share + fit.bands - 1) / fit.bands, 1, capacity);
+        left -= std::min(left, caps[p] * fit.bands);
+    }
+    // Blocks that do not fill their bands exactly may need a column more a band.
+    for (bool more = true; more;) {
+        Cursor even;
+        std::vector<std::vector<ColumnSlot>> slots = assign(fit, blocks, caps, even);
+        if (pagesOf(slots) <= pagesTaken) {
+            fit.caps = caps;
+            fit.slots = std::move(slots);
+            break;
+        }
+        more = false;
+        for (std::size_t p = 0; p < pagesTaken; ++p)
+            if (caps[p] < (p == 0 ? fit.firstCapacity : fit.capacity)) {
+                ++caps[p];
+                more = true;
+            }
+    }
+
+    // A band's columns share its width: the first at the right beside the
+    // header, the last at the left edge, unless the band has so few that
+    // they would stand apart; then the widest spacing that still reads as
+    // one sheet, from the right.
+    fit.pitch.assign(pagesTaken, 0);
+    std::vector<std::size_t> most(pagesTaken, 0);
+    fit.bandFrames.assign(pagesTaken * fit.bands, 0);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        for (const ColumnSlot& slot : fit.slots[b])
+            most[slot.page] = std::max(most[slot.page], slot.column + 1);
+        if (fit.slots[b].size() == 1) {
+            const ColumnSlot& slot = fit.slots[b].front();
+            std::size_t& frame = fit.bandFrames[slot.page * fit.bands + slot.band];
+            frame = std::max(frame, blocks[b].frameCells());
+        }
+    }
+    for (std::size_t p = 0; p < pagesTaken; ++p) {
+        const double room = fit.right(p, area) - area.x;
+        const double widest = fit.lengths.widestPitch(fit.columnWidth);
+        fit.pitch[p] =
+            most[p] > 1
+                ? std::min(widest, (room - fit.columnWidth) / static_cast<double>(most[p] - 1))
+                : widest;
+    }
+    return fit;
+}
+
+std::vector<std::vector<ColumnSlot>> continueFit(const SheetFit& fit,
+                                                 const std::vector<BodyBlock>& blocks) {
+    Cursor at;
+    for (const std::vector<ColumnSlot>& block : fit.slots)
+        if (!block.empty())
+            at = {block.back().page, block.back().band, block.back().column + 1};
+    return assign(fit, blocks, fit.caps, at);
+}
+
+} // namespace sorivan::layout
