@@ -26,7 +26,8 @@ SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& hea
     fit.bands = bands;
     fit.bandHeight =
         (area.height - static_cast<double>(bands - 1) * l.bandGap) / static_cast<double>(bands);
-    fit.columnWidth = 0;
+    // At least a note's column: the key's left-over lines take these slots too.
+    fit.columnWidth = l.note;
     for (const BodyBlock& block : blocks)
         fit.columnWidth = std::max(fit.columnWidth, block.width(l));
     const SheetHeader::Placed placed = header.place(l, area);
@@ -245,20 +246,25 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
     for (std::size_t p = 0; p < pagesTaken; ++p) {
         const double room = fit.right(p, area) - area.x;
         const double widest = fit.lengths.widestPitch(fit.columnWidth);
-        fit.pitch[p] =
-            most[p] > 1
-                ? std::min(widest, (room - fit.columnWidth) / static_cast<double>(most[p] - 1))
-                : widest;
+        // 0: a page without questions, spaced by what the key puts there.
+        if (most[p] == 0)
+            fit.pitch[p] = 0;
+        else if (most[p] == 1)
+            fit.pitch[p] = widest;
+        else
+            fit.pitch[p] =
+                std::min(widest, (room - fit.columnWidth) / static_cast<double>(most[p] - 1));
     }
     return fit;
 }
 
 std::vector<std::vector<ColumnSlot>> continueFit(const SheetFit& fit,
                                                  const std::vector<BodyBlock>& blocks) {
+    // On a page of their own: columns added beside the questions would
+    // change the spacing the key shares with the question pages.
     Cursor at;
-    for (const std::vector<ColumnSlot>& block : fit.slots)
-        if (!block.empty())
-            at = {block.back().page, block.back().band, block.back().column + 1};
+    if (!fit.slots.empty())
+        at.page = fit.bodyPages();
     return assign(fit, blocks, fit.caps, at);
 }
 

@@ -51,7 +51,8 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
                   const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
                   const Rect& area);
 
-// The slots of blocks that follow the questions on the key, with the same geometry.
+// The slots of blocks that follow the questions on the key, with the same
+// geometry, from the page after the questions'.
 std::vector<std::vector<ColumnSlot>> continueFit(const SheetFit& fit,
                                                  const std::vector<BodyBlock>& blocks);
 
