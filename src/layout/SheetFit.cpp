@@ -62,7 +62,7 @@ struct Cursor {
     std::size_t used = 0;
 };
 
-// `caps`: the most columns a band takes on each page; past its end, no limit.
+// `caps`: the most columns each band takes, page by page; past its end, no limit.
 std::vector<std::vector<ColumnSlot>> assign(const SheetFit& fit,
                                             const std::vector<BodyBlock>& blocks,
                                             const std::vector<std::size_t>& caps, Cursor& at) {
@@ -80,7 +80,8 @@ std::vector<std::vector<ColumnSlot>> assign(const SheetFit& fit,
     };
     for (const BodyBlock& block : blocks) {
         const std::size_t k = block.columns(fit.lengths, fit.bandHeight);
-        const std::size_t cap = at.page < caps.size() ? caps[at.page] : Unlimited;
+        const std::size_t band = at.page * fit.bands + at.band;
+        const std::size_t cap = band < caps.size() ? caps[band] : Unlimited;
         const std::size_t room = std::min(cap, capacity(at.page));
         if (at.used > 0 && (at.used + k > std::max(room, k) || at.used + k > capacity(at.page)))
             nextBand();
@@ -202,13 +203,17 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
     std::size_t columns = 0;
     for (const std::vector<ColumnSlot>& block : fit.slots)
         columns += block.size();
-    std::vector<std::size_t> caps(pagesTaken);
+    std::vector<std::size_t> caps(pagesTaken * fit.bands);
     std::size_t left = columns;
     for (std::size_t p = 0; p < pagesTaken; ++p) {
         const std::size_t capacity = p == 0 ? fit.firstCapacity : fit.capacity;
         const std::size_t share = (left + pagesTaken - p - 1) / (pagesTaken - p);
-        caps[p] = std::clamp<std::size_t>((share + fit.bands - 1) / fit.bands, 1, capacity);
-        left -= std::min(left, caps[p] * fit.bands);
+        // The upper bands take the odd columns: 11 as 6 and 5.
+        for (std::size_t b = 0; b < fit.bands; ++b) {
+            const std::size_t even = share / fit.bands + (b < share % fit.bands ? 1 : 0);
+            caps[p * fit.bands + b] = std::clamp<std::size_t>(even, 1, capacity);
+            left -= std::min(left, caps[p * fit.bands + b]);
+        }
     }
     // Blocks that do not fill their bands exactly may need a column more a band.
     for (bool more = true; more;) {
@@ -220,9 +225,9 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
             break;
         }
         more = false;
-        for (std::size_t p = 0; p < pagesTaken; ++p)
-            if (caps[p] < (p == 0 ? fit.firstCapacity : fit.capacity)) {
-                ++caps[p];
+        for (std::size_t b = 0; b < caps.size(); ++b)
+            if (caps[b] < (b < fit.bands ? fit.firstCapacity : fit.capacity)) {
+                ++caps[b];
                 more = true;
             }
     }

@@ -33,7 +33,7 @@ struct SheetFit {
     // The most columns each of the body's pages may take a band, and the spacing chosen.
     std::size_t firstCapacity = 0;
     std::size_t capacity = 0;
-    std::vector<std::size_t> caps; // for each body page: the most columns a band takes
+    std::vector<std::size_t> caps; // the most columns each band takes, page by page
     std::vector<double> pitch;
     std::vector<std::vector<ColumnSlot>> slots; // per block
     std::vector<std::size_t> bandFrames;        // per band of the body, page by page

@@ -105,8 +105,12 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const Rect& area) 
         const bool title = part.kind == Part::Kind::Title;
         // The instruction stands close beside its title.
         const bool titled = i + 1 < parts_.size() && parts_[i + 1].kind == Part::Kind::Instruction;
-        const std::vector<Column> columns =
-            textColumns(part.cells, title ? l.title : l.note, area.height, part.role);
+        // A title a little too long for its column is set smaller rather
+        // than leave a character or two alone beside it; a long one runs on.
+        double size = title ? l.title : l.note;
+        if (title && emsOf(part.cells) * size > area.height)
+            size = std::max(area.height / emsOf(part.cells), l.title * 0.7);
+        const std::vector<Column> columns = textColumns(part.cells, size, area.height, part.role);
         for (std::size_t c = 0; c < columns.size(); ++c)
             put(columns[c], c + 1 < columns.size() || titled ? l.pieceGap : l.unitGap);
     }
