@@ -20,6 +20,7 @@ FrameQuestion frameQuestion(std::u32string_view number, std::u32string_view word
     FrameQuestion q;
     q.number.assign(number);
     q.word = cellsOf(word, metrics);
+    q.wordEms = emsOf(q.word);
     if (answer)
         q.answer = cellsOf(*answer, metrics);
     const std::size_t own = q.answer.empty() ? (reading ? 2 : 1) * q.word.size() : q.answer.size();
@@ -32,8 +33,7 @@ double frameWidth(const SheetLengths& l) {
 }
 
 double frameHeight(const FrameQuestion& q, std::size_t cells, const SheetLengths& l) {
-    return start(l) +
-           std::max(emsOf(q.word) * l.question, static_cast<double>(cells) * l.frameCell);
+    return start(l) + std::max(q.wordEms * l.question, static_cast<double>(cells) * l.frameCell);
 }
 
 std::vector<Column> frameColumns(const FrameQuestion& q, std::size_t cells, const SheetLengths& l,

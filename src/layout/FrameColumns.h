@@ -13,6 +13,7 @@ namespace sorivan::layout {
 struct FrameQuestion {
     std::u32string number;
     std::vector<Cell> word;
+    double wordEms = 0;
     std::vector<Cell> answer; // empty when none is known
     // The frame's length in cells this question asks for.
     std::size_t cells = 2;

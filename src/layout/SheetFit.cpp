@@ -17,15 +17,12 @@ std::size_t columnsIn(double room, double width, double gap) {
     return 1 + static_cast<std::size_t>(std::floor((room - width) / (width + gap) + Rounding));
 }
 
-// The geometry at one scale and band count, before the blocks are placed.
+// The geometry at one scale, before the bands are chosen.
 SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
                     const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                    const Rect& area, double scale, std::size_t bands) {
+                    const Rect& area, double scale) {
     SheetFit fit{SheetLengths(page, scale), 1, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, {}};
     const SheetLengths& l = fit.lengths;
-    fit.bands = bands;
-    fit.bandHeight =
-        (area.height - static_cast<double>(bands - 1) * l.bandGap) / static_cast<double>(bands);
     // At least a note's column: the key's left-over lines take these slots too.
     fit.columnWidth = l.note;
     for (const BodyBlock& block : blocks)
@@ -43,6 +40,13 @@ SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& hea
     if (fit.bodyOnNextPage)
         fit.firstCapacity = fit.capacity;
     return fit;
+}
+
+// Bands share the page's height.
+void setBands(SheetFit& fit, std::size_t bands, const Rect& area) {
+    fit.bands = bands;
+    fit.bandHeight = (area.height - static_cast<double>(bands - 1) * fit.lengths.bandGap) /
+                     static_cast<double>(bands);
 }
 
 // The tallest thing a band must hold in one piece: a number and one square.
@@ -63,11 +67,12 @@ struct Cursor {
 };
 
 // `caps`: the most columns each band takes, page by page; past its end, no limit.
-std::vector<std::vector<ColumnSlot>> assign(const SheetFit& fit,
-                                            const std::vector<BodyBlock>& blocks,
-                                            const std::vector<std::size_t>& caps, Cursor& at) {
-    std::vector<std::vector<ColumnSlot>> slots;
-    slots.reserve(blocks.size());
+// With `slots` null, only the cursor moves: the fit tries many sizes.
+void assign(const SheetFit& fit, const std::vector<BodyBlock>& blocks,
+            const std::vector<std::size_t>& caps, Cursor& at,
+            std::vector<std::vector<ColumnSlot>>* slots) {
+    if (slots)
+        slots->reserve(slots->size() + blocks.size());
     const auto capacity = [&](std::size_t page) {
         return std::max<std::size_t>(1, page == 0 ? fit.firstCapacity : fit.capacity);
     };
@@ -85,13 +90,22 @@ std::vector<std::vector<ColumnSlot>> assign(const SheetFit& fit,
         const std::size_t room = std::min(cap, capacity(at.page));
         if (at.used > 0 && (at.used + k > std::max(room, k) || at.used + k > capacity(at.page)))
             nextBand();
-        std::vector<ColumnSlot>& mine = slots.emplace_back();
+        std::vector<ColumnSlot>* mine = slots ? &slots->emplace_back() : nullptr;
         for (std::size_t c = 0; c < k; ++c) {
             if (at.used >= capacity(at.page))
                 nextBand();
-            mine.push_back({at.page, at.band, at.used++});
+            if (mine)
+                mine->push_back({at.page, at.band, at.used});
+            ++at.used;
         }
     }
+}
+
+std::vector<std::vector<ColumnSlot>> assign(const SheetFit& fit,
+                                            const std::vector<BodyBlock>& blocks,
+                                            const std::vector<std::size_t>& caps, Cursor& at) {
+    std::vector<std::vector<ColumnSlot>> slots;
+    assign(fit, blocks, caps, at, &slots);
     return slots;
 }
 
@@ -103,22 +117,19 @@ std::size_t pagesOf(const std::vector<std::vector<ColumnSlot>>& slots) {
     return pages;
 }
 
-// The question pages at one scale and band count; none when the bands
-// cannot hold a question at all.
-// A block that fits the page's height at the smallest size is never split:
-// `whole` marks those.
-std::size_t pagesAt(const std::vector<BodyBlock>& blocks, const std::vector<bool>& whole,
-                    const SheetHeader& header, const std::optional<SheetHeader>& keyHeader,
-                    const PageGeometry& page, const Rect& area, double scale, std::size_t bands) {
-    const SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, scale, bands);
+// The question pages at a scale and band count; none when the bands cannot
+// hold a question at all, or would split one that fits the page's height at
+// the smallest size (`whole` marks those).
+std::size_t pagesAt(const SheetFit& fit, const std::vector<BodyBlock>& blocks,
+                    const std::vector<bool>& whole) {
     if (!bandsHold(fit))
         return Unlimited;
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (whole[b] && blocks[b].columns(fit.lengths, fit.bandHeight) > 1)
             return Unlimited;
     Cursor at;
-    return fit.headerPages + (fit.bodyOnNextPage ? 1 : 0) +
-           (blocks.empty() ? 1 : pagesOf(assign(fit, blocks, {}, at)));
+    assign(fit, blocks, {}, at, nullptr);
+    return fit.headerPages + (fit.bodyOnNextPage ? 1 : 0) + at.page + 1;
 }
 
 } // namespace
@@ -156,44 +167,50 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
     std::vector<bool> whole;
     for (const BodyBlock& block : blocks)
         whole.push_back(block.columns(smallest, area.height) == 1);
-    const auto pages = [&](double scale, std::size_t bands) {
-        return pagesAt(blocks, whole, header, keyHeader, page, area, scale, bands);
+    // The bands: as few as a scale allows, since every band more shortens
+    // the columns; 0 when no count gives `limit` pages or fewer.
+    const auto bandsFor = [&](double scale, std::size_t limit) -> std::size_t {
+        SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, scale);
+        for (std::size_t bands = 1; bands <= MostBands; ++bands) {
+            setBands(fit, bands, area);
+            if (!bandsHold(fit))
+                break; // and no more bands will
+            if (pagesAt(fit, blocks, whole) <= limit)
+                return bands;
+        }
+        return 0;
     };
 
     // The scale: the fewest pages the questions can take at the smallest
     // size, then the largest size at which they still take no more. A teacher
     // wants one sheet a quiz first, then squares a child can write in.
     std::size_t fewest = Unlimited;
-    for (std::size_t bands = 1; bands <= MostBands; ++bands)
-        fewest = std::min(fewest, pages(Smallest, bands));
-    double best = Smallest;
-    std::size_t bestBands = 1;
-    bool found = false;
-    // The bands: as few as the scale allows, since every band more shortens
-    // the columns; a count that gives the same scale as a smaller one loses.
-    for (std::size_t bands = 1; bands <= MostBands && fewest != Unlimited; ++bands) {
-        if (pages(Smallest, bands) > fewest)
-            continue;
-        double low = Smallest;
-        if (pages(Largest, bands) <= fewest) {
-            low = Largest;
-        } else {
-            double high = Largest;
-            for (int step = 0; step < 24; ++step) {
-                const double mid = (low + high) / 2;
-                (pages(mid, bands) <= fewest ? low : high) = mid;
-            }
-        }
-        // Scales closer than this give the same sheet to the eye.
-        constexpr double Same = 1e-4;
-        if (!found || low > best + Same) {
-            best = low;
-            bestBands = bands;
-            found = true;
+    {
+        SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, Smallest);
+        for (std::size_t bands = 1; bands <= MostBands; ++bands) {
+            setBands(fit, bands, area);
+            if (!bandsHold(fit))
+                break;
+            fewest = std::min(fewest, pagesAt(fit, blocks, whole));
         }
     }
+    double best = Smallest;
+    if (fewest != Unlimited && bandsFor(Largest, fewest) > 0) {
+        best = Largest;
+    } else if (fewest != Unlimited) {
+        // Finer steps than these give the same sheet to the eye.
+        constexpr int Steps = 16;
+        double high = Largest;
+        for (int step = 0; step < Steps; ++step) {
+            const double mid = (best + high) / 2;
+            (bandsFor(mid, fewest) > 0 ? best : high) = mid;
+        }
+    }
+    const std::size_t bestBands =
+        fewest == Unlimited ? 1 : std::max<std::size_t>(1, bandsFor(best, fewest));
 
-    SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, best, bestBands);
+    SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, best);
+    setBands(fit, bestBands, area);
     // The spacing: the questions spread over the pages they take, each
     // page's share over its bands, so that no band (and no last page) holds
     // a few alone. The first page's header leaves it fewer columns a band.

@@ -24,13 +24,15 @@ struct OneColumn {
     double height = 0;
 };
 
-OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l) {
+// With `tops` false only the height: the fit asks it at every size it tries.
+OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l, bool tops = true) {
     OneColumn c;
     double y = start(l);
     double spanTop = -1;
     double spanBottom = y;
     for (std::size_t i = 0; i < q.pieces.size(); ++i) {
-        c.pieces.push_back(y);
+        if (tops)
+            c.pieces.push_back(y);
         if (q.square[i]) {
             if (spanTop < 0)
                 spanTop = y;
@@ -40,7 +42,7 @@ OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l) {
     }
     if (spanTop < 0)
         spanTop = start(l);
-    const double ruby = emsOf(q.ruby) * l.ruby;
+    const double ruby = q.rubyEms * l.ruby;
     c.ruby = spanTop + std::max(0.0, (spanBottom - spanTop - ruby) / 2);
     c.height = std::max(y, c.ruby + ruby);
     return c;
@@ -58,6 +60,7 @@ SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& par
         q.square.push_back(piece.square);
     }
     q.ruby = cellsOf(parts.ruby, metrics);
+    q.rubyEms = emsOf(q.ruby);
     return q;
 }
 
@@ -66,7 +69,7 @@ double squareWidth(const SheetLengths& l) {
 }
 
 double squareHeight(const SquareQuestion& q, const SheetLengths& l) {
-    return oneColumn(q, l).height;
+    return oneColumn(q, l, false).height;
 }
 
 std::vector<Column> squareColumns(const SquareQuestion& q, const SheetLengths& l, double limit,

@@ -13,6 +13,7 @@ struct SquareQuestion {
     std::vector<Cell> pieces; // the answer, a cell each
     std::vector<bool> square; // for each piece: a square, or kana printed in place
     std::vector<Cell> ruby;
+    double rubyEms = 0;
 };
 
 SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& parts,

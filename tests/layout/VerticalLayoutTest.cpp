@@ -627,8 +627,9 @@ TEST(VerticalLayout, FramesAsLongAsTheirBandNeeds) {
     for (const std::vector<double>& heights : bands)
         for (const double h : heights)
             EXPECT_DOUBLE_EQ(h, heights.front());
-    // The band of 一生懸命努力 has longer frames than the other.
-    EXPECT_GT(bands[1].front(), bands[0].front() * 1.5);
+    // Room for twelve kana in the band of 一生懸命努力, for eight in the
+    // other, whose longest word is 一生懸命.
+    EXPECT_NEAR(bands[1].front() / bands[0].front(), 12.0 / 8.0, 1e-9);
     // Room for a reading twice the word: 12 kana beside six kanji.
     double word = 0;
     for (const PlacedGlyph& g : placed.pages[0].glyphs)
