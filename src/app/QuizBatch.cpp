@@ -84,32 +84,32 @@ void QuizBatch::run(const BatchRequest& request) {
         const MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
-        return QuizText::asSaved(made.lines);
+        return output::SheetSource{QuizText::asSaved(made.lines), kind, made.items};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
     // made before any file is opened, so that a quiz that cannot be made is
     // the error shown.
-    QString first = next();
-    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, QString()) : next(); };
+    output::SheetSource first = next();
+    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, {}) : next(); };
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions& options = request.sheet;
-        output::SheetDrawing::check({first, kind}, font, options);
+        output::SheetDrawing::check(first, font, options);
         output::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
         for (int k = 0; k < request.quizzes; ++k)
-            pdf.add({quizText(k), kind});
+            pdf.add(quizText(k));
         pdf.finish();
         files.commit();
         return;
     }
-    QuizFile::encode(first); // refuses before any file is opened
+    QuizFile::encode(first.text); // refuses before any file is opened
     output::PendingFiles files(paths);
     for (int k = 0; k < request.quizzes; ++k) {
-        const std::string bytes = QuizFile::encode(quizText(k));
+        const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();

@@ -89,8 +89,8 @@ layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const Q
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
-    return layout::layOutVertical(layout::readSheetStructure(lines), sheet.kind, geometry,
-                                  font.metrics());
+    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
+                                  geometry, font.metrics());
 }
 
 void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,

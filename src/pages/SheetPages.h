@@ -18,10 +18,12 @@ namespace sorivan::output {
 
 class VerticalFont;
 
-// One quiz as a view holds it (edits included), with the kind it was made as.
+// One quiz as a view holds it (edits included), with the kind it was made as
+// and, when known, the questions it was made from.
 struct SheetSource {
     QString text;
     quiz::QuizKind kind = quiz::QuizKind::Reading;
+    std::vector<quiz::QuizItem> items;
 };
 
 class SheetPages {

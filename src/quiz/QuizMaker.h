@@ -27,6 +27,9 @@ struct QuizRequest {
 struct MadeQuiz {
     PickRefusal refusal = PickRefusal::None;
     std::vector<std::string> lines; // the sheet; empty when refused
+    // What the sheet asks, so that a drawing need not read it back from
+    // the text; empty when refused.
+    std::vector<QuizItem> items;
 };
 
 // A refusal draws nothing and leaves the generator as it was. The pool is

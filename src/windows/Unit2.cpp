@@ -1,6 +1,5 @@
 #include "windows/Unit2.h"
 
-#include "windows/PreviewWindow.h"
 #include "files/QuizFile.h"
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
@@ -9,6 +8,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/PrintDialog.h"
 #include "widgets/WindowLayout.h"
+#include "windows/PreviewWindow.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -86,9 +86,11 @@ void TForm2::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::QuizKind kind) {
+void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::QuizKind kind,
+                         std::vector<sorivan::quiz::QuizItem> items) {
     buildContent();
     kind_ = kind;
+    items_ = std::move(items);
     Memo1->setPlainText(QuizText::fromSheet(lines));
 }
 
@@ -144,7 +146,7 @@ void TForm2::Button3Click() {
 
 void TForm2::Button4Click() {
     runGuarded(this, [this] {
-        PreviewWindow preview({viewText(), kind_}, this);
+        PreviewWindow preview({viewText(), kind_, items_}, this);
         preview.ShowModal();
     });
 }
