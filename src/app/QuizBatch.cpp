@@ -96,7 +96,7 @@ void QuizBatch::run(const BatchRequest& request) {
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions& options = request.sheet;
-        output::SheetDrawing::check(first, font, options);
+        output::SheetDrawing::check({first}, font, options);
         output::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
