@@ -10,7 +10,9 @@
 
 #include <QPageRanges>
 #include <QPen>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,26 @@ print::PageSelection::Choice dialogChoice(const QPrinter& printer) {
     return choice;
 }
 
+// The print dialog hands a range typed into its pages field to CUPS as well
+// ("page-ranges" among the printer's CUPS options, Qt's property 0xfe00);
+// the job already holds only the pages chosen, so CUPS must not pick again.
+void leavePageRangeToUs(QPrinter& printer) {
+    const auto key = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    QPrintEngine* engine = printer.printEngine();
+    QStringList options = engine->property(key).toStringList();
+    bool found = false;
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options[i] == u"page-ranges") {
+            options.remove(i, 2);
+            found = true;
+        } else {
+            i += 2;
+        }
+    }
+    if (found)
+        engine->setProperty(key, options);
+}
+
 // Every page of the sheets, laid out for the printer's job.
 std::vector<SheetPage> allPages(SheetDrawing& drawing, const std::vector<SheetSource>& sheets) {
     std::vector<SheetPage> pages;
@@ -74,6 +96,7 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
     // cancelled and would come out as an empty page.
     if (order.empty())
         throw std::runtime_error("印刷するページがありません");
+    leavePageRangeToUs(printer);
     drawing.draw(pages, order);
     drawing.finish();
 }

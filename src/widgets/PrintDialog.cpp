@@ -29,8 +29,11 @@ std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& 
     if (!layout)
         offered |= QAbstractPrintDialog::PrintShowPageSize;
     dialog.setOptions(offered);
-    // Without the document's pages the dialog refuses every typed range.
+    // Without the document's pages, as its bounds and as the range it starts
+    // from, the dialog refuses every range typed into its pages field. The
+    // printer still prints all pages unless a range is chosen.
     dialog.setMinMax(1, count);
+    dialog.setFromTo(1, count);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     // Another printer chosen in the dialog starts from its own paper.
