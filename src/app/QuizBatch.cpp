@@ -189,15 +189,15 @@ void QuizBatch::run(const BatchRequest& asked) {
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
         drawn = std::move(made.rows);
-        return QuizText::asSaved(made.lines);
+        return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
     // made before any file is opened, so that a quiz that cannot be made is
     // the error shown.
-    QString first = next();
-    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, QString()) : next(); };
+    output::SheetSource first = next();
+    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, {}) : next(); };
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions& options = request.sheet;
@@ -209,7 +209,7 @@ void QuizBatch::run(const BatchRequest& asked) {
                               request.quizzes);
         };
         try {
-            output::SheetDrawing::check({first, kind}, font, options);
+            output::SheetDrawing::check({first}, font, options);
         } catch (const std::runtime_error& error) {
             throw told(error, 0);
         }
@@ -217,9 +217,9 @@ void QuizBatch::run(const BatchRequest& asked) {
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
         for (int k = 0; k < request.quizzes; ++k) {
-            QString text = quizText(k);
+            output::SheetSource sheet = quizText(k);
             try {
-                pdf.add({std::move(text), kind});
+                pdf.add(sheet);
             } catch (const std::runtime_error& error) {
                 throw told(error, k);
             }
@@ -228,10 +228,10 @@ void QuizBatch::run(const BatchRequest& asked) {
         files.commit();
         return;
     }
-    QuizFile::encode(first); // refuses before any file is opened
+    QuizFile::encode(first.text); // refuses before any file is opened
     output::PendingFiles files(paths);
     for (int k = 0; k < request.quizzes; ++k) {
-        const std::string bytes = QuizFile::encode(quizText(k));
+        const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();

@@ -28,6 +28,9 @@ struct MadeQuiz {
     PickRefusal refusal = PickRefusal::None;
     std::vector<std::string> lines; // the sheet; empty when refused
     std::vector<int> rows;          // the rows drawn, in draw order
+    // What the sheet asks, so that a drawing need not read it back from
+    // the text; empty when refused.
+    std::vector<QuizItem> items;
 };
 
 // A refusal draws nothing and leaves the generator as it was. The pool is

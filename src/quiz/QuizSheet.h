@@ -1,5 +1,7 @@
 #pragma once
-// Lays out one quiz as CP932 lines for a monospaced font (widths in bytes).
+// A quiz's rows of the word table as its sheet's questions and lines.
+
+#include "quiz/SheetFormat.h"
 
 #include <string>
 #include <string_view>
@@ -11,17 +13,16 @@ class WordTable;
 
 namespace sorivan::quiz {
 
-enum class QuizKind {
-    Reading, // shows the kanji, asks for the reading
-    Writing, // shows the reading, asks for the kanji
-};
-
-// True for the line that starts a sheet's answers, whatever spaces stand
-// around its text (the teacher may have moved it).
-bool isAnswerHeading(std::string_view line);
+// The rows' questions and answers for the kind of quiz, in order.
+std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
+                                const wordlist::WordTable& table);
 
 // The sheet's lines without line ends, in order.
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
                                           bool withAnswers, const wordlist::WordTable& table);
+
+inline bool isAnswerHeading(std::string_view line) {
+    return SheetFormat::isAnswerHeading(line);
+}
 
 } // namespace sorivan::quiz

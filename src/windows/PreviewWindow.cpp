@@ -361,7 +361,12 @@ void PreviewWindow::PrintClick() {
     runGuarded(this, [this] {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
-        sorivan::platform::PrintDialog::print(this, {sheet_}, options_);
+        using sorivan::output::SheetPages;
+        const auto printer = sorivan::platform::PrintDialog::choose(
+            this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
+            options_.pageLayout());
+        if (printer)
+            SheetPages::print(*printer, {sheet_}, options_);
     });
 }
 

@@ -300,7 +300,7 @@ void TForm1::Button2Click() {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
         }
-        Form2->setQuizText(quiz.lines, request.kind);
+        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
         Form2->ShowModal();
     });
 }

@@ -777,6 +777,51 @@ TEST(SheetStructure, ReadsTheFreshSheetsParts) {
     EXPECT_TRUE(s.answerNotes.empty());
 }
 
+// The pupils' copy is the key's question pages: the made quiz gives the
+// squares when the text has no answers to count them from.
+TEST(VerticalLayout, QuestionPagesTheSameWithOrWithoutTheKey) {
+    for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
+        const Case with{"with", kind, 12, true, A4Landscape};
+        const Case without{"without", kind, 12, false, A4Landscape};
+        WordTable table;
+        table.initialise();
+        for (int row = 1; row <= 12; ++row) {
+            const auto i = static_cast<std::size_t>(row) % Kanji.size();
+            table.setCell(WordTable::KanjiCol, row, sj(Kanji[i]));
+            table.setCell(WordTable::ReadingCol, row, sj(Kana[i]));
+        }
+        std::vector<int> rows;
+        for (int k = 1; k <= 12; ++k)
+            rows.push_back(k);
+        const std::vector<quiz::QuizItem> items = quiz::quizItems(rows, kind, table);
+        const PlacedSheet keyed = layOutVertical(readSheetStructure(makeSheet(with).lines, items),
+                                                 kind, A4Landscape, HandForms());
+        const PlacedSheet bare = layOutVertical(readSheetStructure(makeSheet(without).lines, items),
+                                                kind, A4Landscape, HandForms());
+        ASSERT_EQ(bare.questionPages, keyed.questionPages);
+        ASSERT_EQ(bare.pages.size(), bare.questionPages);
+        std::size_t squares = 0;
+        for (std::size_t p = 0; p < bare.questionPages; ++p) {
+            const PlacedPage& a = bare.pages[p];
+            const PlacedPage& b = keyed.pages[p];
+            ASSERT_EQ(a.boxes.size(), b.boxes.size());
+            for (std::size_t i = 0; i < a.boxes.size(); ++i) {
+                EXPECT_EQ(a.boxes[i].kind, b.boxes[i].kind);
+                EXPECT_EQ(a.boxes[i].rect, b.boxes[i].rect);
+                squares += a.boxes[i].kind == PlacedBox::Kind::Square;
+            }
+            ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+            for (std::size_t i = 0; i < a.glyphs.size(); ++i)
+                EXPECT_EQ(a.glyphs[i].cell, b.glyphs[i].cell);
+        }
+        // 漢字, 学校, ...: one square a kanji of the twelve answers.
+        std::size_t kanji = 0;
+        for (const quiz::QuizItem& item : items)
+            kanji += text::decodeCp932(item.answer).size();
+        EXPECT_EQ(squares, kind == QuizKind::Writing ? kanji : 0u);
+    }
+}
+
 TEST(VerticalLayout, EmptyTextGivesOneEmptyPage) {
     const PlacedSheet placed =
         layOutVertical(readSheetStructure({}), QuizKind::Reading, A4Landscape, HandForms());

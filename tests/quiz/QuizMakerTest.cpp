@@ -30,6 +30,15 @@ TEST(QuizMaker, IsThePickThenTheSheet) {
         ASSERT_EQ(quiz.refusal, PickRefusal::None);
         EXPECT_EQ(quiz.lines,
                   composeQuizSheet(pick.rows, request.kind, request.withAnswers, table));
+        // The questions travel with the sheet, answers too when it has no key.
+        ASSERT_EQ(quiz.items.size(), pick.rows.size());
+        const bool reading = request.kind == QuizKind::Reading;
+        for (std::size_t i = 0; i < pick.rows.size(); ++i) {
+            const std::string k = "K" + std::to_string(pick.rows[i]);
+            const std::string r = "r" + std::to_string(pick.rows[i]);
+            EXPECT_EQ(quiz.items[i].question, reading ? k : r);
+            EXPECT_EQ(quiz.items[i].answer, reading ? r : k);
+        }
         EXPECT_EQ(made.state(), stepwise.state());
     }
 }
@@ -64,6 +73,7 @@ TEST(QuizMaker, RefusalMakesNoSheetAndDrawsNothing) {
         const MadeQuiz quiz = makeQuiz({c.count, QuizKind::Reading, true}, table, random);
         EXPECT_EQ(quiz.refusal, c.refusal);
         EXPECT_TRUE(quiz.lines.empty());
+        EXPECT_TRUE(quiz.items.empty());
         EXPECT_EQ(random.state(), 0u);
     }
 }
