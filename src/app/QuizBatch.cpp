@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <cstdio>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <utility>
@@ -73,13 +74,17 @@ void QuizBatch::run(const BatchRequest& request) {
     refuseOutputs(request, paths);
     wordlist::WordTable table;
     table.initialise();
-    wordlist::importWordList(table, output::localPath(request.wordList));
+    const wordlist::ImportReport report =
+        wordlist::importWordList(table, output::localPath(request.wordList));
+    // The window's box after a load, as a note: the batch goes on as the load does.
+    if (report.hasDoubtfulRows() && request.sentences)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
     const QuestionPool pool = poolOf(request, table.DataCount());
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers};
+    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
     const auto next = [&] {
         const MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)

@@ -10,7 +10,8 @@ MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
     const PickResult pick = pickQuestions(random, request.count, table.DataCount(), pool);
     quiz.refusal = pick.refusal;
     if (pick.refusal == PickRefusal::None)
-        quiz.lines = composeQuizSheet(pick.rows, request.kind, request.withAnswers, table);
+        quiz.lines = composeQuizSheet(pick.rows, request.kind, request.withAnswers, table,
+                                      request.withSentences);
     return quiz;
 }
 

@@ -1,5 +1,6 @@
 #include "quiz/QuizSheet.h"
 
+#include "quiz/SentenceQuestion.h"
 #include "wordlist/WordTable.h"
 
 #include <charconv>
@@ -67,11 +68,9 @@ bool isAnswerHeading(std::string_view line) {
 }
 
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
-                                          bool withAnswers, const wordlist::WordTable& table) {
+                                          bool withAnswers, const wordlist::WordTable& table,
+                                          bool withSentences) {
     const bool reading = kind == QuizKind::Reading;
-    const int questionCol =
-        reading ? wordlist::WordTable::KanjiCol : wordlist::WordTable::ReadingCol;
-    const int answerCol = reading ? wordlist::WordTable::ReadingCol : wordlist::WordTable::KanjiCol;
 
     std::vector<std::string> lines;
     lines.reserve(4 + 2 * rows.size() + (withAnswers ? 6 + 2 * rows.size() : 0));
@@ -82,7 +81,8 @@ std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind
 
     int number = 0;
     for (const int row : rows) {
-        std::string line = questionPart(++number, table.cell(questionCol, row));
+        std::string line =
+            questionPart(++number, rowQuestion(table, row, kind, withSentences).question);
         line += Gap;
         line += AnswerBox;
         lines.push_back(std::move(line));
@@ -98,9 +98,10 @@ std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind
 
     number = 0;
     for (const int row : rows) {
-        std::string line = questionPart(++number, table.cell(questionCol, row));
+        const RowQuestion asked = rowQuestion(table, row, kind, withSentences);
+        std::string line = questionPart(++number, asked.question);
         line += '[';
-        line += table.cell(answerCol, row);
+        line += asked.answer;
         line += ']';
         padTo(line, AnswerLineWidth);
         lines.push_back(std::move(line));

@@ -20,8 +20,10 @@ enum class QuizKind {
 // around its text (the teacher may have moved it).
 bool isAnswerHeading(std::string_view line);
 
-// The sheet's lines without line ends, in order.
+// The sheet's lines without line ends, in order. With sentences, a row that
+// has one is asked in it (SentenceQuestion.h), padded as a word is.
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
-                                          bool withAnswers, const wordlist::WordTable& table);
+                                          bool withAnswers, const wordlist::WordTable& table,
+                                          bool withSentences = false);
 
 } // namespace sorivan::quiz
