@@ -83,6 +83,19 @@ bool isJapaneseChar(std::string_view c) {
            || (b0 >= 0x88 && b0 <= 0x9F && code >= 0x889F) || (b0 >= 0xE0 && b0 <= 0xFC);
 }
 
+// The text up to its last whole character: a lead byte that ends the line
+// has lost its second byte, and on the sheet it would take the next bracket
+// or space for one.
+std::string_view wholeCharacters(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = text::charLength(text, pos);
+        if (length == 1 && text::isLeadByte(static_cast<unsigned char>(text[pos])))
+            return text.substr(0, pos); // only ever the last byte
+        pos += length;
+    }
+    return text;
+}
+
 } // namespace
 
 bool holdsJapanese(std::string_view text) {
@@ -96,6 +109,7 @@ bool holdsJapanese(std::string_view text) {
 }
 
 SentenceCheck readExampleSentence(std::string_view field, std::string_view kanji) {
+    field = wholeCharacters(field);
     if (!holdsJapanese(field))
         return {};
     for (std::size_t pos = 0; pos < field.size();) {

@@ -90,6 +90,10 @@ TEST(ReadExampleSentence, WordIsMatchedOnCharactersOnly) {
     // 0x5B ('[') as a trail byte is no bracket: ゼ is 83 5B.
     EXPECT_EQ(readExampleSentence(sj(U"ゼロの漢字"), sj(U"漢字")).verdict,
               SentenceVerdict::Sentence);
+    // A lead byte that ends the line is no part of the sentence: on the
+    // sheet it would swallow the bracket or space after it.
+    const SentenceCheck cut = readExampleSentence(sj(U"漢字を書く") + "\x82", sj(U"漢字"));
+    EXPECT_EQ(cut.sentence.after, sj(U"を書く"));
 }
 
 struct ImportCase {
