@@ -197,7 +197,7 @@ private slots:
         QVERIFY(load(sentences, &seen));
         QCOMPARE(toolTipOfRow(2), QStringLiteral("例文: 家族で〔旅行〕に行く。"));
         QCOMPARE(toolTipOfRow(3), QString()); // no sentence kept
-        // The described controls stay where they were.
+        // The window keeps its size and the grid its place.
         QCOMPARE(form1->size(), QSize(434, 265));
         QCOMPARE(grid()->geometry(), QRect(16, 20, 401, 120));
     }
