@@ -18,6 +18,7 @@ struct Options {
     QCommandLineOption count{QStringLiteral("count"), QString(), QStringLiteral("N")};
     QCommandLineOption writing{QStringLiteral("writing")};
     QCommandLineOption noAnswers{QStringLiteral("no-answers")};
+    QCommandLineOption noSentences{QStringLiteral("no-sentences")};
     QCommandLineOption quizzes{QStringLiteral("quizzes"), QString(), QStringLiteral("K")};
     QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("PATH")};
     QCommandLineOption layout{QStringLiteral("layout"), QString(), QStringLiteral("LAYOUT")};
@@ -136,6 +137,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
     parser.addOptions({o.layout, o.paper, o.orientation, o.font});
     parser.addOption(o.rows);
+    parser.addOption(o.noSentences);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -159,7 +161,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
                        parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
                        parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
-                       parser.isSet(o.paper) || parser.isSet(o.orientation) || parser.isSet(o.font);
+                       parser.isSet(o.paper) || parser.isSet(o.orientation) ||
+                       parser.isSet(o.font) || parser.isSet(o.noSentences);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -195,6 +198,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return refuse(why);
     request.writing = parser.isSet(o.writing);
     request.answers = !parser.isSet(o.noAnswers);
+    request.sentences = !parser.isSet(o.noSentences);
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
     line.action_ = Action::Batch;
@@ -205,6 +209,7 @@ QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
+        "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "               --output PATH WORDLIST\n"
@@ -233,6 +238,10 @@ QString CommandLine::helpText() {
                "  --count N      questions in each quiz, 1 to 1999 / 問題数\n"
                "  --writing      a writing quiz (書き取り); a reading quiz (読み取り) otherwise\n"
                "  --no-answers   no answer section / 解答なし (解答つき is the default)\n"
+               "  --no-sentences every question by its word alone, as if the list had no\n"
+               "                 sentences / 例文を使わない; by default a row whose third field\n"
+               "                 is its example sentence is asked in it, the target marked\n"
+               "                 〔 〕 on the text sheet (例文で出題)\n"
                "  --quizzes K    how many quizzes, 1 by default / 作る問題用紙の数\n"
                "  --rows LIST    draw only from these rows of the word list, counted from 1 as\n"
                "                 the grid numbers them: 41-60, or 1-10,31-40,55 / 出題範囲;\n"

@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -176,13 +177,17 @@ void QuizBatch::run(const BatchRequest& asked) {
     refuseOutputs(request, paths);
     wordlist::WordTable table;
     table.initialise();
-    wordlist::importWordList(table, output::localPath(request.wordList));
+    const wordlist::ImportReport report =
+        wordlist::importWordList(table, output::localPath(request.wordList));
+    // The window's box after a load, as a note: the batch goes on as the load does.
+    if (report.hasDoubtfulRows() && request.sentences)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
     const QuestionPool pool = poolOf(request, table);
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers};
+    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
     std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);

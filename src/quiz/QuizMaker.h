@@ -22,6 +22,9 @@ struct QuizRequest {
     std::int32_t count = 0; // questions asked for
     QuizKind kind = QuizKind::Reading;
     bool withAnswers = true;
+    // Rows with an example sentence are asked in it; off, every row is
+    // asked by its word alone.
+    bool withSentences = true;
 };
 
 struct MadeQuiz {

@@ -15,11 +15,13 @@ namespace sorivan::quiz {
 
 // The rows' questions and answers for the kind of quiz, in order.
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
-                                const wordlist::WordTable& table);
+                                const wordlist::WordTable& table, bool withSentences = false);
 
-// The sheet's lines without line ends, in order.
+// The sheet's lines without line ends, in order. With sentences, a row that
+// has one is asked in it (SentenceQuestion.h), padded as a word is.
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
-                                          bool withAnswers, const wordlist::WordTable& table);
+                                          bool withAnswers, const wordlist::WordTable& table,
+                                          bool withSentences = false);
 
 inline bool isAnswerHeading(std::string_view line) {
     return SheetFormat::isAnswerHeading(line);

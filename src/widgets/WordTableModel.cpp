@@ -1,6 +1,7 @@
 #include "widgets/WordTableModel.h"
 
 #include "files/QtCp932.h"
+#include "quiz/SentenceQuestion.h"
 #include "wordlist/WordTable.h"
 
 #include <QGuiApplication>
@@ -50,9 +51,18 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(CellAlignment.toInt());
     if (role == Qt::ForegroundRole && dimmed(index.row()))
         return dimmedText(QPalette::Text);
-    if (role == Qt::ToolTipRole && !poolText_.isEmpty())
-        return poolText_;
+    if (role == Qt::ToolTipRole)
+        return toolTip(index.row());
     return {};
+}
+
+QVariant WordTableModel::toolTip(int modelRow) const {
+    // The sentence a row is asked in shows where the grid has no room for it.
+    const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
+    if (sentence.empty())
+        return poolText_.isEmpty() ? QVariant() : QVariant(poolText_);
+    const QString text = QStringLiteral("例文: ") + output::toQString(sentence);
+    return poolText_.isEmpty() ? text : text + u'\n' + poolText_;
 }
 
 QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

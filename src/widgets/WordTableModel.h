@@ -52,6 +52,7 @@ public:
 
 private:
     bool dimmed(int modelRow) const;
+    QVariant toolTip(int modelRow) const;
 
     wordlist::WordTable& table_;
     quiz::QuestionPool pool_;

@@ -150,6 +150,11 @@ void TForm1::createDialogsAndMenu() {
     N5->setObjectName(QStringLiteral("N5"));
     N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
     N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
+    N8 = PopupMenu1->addSeparator();
+    N8->setObjectName(QStringLiteral("N8"));
+    N9 = makeAction(PopupMenu1, "N9", QStringLiteral("例文で出題"));
+    N9->setCheckable(true);
+    N9->setEnabled(false);
 }
 
 void TForm1::setUpFocusOrder() {
@@ -244,10 +249,14 @@ void TForm1::Button1Click() {
 
 void TForm1::openWordList(const QString& path) {
     runGuarded(this, [this, &path] {
+        sorivan::wordlist::ImportReport report;
         if (!path.isEmpty())
-            importFile(path);
+            report = importFile(path);
         // A cancelled dialog keeps the pool, and the maximum its size.
         SpinEdit1->setMaxValue(pool_.size(DataCount()));
+        // The load is done; the box only tells what it left out.
+        if (report.hasDoubtfulRows())
+            MessageBoxes::information(this, QString::fromStdString(doubtfulRowsMessage(report)));
     });
 }
 
@@ -282,11 +291,27 @@ void TForm1::dropEvent(QDropEvent* event) {
         Qt::QueuedConnection);
 }
 
-void TForm1::importFile(const QString& path) {
+sorivan::wordlist::ImportReport TForm1::importFile(const QString& path) {
     const auto file = sorivan::output::localPath(path);
-    model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
+    sorivan::wordlist::ImportReport report;
+    model_->change([&file, &report](WordTable& table) {
+        report = sorivan::wordlist::importWordList(table, file);
+    });
     // A failed import leaves the table, and so the pool, as it was.
     setPool({});
+    followSentences();
+    return report;
+}
+
+void TForm1::followSentences() {
+    // Checked when it first becomes enabled; the user's choice then stays
+    // for as long as the table has sentences.
+    const bool has = table_.hasSentences();
+    if (has && !N9->isEnabled())
+        N9->setChecked(true);
+    N9->setEnabled(has);
+    if (!has)
+        N9->setChecked(false);
 }
 
 void TForm1::Button2Click() {
@@ -294,7 +319,7 @@ void TForm1::Button2Click() {
         using namespace sorivan::quiz;
         const QuizRequest request{SpinEdit1->value(),
                                   RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked()};
+                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
         const MadeQuiz quiz = makeQuiz(request, table_, random_, pool_);
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
@@ -314,6 +339,7 @@ void TForm1::N1Click() {
     model_->change([](WordTable& table) { table.clearAll(); });
     // The maximum stays until the next load, as without a pool.
     setPool({});
+    followSentences();
 }
 
 void TForm1::N3Click() {

@@ -3,6 +3,7 @@
 
 #include "quiz/QuestionPool.h"
 #include "quiz/RandomGenerator.h"
+#include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
 #include <QPoint>
@@ -56,6 +57,8 @@ public:
     QAction* N5; // separator
     QAction* N6; // 選択した行から出題
     QAction* N7; // 出題範囲を解除
+    QAction* N8; // separator
+    QAction* N9; // 例文で出題, checkable; enabled while the table has sentences
     TForm2* Form2;
 
     int DataCount() const { return table_.DataCount(); }
@@ -67,7 +70,7 @@ public:
     std::vector<int> selectedDataRows() const;
 
     // The import behind Button1Click, without the dialog; throws ImportError.
-    void importFile(const QString& path);
+    sorivan::wordlist::ImportReport importFile(const QString& path);
 
     // What Button1Click does once the dialog is closed: loads the file (none
     // for an empty path, a cancelled dialog), an import error going to the
@@ -100,6 +103,7 @@ private:
     void showPopupMenu(const QPoint& globalPosition);
     void showPopupMenuAtCell();
     void setPool(const sorivan::quiz::QuestionPool& pool);
+    void followSentences();
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;

@@ -251,6 +251,59 @@ private slots:
         QTest::newRow("rows without count")
             << QStringList{u"--rows"_qs, u"1-3"_qs} + output + QStringList{list} << 2 << QString()
             << u"--count is missing"_qs;
+        QTest::newRow("help names no-sentences")
+            << QStringList{u"--help"_qs} << 0 << u"--no-sentences every question"_qs << QString();
+        QTest::newRow("no-sentences without count")
+            << QStringList{u"--no-sentences"_qs} + output + QStringList{list} << 2 << QString()
+            << u"--count is missing"_qs;
+    }
+
+    // --no-sentences gives, byte for byte, the quizzes of the list without
+    // its sentences; without it the same rows are asked in their sentences.
+    void sentencesInTheBatch() {
+        const QByteArray words = QStringLiteral("漢字,かんじ\n旅行,りょこう\n承る,うけたまわる\n"
+                                                "時間,じかん\n駅,えき\n弾く,ひく\n")
+                                     .toUtf8();
+        const QByteArray withSentences =
+            QStringLiteral("漢字,かんじ,漢字を書く。\n旅行,りょこう,\"家族で、旅行に行く。\"\n"
+                           "承る,うけたまわる,ご注文を[承|うけたまわ]りました。\n時間,じかん,time\n"
+                           "駅,えき,［駅］まで歩く。\n弾く,ひく,ピアノを弾いた。\n")
+                .toUtf8();
+        const QString bare = path(QStringLiteral("bare.csv"));
+        const QString full = path(QStringLiteral("full.csv"));
+        writeFile(bare, words);
+        writeFile(full, withSentences);
+        const QString out = folder(QStringLiteral("sentences"));
+        for (const QString& kind : {u"--writing"_qs, u"--no-answers"_qs}) {
+            const auto run = [&](const QString& name, const QString& list, bool noSentences) {
+                QStringList arguments{u"--count"_qs, u"6"_qs, u"--quizzes"_qs, u"2"_qs, kind};
+                if (noSentences)
+                    arguments << u"--no-sentences"_qs;
+                arguments << u"--output"_qs << out + u'/' + name << list;
+                return runSorivan(arguments, environment);
+            };
+            const Run plain = run(u"plain.txt"_qs, bare, false);
+            const Run off = run(u"off.txt"_qs, full, true);
+            const Run on = run(u"on.txt"_qs, full, false);
+            QCOMPARE(plain.status, 0);
+            QCOMPARE(off.status, 0);
+            QCOMPARE(on.status, 0);
+            QCOMPARE(off.err, QString()); // no note about sentences not used
+            QVERIFY2(on.err.contains(u"例文に問題の語がない行: 6"_qs), qPrintable(on.err));
+            for (const QString& k : {u"-1.txt"_qs, u"-2.txt"_qs}) {
+                const QByteArray expected = readFile(out + u"/plain"_qs + k);
+                QVERIFY(expected.size() > 100);
+                QCOMPARE(readFile(out + u"/off"_qs + k), expected);
+                const QByteArray asked = readFile(out + u"/on"_qs + k);
+                QVERIFY(asked.contains("\x81\x6b")); // 〔
+                // The same rows in the same order: the labels' lines match.
+                const QList<QByteArray> a = asked.split('\n');
+                const QList<QByteArray> b = expected.split('\n');
+                QCOMPARE(a.size(), b.size());
+                for (qsizetype i = 0; i < a.size(); ++i)
+                    QCOMPARE(a[i].left(4), b[i].left(4));
+            }
+        }
     }
 
     void usageAndExitCodes() {

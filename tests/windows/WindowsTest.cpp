@@ -495,7 +495,8 @@ private slots:
                  (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
                               QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
                               QStringLiteral("-"), QStringLiteral("選択した行から出題"),
-                              QStringLiteral("出題範囲を解除")}));
+                              QStringLiteral("出題範囲を解除"), QStringLiteral("-"),
+                              QStringLiteral("例文で出題")}));
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
                           form1->PopupMenu1->actionGeometry(form1->N1).center());
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());
