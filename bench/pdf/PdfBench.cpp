@@ -5,6 +5,7 @@
 #include "BenchTable.h"
 #include "files/QtCp932.h"
 #include "options/FontSubstitutes.h"
+#include "options/PageSetup.h"
 #include "pages/PainterSurface.h"
 #include "pages/PdfSurface.h"
 #include "pages/QuizPdf.h"
@@ -83,8 +84,7 @@ void floorPdf(benchmark::State& state) {
             QPdfWriter writer(&buffer);
             writer.setResolution(output::PdfSurface::Resolution);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                             output::PdfSurface::margins(),
-                                             QPageLayout::Millimeter));
+                                             output::printerMargins(), QPageLayout::Millimeter));
             QPainter painter(&writer);
             painter.setFont(font);
             const QFontMetrics metrics = painter.fontMetrics();

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "options/PageSetup.h"
 #include "quiz/RowList.h"
 #include "wordlist/WordTable.h"
 
@@ -84,11 +85,10 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     using output::SheetLayout;
     SheetLayout layout = SheetLayout::Text;
     if (parser.isSet(o.layout)) {
-        const QString value = parser.value(o.layout);
-        if (value == QStringLiteral("vertical"))
-            layout = SheetLayout::Vertical;
-        else if (value != QStringLiteral("text"))
+        const auto value = output::valueOf(output::LayoutNames, parser.value(o.layout));
+        if (!value)
             return QStringLiteral("--layout must be text or vertical");
+        layout = *value;
     }
     output::SheetOptions sheet = output::SheetOptions::forLayout(layout);
     if (parser.isSet(o.paper)) {
@@ -99,13 +99,10 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         sheet.paper = *paper;
     }
     if (parser.isSet(o.orientation)) {
-        const QString value = parser.value(o.orientation);
-        if (value == QStringLiteral("portrait"))
-            sheet.orientation = QPageLayout::Portrait;
-        else if (value == QStringLiteral("landscape"))
-            sheet.orientation = QPageLayout::Landscape;
-        else
+        const auto value = output::valueOf(output::OrientationNames, parser.value(o.orientation));
+        if (!value)
             return QStringLiteral("--orientation must be portrait or landscape");
+        sheet.orientation = *value;
     }
     if (parser.isSet(o.font)) {
         if (layout != SheetLayout::Vertical)

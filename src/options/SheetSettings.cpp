@@ -1,5 +1,7 @@
 #include "options/SheetSettings.h"
 
+#include "options/PageSetup.h"
+
 #include <QFile>
 #include <QSettings>
 #include <optional>
@@ -32,17 +34,14 @@ SheetOptions SheetSettings::load() {
         return SheetOptions{};
     }
     settings.beginGroup(QStringLiteral("preview"));
-    const bool vertical =
-        settings.value(QStringLiteral("layout")).toString() == QLatin1String("vertical");
-    SheetOptions options =
-        SheetOptions::forLayout(vertical ? SheetLayout::Vertical : SheetLayout::Text);
+    SheetOptions options = SheetOptions::forLayout(
+        valueOf(LayoutNames, settings.value(QStringLiteral("layout")).toString())
+            .value_or(SheetLayout::Text));
     if (const auto paper = paperNamed(settings.value(QStringLiteral("paper")).toString()))
         options.paper = *paper;
-    const QString orientation = settings.value(QStringLiteral("orientation")).toString();
-    if (orientation == QLatin1String("portrait"))
-        options.orientation = QPageLayout::Portrait;
-    else if (orientation == QLatin1String("landscape"))
-        options.orientation = QPageLayout::Landscape;
+    if (const auto orientation =
+            valueOf(OrientationNames, settings.value(QStringLiteral("orientation")).toString()))
+        options.orientation = *orientation;
     const QString family = settings.value(QStringLiteral("font")).toString();
     if (verticalFamilies().contains(family))
         options.family = family;
@@ -59,13 +58,9 @@ void SheetSettings::store(const SheetOptions& options) {
         (unreadableBytes && bytesOf(settings.fileName()) == unreadableBytes))
         return;
     settings.beginGroup(QStringLiteral("preview"));
-    settings.setValue(QStringLiteral("layout"), options.layout == SheetLayout::Vertical
-                                                    ? QStringLiteral("vertical")
-                                                    : QStringLiteral("text"));
+    settings.setValue(QStringLiteral("layout"), keyOf(LayoutNames, options.layout));
     settings.setValue(QStringLiteral("paper"), paperName(options.paper));
-    settings.setValue(QStringLiteral("orientation"), options.orientation == QPageLayout::Landscape
-                                                         ? QStringLiteral("landscape")
-                                                         : QStringLiteral("portrait"));
+    settings.setValue(QStringLiteral("orientation"), keyOf(OrientationNames, options.orientation));
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));

@@ -1,6 +1,7 @@
 #include "pages/PainterSurface.h"
 
 #include "files/QtCp932.h"
+#include "options/PageSetup.h"
 
 #include <QPaintDevice>
 
@@ -12,7 +13,7 @@ PainterSurface::PainterSurface(QPaintDevice& device, const QFont& font)
 QFont PainterSurface::pointSized(const QFont& font) {
     QFont sized(font);
     if (sized.pointSizeF() <= 0 && sized.pixelSize() > 0) {
-        sized.setPointSize(qRound(sized.pixelSize() * 72.0 / 96.0));
+        sized.setPointSize(qRound(sized.pixelSize() * 72.0 / ScreenDpi));
     }
     return sized;
 }

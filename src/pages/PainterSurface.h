@@ -30,7 +30,7 @@ public:
     int pageHeight() const override;
 
     // A font sized in pixels would shrink to nothing at a printer's
-    // resolution; its size in points is taken at the screen's 96 pixels per inch.
+    // resolution; its size in points is taken at the screen's ScreenDpi (PageSetup.h).
     static QFont pointSized(const QFont& font);
 
     // The painter active between beginDocument() and endDocument(), for

@@ -1,6 +1,6 @@
 #include "pages/PdfSurface.h"
 
-#include "options/SheetOptions.h"
+#include "options/PageSetup.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -12,7 +12,7 @@ namespace {
 
 QPdfWriter& laidOut(QPdfWriter& writer, const QPageLayout& layout) {
     writer.setResolution(PdfSurface::Resolution);
-    writer.setPageLayout(layout);
+    setPage(writer, layout);
     return writer;
 }
 
@@ -22,13 +22,8 @@ QPdfWriter& laidOut(QPdfWriter& writer, const QPageLayout& layout) {
 
 } // namespace
 
-QMarginsF PdfSurface::margins() {
-    return printerMargins();
-}
-
 QPageLayout PdfSurface::a4Portrait() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins(),
-                       QPageLayout::Millimeter);
+    return SheetOptions{}.pageLayout();
 }
 
 PdfSurface::PdfSurface(QPdfWriter& writer, const QFont& font)

@@ -5,7 +5,6 @@
 
 #include "pages/PainterSurface.h"
 
-#include <QMarginsF>
 #include <QPageLayout>
 
 class QPdfWriter;
@@ -14,17 +13,15 @@ namespace sorivan::output {
 
 class PdfSurface : public PainterSurface {
 public:
-    // The printer's unprinted edges (printerMargins()).
-    static QMarginsF margins();
     static constexpr int Resolution = 1200;
 
-    // Sets the writer's page to A4 portrait with margins() at Resolution;
+    // Sets the writer's page to a4Portrait() at Resolution;
     // the writer must outlive the surface.
     explicit PdfSurface(QPdfWriter& writer, const QFont& font);
     // The same on the page layout given.
     PdfSurface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout);
 
-    // A4 portrait inside margins(), in millimetres.
+    // A4 portrait inside printerMargins() (PageSetup.h), in millimetres.
     static QPageLayout a4Portrait();
     ~PdfSurface() override;
     PdfSurface(const PdfSurface&) = delete;

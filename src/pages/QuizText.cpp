@@ -1,6 +1,7 @@
 #include "pages/QuizText.h"
 
 #include "files/QtCp932.h"
+#include "options/PageSetup.h"
 #include "text/Cp932.h"
 #include "text/TextLines.h"
 
@@ -49,8 +50,8 @@ bool anyFontShows(char32_t c, const QFont& font) {
 } // namespace
 
 QFont QuizText::font() {
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPixelSize(19);
+    QFont font(QString::fromUtf8(TextFace));
+    font.setPixelSize(TextPixelSize);
     return font;
 }
 

@@ -1,11 +1,13 @@
 #include "pages/VerticalFont.h"
 
+#include "options/PageSetup.h"
+
 #include <QRawFont>
 
 namespace sorivan::output {
 
 QString VerticalFont::defaultFamily() {
-    return QStringLiteral("IPAGothic");
+    return output::defaultFamily();
 }
 
 QFont VerticalFont::face(const QString& family) {

@@ -17,7 +17,7 @@ namespace sorivan::output {
 
 class VerticalFont {
 public:
-    // The sheet's own face (IPAGothic) for an empty family.
+    // The sheet's own face (defaultFamily()) for an empty family.
     explicit VerticalFont(const QString& family);
 
     const layout::VerticalMetrics& metrics() const { return *metrics_; }

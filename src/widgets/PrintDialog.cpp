@@ -1,5 +1,7 @@
 #include "widgets/PrintDialog.h"
 
+#include "options/PageSetup.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,7 +17,7 @@ std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& 
         throw std::runtime_error("デフォルト プリンタが存在しません");
     auto printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
     if (layout)
-        printer->setPageLayout(*layout);
+        sorivan::output::setPage(*printer, *layout);
     const int count = std::max(1, pages(*printer));
 
     QPrintDialog dialog(printer.get(), parent);
@@ -38,7 +40,7 @@ std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& 
         return nullptr;
     // Another printer chosen in the dialog starts from its own paper.
     if (layout)
-        printer->setPageLayout(*layout);
+        sorivan::output::setPage(*printer, *layout);
     return printer;
 }
 

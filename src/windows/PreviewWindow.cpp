@@ -1,6 +1,7 @@
 #include "windows/PreviewWindow.h"
 
 #include "files/QuizFile.h"
+#include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "pages/QuizPdf.h"
 #include "widgets/FileDialog.h"
@@ -35,14 +36,6 @@ using sorivan::platform::runGuarded;
 
 namespace {
 
-QString familyName(const QString& family) {
-    if (family == QLatin1String("IPAGothic"))
-        return QStringLiteral("IPAゴシック");
-    if (family == QLatin1String("IPAMincho"))
-        return QStringLiteral("IPA明朝");
-    return family;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption,
                     bool checkable = false) {
     auto* made = new sorivan::platform::PushButton(caption, parent);
@@ -75,7 +68,7 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     // the margins the PDF and the batch use, so that what is shown is what
     // "PDF保存…" writes.
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setPageLayout(options_.pageLayout());
+    sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview = new QPrintPreviewWidget(printer_.get(), this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setZoomMode(QPrintPreviewWidget::FitInView);
@@ -164,26 +157,24 @@ QString PreviewWindow::pdfFilter() {
 void PreviewWindow::buildChoices() {
     LayoutBox = new QComboBox(this);
     LayoutBox->setObjectName(QStringLiteral("LayoutBox"));
-    LayoutBox->addItem(QStringLiteral("横書き"), int(SheetLayout::Text));
-    LayoutBox->addItem(QStringLiteral("縦書き"), int(SheetLayout::Vertical));
+    for (const auto& named : sorivan::output::LayoutNames)
+        LayoutBox->addItem(QString::fromUtf8(named.caption), int(named.value));
 
     PaperBox = new QComboBox(this);
     PaperBox->setObjectName(QStringLiteral("PaperBox"));
-    PaperBox->addItem(QStringLiteral("A4"), int(Paper::A4));
-    PaperBox->addItem(QStringLiteral("B5"), int(Paper::B5));
-    PaperBox->addItem(QStringLiteral("B4"), int(Paper::B4));
-    PaperBox->addItem(QStringLiteral("A3"), int(Paper::A3));
+    for (const auto& named : sorivan::output::PaperNames)
+        PaperBox->addItem(QString::fromUtf8(named.caption), int(named.value));
     PaperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法です"));
 
     OrientationBox = new QComboBox(this);
     OrientationBox->setObjectName(QStringLiteral("OrientationBox"));
-    OrientationBox->addItem(QStringLiteral("縦"), int(QPageLayout::Portrait));
-    OrientationBox->addItem(QStringLiteral("横"), int(QPageLayout::Landscape));
+    for (const auto& named : sorivan::output::OrientationNames)
+        OrientationBox->addItem(QString::fromUtf8(named.caption), int(named.value));
 
     FontBox = new QComboBox(this);
     FontBox->setObjectName(QStringLiteral("FontBox"));
     for (const QString& family : sorivan::output::verticalFamilies())
-        FontBox->addItem(familyName(family), family);
+        FontBox->addItem(sorivan::output::familyCaption(family), family);
 
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
@@ -292,7 +283,7 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
-    printer_->setPageLayout(options_.pageLayout());
+    sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }
 

@@ -198,7 +198,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     if (PopupMenu1->isVisible())
         return;
     N6->setEnabled(!selectedDataRows().empty());
-    N7->setEnabled(!pool_.isWholeTable());
+    N7->setEnabled(!pool().isWholeTable());
     PopupMenu1->popup(globalPosition);
 }
 
@@ -253,7 +253,7 @@ void TForm1::openWordList(const QString& path) {
         if (!path.isEmpty())
             report = importFile(path);
         // A cancelled dialog keeps the pool, and the maximum its size.
-        SpinEdit1->setMaxValue(pool_.size(DataCount()));
+        followPoolSize();
         // The load is done; the box only tells what it left out.
         if (report.hasDoubtfulRows())
             MessageBoxes::information(this, QString::fromStdString(doubtfulRowsMessage(report)));
@@ -320,7 +320,7 @@ void TForm1::Button2Click() {
         const QuizRequest request{SpinEdit1->value(),
                                   RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
                                   CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
-        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool_);
+        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
@@ -367,18 +367,27 @@ void TForm1::N6Click() {
     if (pool.rows().empty())
         return; // greyed out in the menu
     setPool(pool);
-    SpinEdit1->setMaxValue(pool_.size(DataCount()));
+    followPoolSize();
 }
 
 void TForm1::N7Click() {
-    if (pool_.isWholeTable())
+    if (pool().isWholeTable())
         return; // greyed out in the menu
     setPool({});
-    SpinEdit1->setMaxValue(DataCount());
+    followPoolSize();
 }
 
 void TForm1::setPool(const QuestionPool& pool) {
-    pool_ = pool;
-    model_->setPool(pool_);
-    StringGrid1->setAccessibleDescription(WordTableModel::poolText(pool_));
+    model_->setPool(pool);
+    StringGrid1->setAccessibleDescription(WordTableModel::poolText(pool));
+}
+
+const QuestionPool& TForm1::pool() const {
+    return model_->pool();
+}
+
+void TForm1::followPoolSize() {
+    // A pool of one word makes the least and the most 1, no bound at all in
+    // the number box's rule, as with DataCount 1.
+    SpinEdit1->setMaxValue(pool().size(DataCount()));
 }

@@ -65,7 +65,8 @@ public:
     const sorivan::wordlist::WordTable& table() const { return table_; }
     sorivan::platform::WordTableModel* gridModel() const { return model_; }
     // The rows the next quizzes draw from; the whole table unless chosen.
-    const sorivan::quiz::QuestionPool& pool() const { return pool_; }
+    // The grid's model holds them, to dim the rows outside.
+    const sorivan::quiz::QuestionPool& pool() const;
     // The data rows with a selected cell, cut to 1..DataCount, ascending.
     std::vector<int> selectedDataRows() const;
 
@@ -103,11 +104,12 @@ private:
     void showPopupMenu(const QPoint& globalPosition);
     void showPopupMenuAtCell();
     void setPool(const sorivan::quiz::QuestionPool& pool);
+    // The number box's most: the pool's size.
+    void followPoolSize();
     void followSentences();
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
-    sorivan::quiz::QuestionPool pool_;
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
 };

@@ -1,6 +1,7 @@
 // The vertical sheet in a PDF, read back: its text with pdftotext, its paper
 // with pdfinfo, its ink with pdftoppm; and the fonts' own vertical forms.
 
+#include "options/PageSetup.h"
 #include "options/SheetOptions.h"
 #include "pages/SheetPages.h"
 #include "pages/SheetPdf.h"

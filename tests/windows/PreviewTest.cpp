@@ -4,6 +4,7 @@
 
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
+#include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "widgets/SpinEdit.h"
 #include "windows/PreviewWindow.h"
