@@ -3,6 +3,8 @@
 #include "files/LocalPath.h"
 #include "files/PendingFiles.h"
 #include "files/QuizFile.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryWords.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <cstdio>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <utility>
@@ -42,6 +45,33 @@ quiz::QuestionPool poolOf(const BatchRequest& request, int dataCount) {
                 .arg(dataCount)
                 .toStdString());
     return pool;
+}
+
+// The pool cut to the words missed the last time they were asked; none
+// left is an error.
+quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
+                              history::HistoryFile& history) {
+    std::vector<int> rows;
+    for (const int row : history::rowsOf(table, history.open().missedWords()))
+        if (pool.contains(row, table.DataCount()))
+            rows.push_back(row);
+    if (rows.empty())
+        throw std::runtime_error("--missed: 前回間違えた語が単語リストにありません");
+    return quiz::QuestionPool::ofRows(std::move(rows), table.DataCount());
+}
+
+// Each quiz written is kept, one transaction each. A fault of the history
+// is told, but the quizzes stand written.
+void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
+                 const wordlist::WordTable& table, const std::vector<std::vector<int>>& asked) {
+    const std::string list = QFileInfo(request.wordList).fileName().toStdString();
+    try {
+        for (const std::vector<int>& rows : asked)
+            history.open().keep({request.writing ? history::Kind::Writing : history::Kind::Reading,
+                                 list, history::questionsOf(table, rows), std::nullopt});
+    } catch (const history::HistoryError& fault) {
+        std::fprintf(stderr, "sorivan: %s\n", fault.what());
+    }
 }
 
 } // namespace
@@ -74,7 +104,11 @@ void QuizBatch::run(const BatchRequest& request) {
     wordlist::WordTable table;
     table.initialise();
     wordlist::importWordList(table, output::localPath(request.wordList));
-    const QuestionPool pool = poolOf(request, table.DataCount());
+    history::HistoryFile history;
+    QuestionPool pool = poolOf(request, table.DataCount());
+    if (request.missed)
+        pool = missedPool(pool, table, history);
+    std::vector<std::vector<int>> asked;
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
@@ -84,6 +118,8 @@ void QuizBatch::run(const BatchRequest& request) {
         const MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
+        if (request.keepHistory)
+            asked.push_back(made.rows);
         return QuizText::asSaved(made.lines);
     };
 
@@ -104,6 +140,7 @@ void QuizBatch::run(const BatchRequest& request) {
             pdf.add({quizText(k), kind});
         pdf.finish();
         files.commit();
+        keepQuizzes(history, request, table, asked);
         return;
     }
     QuizFile::encode(first); // refuses before any file is opened
@@ -113,6 +150,7 @@ void QuizBatch::run(const BatchRequest& request) {
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();
+    keepQuizzes(history, request, table, asked);
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

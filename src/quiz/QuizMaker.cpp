@@ -9,8 +9,10 @@ MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
     MadeQuiz quiz;
     const PickResult pick = pickQuestions(random, request.count, table.DataCount(), pool);
     quiz.refusal = pick.refusal;
-    if (pick.refusal == PickRefusal::None)
+    if (pick.refusal == PickRefusal::None) {
         quiz.lines = composeQuizSheet(pick.rows, request.kind, request.withAnswers, table);
+        quiz.rows = pick.rows;
+    }
     return quiz;
 }
 

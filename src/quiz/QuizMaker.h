@@ -27,6 +27,7 @@ struct QuizRequest {
 struct MadeQuiz {
     PickRefusal refusal = PickRefusal::None;
     std::vector<std::string> lines; // the sheet; empty when refused
+    std::vector<int> rows;          // the rows asked, in order
 };
 
 // A refusal draws nothing and leaves the generator as it was. The pool is

@@ -21,7 +21,7 @@ QPrinterInfo requireDefaultPrinter() {
 
 } // namespace
 
-void PrintDialog::print(QWidget* parent, const QString& text, const QFont& font) {
+bool PrintDialog::print(QWidget* parent, const QString& text, const QFont& font) {
     const QPrinterInfo defaultPrinter = requireDefaultPrinter();
     const std::vector<std::string> lines = output::QuizText::printableLines(text, font);
 
@@ -35,12 +35,13 @@ void PrintDialog::print(QWidget* parent, const QString& text, const QFont& font)
                       QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted) {
-        return;
+        return false;
     }
     output::QuizPrinter::printLines(printer, lines, font);
+    return true;
 }
 
-void PrintDialog::print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
+bool PrintDialog::print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
                         const output::SheetOptions& options) {
     QPrinter printer(requireDefaultPrinter(), QPrinter::HighResolution);
     printer.setPageLayout(options.pageLayout());
@@ -49,10 +50,11 @@ void PrintDialog::print(QWidget* parent, const std::vector<output::SheetSource>&
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies);
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     // Another printer chosen in the dialog starts from its own paper.
     printer.setPageLayout(options.pageLayout());
     output::SheetPages::print(printer, sheets, options);
+    return true;
 }
 
 } // namespace sorivan::platform

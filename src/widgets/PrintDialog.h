@@ -17,12 +17,13 @@ public:
     // in font. Throws std::runtime_error, with the message the error box
     // shows, when there is no default printer or printing fails; a text that
     // cannot be printed is reported before the dialog opens.
-    static void print(QWidget* parent, const QString& text, const QFont& font);
+    // True when the pages went to the printer, false when the dialog was cancelled.
+    static bool print(QWidget* parent, const QString& text, const QFont& font);
 
     // The same dialog with the options' paper and orientation set, then the
     // sheets drawn as the preview shows them. The paper is the preview's
     // choice, so the dialog offers none of its own.
-    static void print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
+    static bool print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
                       const output::SheetOptions& options);
 };
 

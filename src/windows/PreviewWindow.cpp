@@ -1,8 +1,8 @@
 #include "windows/PreviewWindow.h"
 
 #include "files/QuizFile.h"
-#include "pages/QuizPdf.h"
 #include "options/SheetSettings.h"
+#include "pages/QuizPdf.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -357,7 +357,8 @@ void PreviewWindow::PrintClick() {
     runGuarded(this, [this] {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
-        sorivan::platform::PrintDialog::print(this, {sheet_}, options_);
+        if (sorivan::platform::PrintDialog::print(this, {sheet_}, options_) && handedOut)
+            handedOut();
     });
 }
 
@@ -370,5 +371,7 @@ void PreviewWindow::PdfClick() {
         const QString path = sorivan::output::QuizFile::pdfPath(PdfDialog->fileName());
         sorivan::output::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        if (handedOut)
+            handedOut();
     });
 }

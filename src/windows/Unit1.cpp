@@ -1,7 +1,9 @@
 #include "windows/Unit1.h"
 
-#include "windows/Unit2.h"
 #include "files/LocalPath.h"
+#include "files/QuizFile.h"
+#include "history/HistoryWords.h"
+#include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -9,12 +11,15 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
-#include "quiz/QuizMaker.h"
+#include "windows/RecordWindow.h"
+#include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -25,6 +30,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 using sorivan::platform::FileDialog;
 using sorivan::platform::FileDrop;
@@ -150,6 +156,21 @@ void TForm1::createDialogsAndMenu() {
     N5->setObjectName(QStringLiteral("N5"));
     N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
     N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
+    createHistoryMenu();
+}
+
+void TForm1::createHistoryMenu() {
+    N8 = PopupMenu1->addSeparator();
+    N8->setObjectName(QStringLiteral("N8"));
+    N9 = makeAction(PopupMenu1, "N9", QStringLiteral("結果を記録…"));
+    N10 = makeAction(PopupMenu1, "N10", QStringLiteral("間違えた語を出題範囲に"));
+    N11 = makeAction(PopupMenu1, "N11", QStringLiteral("間違えた語を書き出す…"));
+    connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(N10, &QAction::triggered, this, &TForm1::N10Click);
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
+    ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
+    ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
 }
 
 void TForm1::setUpFocusOrder() {
@@ -194,6 +215,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
         return;
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool_.isWholeTable());
+    N10->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -244,8 +266,11 @@ void TForm1::Button1Click() {
 
 void TForm1::openWordList(const QString& path) {
     runGuarded(this, [this, &path] {
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             importFile(path);
+            // Once the window is up: the history is not opened at start-up.
+            QTimer::singleShot(0, this, &TForm1::refreshWordRecords);
+        }
         // A cancelled dialog keeps the pool, and the maximum its size.
         SpinEdit1->setMaxValue(pool_.size(DataCount()));
     });
@@ -285,6 +310,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::importFile(const QString& path) {
     const auto file = sorivan::output::localPath(path);
     model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
+    listName_ = QFileInfo(path).fileName();
     // A failed import leaves the table, and so the pool, as it was.
     setPool({});
 }
@@ -301,8 +327,23 @@ void TForm1::Button2Click() {
             return;
         }
         Form2->setQuizText(quiz.lines, request.kind);
+        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
         Form2->ShowModal();
     });
+}
+
+sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+                                                sorivan::quiz::QuizKind kind) {
+    using namespace sorivan::history;
+    QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
+                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+    // Given now so the preview shows it; a fault is told when the quiz is
+    // printed or saved, not here.
+    try {
+        quiz.number = history_.open().giveNumber();
+    } catch (const HistoryError&) {
+    }
+    return quiz;
 }
 
 void TForm1::Button3Click() {
@@ -355,4 +396,49 @@ void TForm1::setPool(const QuestionPool& pool) {
     pool_ = pool;
     model_->setPool(pool_);
     StringGrid1->setAccessibleDescription(WordTableModel::poolText(pool_));
+}
+
+void TForm1::refreshWordRecords() {
+    try {
+        model_->setWordRecords(history_.open().words());
+    } catch (const sorivan::history::HistoryError&) {
+        // Told when a quiz is printed or saved or a result recorded.
+    }
+}
+
+void TForm1::N9Click() {
+    runGuarded(this, [this] {
+        RecordWindow window(history_.open(), this);
+        if (window.exec() == QDialog::Accepted)
+            model_->setWordRecords(history_.open().words());
+    });
+}
+
+void TForm1::N10Click() {
+    runGuarded(this, [this] {
+        const std::vector<int> rows =
+            sorivan::history::rowsOf(table_, history_.open().missedWords());
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, QStringLiteral("この単語リストには、前回間違えた語がありません"));
+            return;
+        }
+        setPool(QuestionPool::ofRows(rows, DataCount()));
+        SpinEdit1->setMaxValue(pool_.size(DataCount()));
+    });
+}
+
+void TForm1::N11Click() {
+    runGuarded(this, [this] {
+        const auto missed = history_.open().missedWords();
+        if (missed.empty()) {
+            MessageBoxes::information(this, QStringLiteral("間違えた語はありません"));
+            return;
+        }
+        if (!ExportDialog->execute())
+            return;
+        const QString path = ExportDialog->fileName();
+        sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+    });
 }

@@ -1,7 +1,7 @@
 #include "windows/Unit2.h"
 
-#include "windows/PreviewWindow.h"
 #include "files/QuizFile.h"
+#include "history/HistoryFile.h"
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
 #include "widgets/FileDialog.h"
@@ -9,6 +9,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/PrintDialog.h"
 #include "widgets/WindowLayout.h"
+#include "windows/PreviewWindow.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -118,8 +119,10 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::Button1Click() {
-    runGuarded(this,
-               [this] { sorivan::platform::PrintDialog::print(this, viewText(), Memo1->font()); });
+    runGuarded(this, [this] {
+        if (sorivan::platform::PrintDialog::print(this, viewText(), Memo1->font()))
+            keepHandedOut();
+    });
 }
 
 void TForm2::Button2Click() {
@@ -135,6 +138,7 @@ void TForm2::Button2Click() {
             QuizFile::save(path, memoText());
         }
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        keepHandedOut();
     });
 }
 
@@ -145,6 +149,25 @@ void TForm2::Button3Click() {
 void TForm2::Button4Click() {
     runGuarded(this, [this] {
         PreviewWindow preview({viewText(), kind_}, this);
+        preview.handedOut = [this] { keepHandedOut(); };
         preview.ShowModal();
     });
+}
+
+void TForm2::setQuizToKeep(sorivan::history::HistoryFile* history,
+                           sorivan::history::QuizToKeep quiz) {
+    history_ = history;
+    number_ = quiz.number;
+    toKeep_ = std::move(quiz);
+}
+
+void TForm2::keepHandedOut() {
+    if (!history_ || !toKeep_)
+        return;
+    try {
+        number_ = history_->open().keep(*toKeep_);
+        toKeep_.reset();
+    } catch (const sorivan::history::HistoryError& fault) {
+        MessageBoxes::error(this, QString::fromUtf8(fault.what()));
+    }
 }
