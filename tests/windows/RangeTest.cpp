@@ -5,13 +5,13 @@
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
 #include "files/QtCp932.h"
-#include "widgets/SpinEdit.h"
-#include "widgets/WordTableModel.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/WordTableModel.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 
 #include <QBrush>
 #include <QDir>
@@ -234,7 +234,8 @@ private slots:
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(entries, (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
                                        u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
-                                       u"出題範囲を解除"_qs}));
+                                       u"出題範囲を解除"_qs, u"-"_qs, u"結果を記録…"_qs,
+                                       u"間違えた語を出題範囲に"_qs, u"間違えた語を書き出す…"_qs}));
         QVERIFY(!form1->N6->isEnabled()); // no list loaded
         QVERIFY(!form1->N7->isEnabled());
         // A greyed entry does nothing when clicked.
