@@ -60,15 +60,26 @@ quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::Wo
     return quiz::QuestionPool::ofRows(std::move(rows), table.DataCount());
 }
 
+// None when the history fails; keeping tells why afterwards.
+std::optional<std::int64_t> giveNumber(history::HistoryFile& history) {
+    try {
+        return history.open().giveNumber();
+    } catch (const history::HistoryError&) {
+        return std::nullopt;
+    }
+}
+
 // Each quiz written is kept, one transaction each. A fault of the history
 // is told, but the quizzes stand written.
 void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
-                 const wordlist::WordTable& table, const std::vector<std::vector<int>>& asked) {
+                 const wordlist::WordTable& table, const std::vector<std::vector<int>>& asked,
+                 const std::vector<std::optional<std::int64_t>>& numbers) {
     const std::string list = QFileInfo(request.wordList).fileName().toStdString();
     try {
-        for (const std::vector<int>& rows : asked)
+        for (std::size_t k = 0; k < asked.size(); ++k)
             history.open().keep({request.writing ? history::Kind::Writing : history::Kind::Reading,
-                                 list, history::questionsOf(table, rows), std::nullopt});
+                                 list, history::questionsOf(table, asked[k]),
+                                 k < numbers.size() ? numbers[k] : std::nullopt});
     } catch (const history::HistoryError& fault) {
         std::fprintf(stderr, "sorivan: %s\n", fault.what());
     }
@@ -136,11 +147,18 @@ void QuizBatch::run(const BatchRequest& request) {
         output::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
-        for (int k = 0; k < request.quizzes; ++k)
-            pdf.add({quizText(k), kind});
+        // The vertical sheet shows each quiz's number: given before it is drawn.
+        const bool numbered =
+            request.keepHistory && options.layout == output::SheetLayout::Vertical;
+        std::vector<std::optional<std::int64_t>> numbers;
+        for (int k = 0; k < request.quizzes; ++k) {
+            QString text = quizText(k);
+            numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
+            pdf.add({std::move(text), kind, numbers.back()});
+        }
         pdf.finish();
         files.commit();
-        keepQuizzes(history, request, table, asked);
+        keepQuizzes(history, request, table, asked, numbers);
         return;
     }
     QuizFile::encode(first); // refuses before any file is opened
@@ -150,7 +168,7 @@ void QuizBatch::run(const BatchRequest& request) {
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();
-    keepQuizzes(history, request, table, asked);
+    keepQuizzes(history, request, table, asked, {});
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

@@ -3,6 +3,7 @@
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
 #include "pages/QtPrintSurface.h"
+#include "pages/QuizNumberMark.h"
 #include "pages/QuizPrinter.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
@@ -47,9 +48,12 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
         const QPageLayout page = printer.pageLayout();
         const std::vector<layout::PlacedSheet> placed = layOutAll(sheets, page, font);
         std::vector<const layout::PlacedPage*> pages;
-        for (const layout::PlacedSheet& sheet : placed)
-            for (const layout::PlacedPage& p : sheet.pages)
+        std::vector<std::optional<qint64>> numbers; // on each sheet's first page
+        for (std::size_t s = 0; s < placed.size(); ++s)
+            for (const layout::PlacedPage& p : placed[s].pages) {
+                numbers.push_back(&p == &placed[s].pages.front() ? sheets[s].number : std::nullopt);
                 pages.push_back(&p);
+            }
         const std::vector<int> order = print::PageSelection::pagesToPrint(
             QuizPrinter::dialogChoice(printer), static_cast<int>(pages.size()));
         if (order.empty())
@@ -61,6 +65,8 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
                 job.newPage();
             drawVerticalPage(job.painter(), *pages[static_cast<std::size_t>(order[i] - 1)], page,
                              font);
+            if (const auto number = numbers[static_cast<std::size_t>(order[i] - 1)])
+                drawQuizNumber(job.painter(), *number, page);
         }
         job.endDocument();
         return;

@@ -7,6 +7,7 @@
 #include "quiz/QuizSheet.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QPageLayout;
@@ -22,6 +23,8 @@ class VerticalFont;
 struct SheetSource {
     QString text;
     quiz::QuizKind kind = quiz::QuizKind::Reading;
+    // The kept quiz's number, shown on the vertical sheet only.
+    std::optional<qint64> number = std::nullopt;
 };
 
 class SheetPages {

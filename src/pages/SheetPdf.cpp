@@ -1,5 +1,6 @@
 #include "pages/SheetPdf.h"
 
+#include "pages/QuizNumberMark.h"
 #include "pages/SheetPages.h"
 
 #include <QPdfWriter>
@@ -41,12 +42,16 @@ void SheetPdf::add(const SheetSource& sheet) {
         return;
     }
     const QPageLayout page = options_.pageLayout();
+    bool firstOfSheet = true;
     for (const layout::PlacedPage& placed :
          SheetPages::layOutVertical(sheet, page, *vertical_).pages) {
         if (!first_)
             surface_.newPage();
         first_ = false;
         SheetPages::drawVerticalPage(surface_.painter(), placed, page, *vertical_);
+        if (sheet.number && firstOfSheet)
+            drawQuizNumber(surface_.painter(), *sheet.number, page);
+        firstOfSheet = false;
     }
 }
 

@@ -148,7 +148,7 @@ void TForm2::Button3Click() {
 
 void TForm2::Button4Click() {
     runGuarded(this, [this] {
-        PreviewWindow preview({viewText(), kind_}, this);
+        PreviewWindow preview({viewText(), kind_, number_}, this);
         preview.handedOut = [this] { keepHandedOut(); };
         preview.ShowModal();
     });

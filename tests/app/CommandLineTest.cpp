@@ -716,6 +716,29 @@ private slots:
         QVERIFY(damaged.open(QIODevice::ReadOnly));
         QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
     }
+
+    // The vertical sheet carries the number its quiz is kept under; without
+    // keeping there is none to show.
+    void verticalSheetShowsItsNumber() {
+        const QString work = folder(QStringLiteral("numbered"));
+        QProcessEnvironment own = environment;
+        own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
+        const QString list = GuiFixtures + QStringLiteral("/words20.csv");
+        const QStringList vertical = {u"--count"_qs,   u"3"_qs, u"--layout"_qs, u"vertical"_qs,
+                                      u"--quizzes"_qs, u"2"_qs, u"--output"_qs};
+        QCOMPARE(runSorivan(vertical + QStringList{work + u"/v.pdf"_qs, list}, own).status, 0);
+        QCOMPARE(
+            runSorivan(vertical + QStringList{u"--no-history"_qs, work + u"/n.pdf"_qs, list}, own)
+                .status,
+            0);
+        const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
+        const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const QString text = pdfToText(work + u"/v.pdf"_qs);
+        for (const QString& line : lines.mid(1))
+            QVERIFY2(text.contains(u"No. "_qs + line.section(u'\t', 0, 0)), qPrintable(text));
+        QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
+    }
 };
 
 int main(int argc, char* argv[]) {
