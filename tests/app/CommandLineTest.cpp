@@ -727,10 +727,11 @@ private slots:
         const QStringList vertical = {u"--count"_qs,   u"3"_qs, u"--layout"_qs, u"vertical"_qs,
                                       u"--quizzes"_qs, u"2"_qs, u"--output"_qs};
         QCOMPARE(runSorivan(vertical + QStringList{work + u"/v.pdf"_qs, list}, own).status, 0);
-        QCOMPARE(
-            runSorivan(vertical + QStringList{u"--no-history"_qs, work + u"/n.pdf"_qs, list}, own)
-                .status,
-            0);
+        QCOMPARE(runSorivan(QStringList{u"--no-history"_qs} + vertical +
+                                QStringList{work + u"/n.pdf"_qs, list},
+                            own)
+                     .status,
+                 0);
         const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
