@@ -78,6 +78,7 @@ private slots:
         form1 = std::make_unique<TForm1>();
         form1->show();
         QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QVERIFY(!form1->history().isOpen()); // not at start-up
         form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
         QCOMPARE(form1->DataCount(), 20);
     }
