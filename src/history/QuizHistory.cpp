@@ -1,8 +1,10 @@
 #include "history/QuizHistory.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <system_error>
+#include <thread>
 
 namespace sorivan::history {
 
@@ -38,7 +40,16 @@ std::string fileOf(sqlite3* db) {
     return name ? name : "";
 }
 
+// Another copy holds the file: opening tries again for a while.
+class Busy : public HistoryError {
+public:
+    using HistoryError::HistoryError;
+};
+
 [[noreturn]] void fail(sqlite3* db, int code) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw Busy(reasonOf(code, fileOf(db)));
     throw HistoryError(reasonOf(code, fileOf(db)));
 }
 
@@ -249,7 +260,20 @@ QuizHistory::QuizHistory(const std::filesystem::path& file) {
     try {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
-        migrate();
+        // Two copies making or converting the same new file can meet where
+        // SQLite does not wait on its own.
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+        for (;;) {
+            try {
+                migrate();
+                break;
+            } catch (const Busy&) {
+                if (std::chrono::steady_clock::now() > giveUp)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
         // Every transaction that returned survives a crash, and a power cut too.
         execute(db_, "PRAGMA synchronous = FULL");
     } catch (...) {

@@ -98,12 +98,23 @@ TEST_F(HistoryProcesses, EveryReturnedTransactionSurvivesSigkill) {
     for (int round = 0; round < Kills; ++round) {
         Child child = start({SORIVAN_HISTORY_WRITER, file_.string(), "loop"});
         ASSERT_GT(child.pid, 0);
+        // Every other round from the writer's first word, so a loaded
+        // machine's slow start-ups cannot leave every kill before any keep;
+        // the others at any moment, opening and migrating included.
+        std::string first;
+        if (round % 2 == 1) {
+            char c = 0;
+            while (::read(child.output, &c, 1) == 1 && c != '\n')
+                first += c;
+            first += '\n';
+        }
         ::usleep(static_cast<useconds_t>(wait(random)));
         ::kill(child.pid, SIGKILL);
         int status = 0;
         ::waitpid(child.pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself in round " << round;
-        std::istringstream said(drain(child.output));
+        std::istringstream said(first.size() > 1 ? first + drain(child.output)
+                                                 : drain(child.output));
         std::string line;
         while (std::getline(said, line)) {
             if (said.eof())

@@ -3,11 +3,11 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WordTableModel.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
 #include "wordlist/WordTable.h"
 
 #include <QCheckBox>
@@ -491,11 +491,14 @@ private slots:
         QStringList entries;
         for (const QAction* action : form1->PopupMenu1->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(entries,
-                 (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
-                              QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
-                              QStringLiteral("-"), QStringLiteral("選択した行から出題"),
-                              QStringLiteral("出題範囲を解除")}));
+        QCOMPARE(
+            entries,
+            (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
+                         QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
+                         QStringLiteral("-"), QStringLiteral("選択した行から出題"),
+                         QStringLiteral("出題範囲を解除"), QStringLiteral("-"),
+                         QStringLiteral("結果を記録…"), QStringLiteral("間違えた語を出題範囲に"),
+                         QStringLiteral("間違えた語を書き出す…")}));
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
                           form1->PopupMenu1->actionGeometry(form1->N1).center());
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());
