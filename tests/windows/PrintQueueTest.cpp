@@ -8,12 +8,12 @@
 // Exit code 77 (a skip) when no such daemon or queue can be had here; under
 // CI=true that is a failure instead.
 
-#include "windows/PreviewWindow.h"
 #include "PrivateHome.h"
-#include "windows/Unit2.h"
 #include "options/FontSubstitutes.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
+#include "windows/PreviewWindow.h"
+#include "windows/Unit2.h"
 #include "wordlist/WordTable.h"
 
 #include <QApplication>
@@ -595,9 +595,11 @@ private slots:
             file.write("漢字,かんじ\r\n");
         }
         const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
+        // Unkept, so its vertical sheet has no number, as the sheet printed here has none.
         QVERIFY(run(QStringLiteral(SORIVAN_BINARY),
-                    QStringList{QStringLiteral("--count"), QStringLiteral("1")} + arguments +
-                        QStringList{QStringLiteral("--output"), batch, words})
+                    QStringList{QStringLiteral("--no-history"), QStringLiteral("--count"),
+                                QStringLiteral("1")} +
+                        arguments + QStringList{QStringLiteral("--output"), batch, words})
                     .ok);
 
         TForm2 form;
