@@ -38,7 +38,7 @@ build: $(CACHE)
 	cmake --build $(BUILD) --target sorivan
 
 run: build
-	$(BUILD)/src/sorivan
+	cmake --build $(BUILD) --target run
 
 # Configures $(BUILD) for development unless it already is.
 dev-configure:

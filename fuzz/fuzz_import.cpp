@@ -1,13 +1,17 @@
 // Fuzz entry for the word-list import and the codecs under it. The first
 // byte picks the read size and a line limit, the rest is the file's bytes:
 // CP932, or UTF-8 / UTF-16 when they begin with a mark or read as UTF-8.
+// Third fields are read as sentences, and each kept sentence is composed
+// into a question line and read back from it.
 //
 // One table serves every input: it holds a fixed set of cells before each
 // import and is put back afterwards, so a run costs what the import costs
 // and not the making of 2000 rows.
 
+#include "quiz/SentenceQuestion.h"
 #include "text/Cp932.h"
 #include "text/UnicodeText.h"
+#include "wordlist/ExampleSentence.h"
 #include "wordlist/WordListImportDetail.h"
 #include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
@@ -59,9 +63,20 @@ struct HeldRow {
     int row;
     const char* kanji;
     const char* reading;
+    const char* sentence;
 };
-constexpr HeldRow Held[] = {
-    {1, "held1", "yomi1"}, {2, "", "yomi2"}, {3, "held3", ""}, {1999, "held1999", "yomi1999"}};
+// "held1の文" and "held1999の文": sentences a line writing the kanji must drop.
+constexpr HeldRow Held[] = {{1, "held1", "yomi1", "held1\x82\xcc\x95\xb6"},
+                            {2, "", "yomi2", ""},
+                            {3, "held3", "", ""},
+                            {1999, "held1999", "yomi1999", "held1999\x82\xcc\x95\xb6"}};
+
+const char* heldSentence(std::size_t row) {
+    for (const HeldRow& h : Held)
+        if (static_cast<std::size_t>(h.row) == row)
+            return h.sentence;
+    return "";
+}
 
 // Held cells by row, kanji then reading.
 const std::vector<std::string>& heldCells() {
@@ -83,6 +98,7 @@ WordTable& sharedTable() {
         for (const HeldRow& h : Held) {
             t->setCell(WordTable::KanjiCol, h.row, h.kanji);
             t->setCell(WordTable::ReadingCol, h.row, h.reading);
+            t->setSentence(h.row, h.sentence);
         }
         t->recount();
         return t;
@@ -129,11 +145,54 @@ bool readingSizesDiffer(const WordTable& table, std::size_t from, std::size_t to
     return differ != 0;
 }
 
+// A row's sentence: its line's third field when that is a sentence for the
+// line's word, none when the line wrote the kanji otherwise, what it held
+// when the line has no field. (A third field in which a Unicode text had a
+// character CP932 lacks went through only as no sentence: `lacking` tells.)
+// A kept sentence is composed in both kinds and must read back.
+void checkSentence(const WordTable& table, int row, const std::vector<std::string>& fields,
+                   const std::vector<bool>& lacking) {
+    const std::size_t line = static_cast<std::size_t>(row) - 1;
+    const bool thirdLacking = line < lacking.size() && lacking[line];
+    std::string expected = heldSentence(static_cast<std::size_t>(row));
+    if (!fields.empty()) {
+        expected.clear();
+        if (fields.size() >= 3 && !thirdLacking &&
+            wordlist::readExampleSentence(fields[2], fields[0]).verdict ==
+                wordlist::SentenceVerdict::Sentence)
+            expected = fields[2];
+    }
+    check(table.sentence(row) == expected, "wrong sentence");
+    if (expected.empty() || fields.empty())
+        return;
+    for (const quiz::QuizKind kind : {quiz::QuizKind::Reading, quiz::QuizKind::Writing}) {
+        const quiz::RowQuestion asked = quiz::rowQuestion(table, row, kind, true);
+        const std::vector<std::string> sheet =
+            quiz::composeQuizSheet({row}, kind, true, table, true);
+        for (const std::size_t at : {std::size_t{4}, sheet.size() - 2}) {
+            const std::optional<quiz::SentenceLine> read = quiz::readSentenceLine(sheet[at]);
+            // A sentence or a reading that holds the sheet's own brackets,
+            // or an answer holding a '[', may read otherwise or not at all;
+            // any other must come back as composed.
+            const std::string& q = asked.question;
+            if (q.find(quiz::TargetOpen) != q.rfind(quiz::TargetOpen) ||
+                q.find(quiz::TargetClose) != q.rfind(quiz::TargetClose) ||
+                asked.answer.find('[') != std::string::npos)
+                continue;
+            check(read.has_value(), "a composed sentence line does not read back");
+            const std::string again = read->before + std::string(quiz::TargetOpen) + read->target +
+                                      std::string(quiz::TargetClose) + read->after;
+            check(asked.question.rfind(again, 0) == 0, "a sentence line reads back otherwise");
+        }
+    }
+}
+
 // Checks every data cell and the count against the CP932 text the import
 // went through: each of its lines' first two fields over what the row held
 // (no text on a failure: the table as held, the count unchanged). Then puts
 // the touched rows back.
-void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932) {
+void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932,
+                     const std::vector<bool>& lacking = {}) {
     if (countNow < 0)
         countNow = table.DataCount();
     // cell() hands out references into the table, which stay put for its
@@ -163,6 +222,7 @@ void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932) {
         check(*cells[2 * row] == kanji, "wrong kanji cell");
         check(*cells[2 * row + 1] == reading, "wrong reading cell");
         count += !kanji.empty() - !held[2 * row].empty();
+        checkSentence(table, static_cast<int>(row), fields, lacking);
     }
     // Rows after the last line hold what they held. The few held rows are
     // compared in full; the others hold nothing, so the sizes of their
@@ -171,7 +231,8 @@ void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932) {
     for (const HeldRow& h : Held) {
         const auto row = static_cast<std::size_t>(h.row);
         if (row > lines)
-            check(*cells[2 * row] == h.kanji && *cells[2 * row + 1] == h.reading,
+            check(*cells[2 * row] == h.kanji && *cells[2 * row + 1] == h.reading &&
+                      table.sentence(h.row) == h.sentence,
                   "a row after the last line changed");
     }
     check(!readingSizesDiffer(table, lines + 1, WordTable::RowCount),
@@ -188,6 +249,7 @@ void checkAndRestore(WordTable& table, std::optional<std::string_view> cp932) {
         const int row = static_cast<int>(k + 1);
         table.setCell(WordTable::KanjiCol, row, held[2 * row]);
         table.setCell(WordTable::ReadingCol, row, held[2 * row + 1]);
+        table.setSentence(row, heldSentence(static_cast<std::size_t>(row)));
     }
     countNow = table.DataCount();
 }
@@ -316,13 +378,24 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
             lacking = true;
         }
     }
+    // Lines whose third field held such a character.
+    std::vector<bool> thirdLacking;
+    if (lacking) {
+        for (const std::u32string_view line : wordlist::splitLines(decoded.text, MaxLines)) {
+            const auto fields = wordlist::splitFields(line, 3);
+            thirdLacking.push_back(fields.size() >= 3 &&
+                                   std::any_of(fields[2].begin(), fields[2].end(),
+                                               [](char32_t c) { return !cp932Has(c); }));
+        }
+    }
     if (error) {
         check(lacking && !cp932Has(lackingChar), "refused a character CP932 has");
         check(error->find("は Shift_JIS で表せません") != std::string::npos, "wrong refusal");
         const auto lines = wordlist::splitLines(decoded.text, MaxLines);
         check(lackingLine >= 1 && lackingLine <= lines.size(), "refusal names no kept line");
         auto fields = wordlist::splitFields(lines[lackingLine - 1]);
-        fields.resize(std::min<std::size_t>(fields.size(), 2));
+        // The third field counts when it was refused as a sentence.
+        fields.resize(std::min<std::size_t>(fields.size(), 3));
         check(std::any_of(fields.begin(), fields.end(),
                           [&](const std::u32string& f) {
                               return f.find(lackingChar) != std::u32string::npos;
@@ -331,7 +404,7 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
         checkAndRestore(table, std::nullopt);
         return;
     }
-    checkAndRestore(table, text::encodeCp932(encodable));
+    checkAndRestore(table, text::encodeCp932(encodable), thirdLacking);
 }
 
 void fuzzCodec(std::string_view bytes) {
@@ -357,6 +430,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzReading(text, chunk, maxLines);
     fuzzImport(text, chunk);
     fuzzCodec(text);
+    // Any line as a teacher might have edited it: read, never a crash.
+    for (const std::string_view line : wordlist::splitLines(text, 64)) {
+        if (const std::optional<quiz::SentenceLine> read = quiz::readSentenceLine(line))
+            check(read->before.size() + read->target.size() + read->after.size() <= line.size(),
+                  "a sentence line read more than it holds");
+    }
     for (const bool bigEndian : {false, true}) {
         const auto order = bigEndian ? text::ByteOrder::BigEndian : text::ByteOrder::LittleEndian;
         checkDecoded(text, text::decodeUtf16(text, order), true, bigEndian);

@@ -5,7 +5,10 @@
 // The first byte chooses the paper, its orientation and the quiz kind; the
 // rest is the text in CP932, lines ending at LF (a CR before it dropped).
 
+#include "layout/ColumnCells.h"
 #include "layout/HandForms.h"
+#include "layout/Okurigana.h"
+#include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
 
@@ -20,11 +23,16 @@ namespace {
 
 using namespace sorivan::layout;
 
+// Characters placed: half-width kana set full-width, a sound mark joined.
 std::size_t visible(std::u32string_view text) {
     std::size_t n = 0;
-    for (const char32_t c : text)
+    for (const char32_t c : fullWidthKana(text))
         n += isSheetSpace(c) ? 0 : 1;
     return n;
+}
+
+bool known(const SheetQuestion& q) {
+    return q.answer && visible(*q.answer) > 0;
 }
 
 bool inside(const Rect& r, const Rect& area) {
@@ -71,16 +79,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const SheetStructure sheet = readSheetStructure(lines);
     const PlacedSheet placed = layOutVertical(sheet, kind, page, HandForms());
+    // Pens reach half their width past a line: the layout keeps this margin.
+    constexpr double m = SheetLengths::PenMargin;
+    const Rect area{page.printable.x + m, page.printable.y + m, page.printable.width - 2 * m,
+                    page.printable.height - 2 * m};
 
     // What each part must show, counted in characters.
     std::size_t questions = 0;
     std::size_t key = 0;
     for (const SheetEntry& e : sheet.entries) {
         if (e.kind == SheetEntry::Kind::Question) {
-            const std::size_t shown = visible(e.question.number) + visible(e.question.text);
+            const SheetQuestion& q = e.question;
+            std::size_t shown = visible(q.number) + visible(q.text);
+            std::size_t answer = known(q) ? visible(*q.answer) : 0;
+            // A written answer's kana printed in place on both pages, its
+            // reading beside the squares without them.
+            if (kind == sorivan::quiz::QuizKind::Writing && known(q)) {
+                const AnswerParts parts = splitAnswer(*q.answer, q.text);
+                std::size_t kana = 0;
+                for (const AnswerPiece& piece : parts.pieces)
+                    kana += piece.square ? 0 : 1;
+                shown = visible(q.number) + visible(parts.ruby) + kana;
+                answer -= kana;
+            }
             questions += shown;
             if (sheet.answerHeading)
-                key += shown + (e.question.answer ? visible(*e.question.answer) : 0);
+                key += shown + answer;
         } else {
             questions += visible(e.text);
         }
@@ -93,16 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t placedKey = 0;
     for (std::size_t p = 0; p < placed.pages.size(); ++p) {
         for (const PlacedGlyph& g : placed.pages[p].glyphs) {
-            if (!inside(g.cell, page.printable))
+            if (!inside(g.cell, area))
                 std::fprintf(stderr, "page %zu: U+%04X at %.2f %.2f, %.2f x %.2f\n", p,
                              static_cast<unsigned>(g.text[0]), g.cell.x, g.cell.y, g.cell.width,
                              g.cell.height);
-            check(inside(g.cell, page.printable), "a glyph outside the printable area");
+            check(inside(g.cell, area), "a glyph outside the printable area");
             if (g.role != PlacedGlyph::Role::Fixed)
                 (p < placed.questionPages ? placedQuestions : placedKey) += g.text.size();
         }
         for (const PlacedBox& b : placed.pages[p].boxes)
-            check(inside(b.rect, page.printable), "a box outside the printable area");
+            check(inside(b.rect, area), "a box outside the printable area");
     }
     check(placedQuestions == questions, "a character of the questions not placed once");
     check(placedKey == key, "a character of the key not placed once");

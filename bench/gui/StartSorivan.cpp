@@ -2,8 +2,8 @@
 // that list is loaded before the window is shown.
 
 #include "Shown.h"
-#include "windows/Unit1.h"
 #include "app/ApplicationSetup.h"
+#include "windows/Unit1.h"
 
 #include <QApplication>
 

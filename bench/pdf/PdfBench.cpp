@@ -3,10 +3,10 @@
 // QPainter::drawText of each line onto a QPdfWriter, page after page.
 
 #include "BenchTable.h"
+#include "files/QtCp932.h"
 #include "options/FontSubstitutes.h"
 #include "pages/PainterSurface.h"
 #include "pages/PdfSurface.h"
-#include "files/QtCp932.h"
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
 #include "quiz/QuestionPicker.h"

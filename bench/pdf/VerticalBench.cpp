@@ -8,12 +8,13 @@
 // --toggle-collect (bench/pdf/count-instructions).
 
 #include "BenchTable.h"
+#include "files/QtCp932.h"
 #include "layout/PlacedSheet.h"
 #include "options/FontSubstitutes.h"
-#include "files/QtCp932.h"
-#include "pages/QuizText.h"
 #include "options/SheetOptions.h"
+#include "pages/QuizText.h"
 #include "pages/SheetPages.h"
+#include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
@@ -58,7 +59,8 @@ sorivanClassSet(const std::vector<output::SheetSource>& sheets) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        output::SheetPages::writePdf(writer, sheets, Options);
+        sorivan::output::SheetPdf::write(writer, sheets, sorivan::output::SheetPages::defaultFont(),
+                                         Options);
     }
     return static_cast<std::size_t>(bytes.size());
 }

@@ -3,14 +3,14 @@
 // PDF of the same pages that "PDF保存…" writes.
 
 #include "BenchTable.h"
-#include "windows/PreviewWindow.h"
-#include "options/FontSubstitutes.h"
 #include "files/QtCp932.h"
-#include "pages/QuizText.h"
+#include "options/FontSubstitutes.h"
 #include "options/SheetSettings.h"
+#include "pages/QuizText.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
+#include "windows/PreviewWindow.h"
 #include "wordlist/WordTable.h"
 
 #include <QApplication>

@@ -53,7 +53,7 @@ BENCHMARK(pickOnly)->Arg(10)->Arg(1999)->Unit(benchmark::kMicrosecond);
 void pickFromAPool(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
     const auto pool = sorivan::quiz::QuestionPool::ofBlocks(
-        {{WordTable::FirstDataRow, WordTable::LastDataRow}}, WordTable::LastDataRow);
+        {{WordTable::FirstDataRow, WordTable::LastDataRow}}, *fullTable());
     sorivan::quiz::RandomGenerator random;
     for (auto _ : state) {
         auto pick = sorivan::quiz::pickQuestions(random, count, WordTable::LastDataRow, pool);

@@ -1,7 +1,7 @@
-// Import speed: a full word list, line and field cutting against a bare
-// memchr scan, and a 200 MB file against its first 2000 lines, each in CP932
-// and, for the files, in UTF-8 and UTF-16 too. The files are written to a
-// temporary folder at start and removed at the end.
+// Import speed: a full word list, also with a sentence a line, line and
+// field cutting against a bare memchr scan, and a 200 MB file against its
+// first 2000 lines, each in CP932 and, for the files, in UTF-8 and UTF-16 too. The files are
+// written to a temporary folder at start and removed at the end.
 
 #include "wordlist/WordListImportDetail.h"
 #include "wordlist/WordTable.h"
@@ -129,6 +129,29 @@ void importFullList(benchmark::State& state) {
     importFile(state, cp932Files.fullList);
 }
 BENCHMARK(importFullList)->Unit(benchmark::kMicrosecond);
+
+// The same list with a third field on every line, the word in it: each
+// line's sentence judged and kept. Against importFullList, the sentences' cost.
+void importSentenceList(benchmark::State& state) {
+    static const fs::path path = [] {
+        std::string text;
+        for (int n = 1; n <= 1999; ++n) {
+            std::string l = line(n);
+            l.resize(l.size() - 2); // the CR LF
+            // ",今日は" + the word + "を引いて調べた。"
+            l += ",\x8d\xa1\x93\xfa\x82\xcd\x8a\xbf\x8e\x9a\x8e\xab\x8f\x91" + std::to_string(n) +
+                 "\x82\xf0\x88\xf8\x82\xa2\x82\xc4\x92\xb2\x82\xd7\x82\xbd\x81\x42\r\n";
+            text += l;
+        }
+        const fs::path file = benchDir / "sentences-cp932.csv";
+        writeFile(file, text);
+        return file;
+    }();
+    importFile(state, path);
+    state.counters["sentences"] = static_cast<double>(
+        sorivan::wordlist::importWordList(*std::make_unique<WordTable>(), path).sentences);
+}
+BENCHMARK(importSentenceList)->Unit(benchmark::kMicrosecond);
 
 void importBigFile(benchmark::State& state) {
     importFile(state, cp932Files.big);

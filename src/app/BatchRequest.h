@@ -10,9 +10,10 @@
 namespace sorivan::app {
 
 struct BatchRequest {
-    int count = 0;        // questions in each quiz
-    bool writing = false; // 書き取り rather than 読み取り
-    bool answers = true;  // 解答つき
+    int count = 0;         // questions in each quiz
+    bool writing = false;  // 書き取り rather than 読み取り
+    bool answers = true;   // 解答つき
+    bool sentences = true; // rows with an example sentence asked in it
     int quizzes = 1;
     QString output;   // ".pdf": one PDF; otherwise text, ".txt" made by the saving rule
     QString wordList; // the file the import reads

@@ -18,6 +18,7 @@ struct Options {
     QCommandLineOption count{QStringLiteral("count"), QString(), QStringLiteral("N")};
     QCommandLineOption writing{QStringLiteral("writing")};
     QCommandLineOption noAnswers{QStringLiteral("no-answers")};
+    QCommandLineOption noSentences{QStringLiteral("no-sentences")};
     QCommandLineOption quizzes{QStringLiteral("quizzes"), QString(), QStringLiteral("K")};
     QCommandLineOption output{QStringLiteral("output"), QString(), QStringLiteral("PATH")};
     QCommandLineOption layout{QStringLiteral("layout"), QString(), QStringLiteral("LAYOUT")};
@@ -193,6 +194,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
     parser.addOptions({o.layout, o.paper, o.orientation, o.font});
     parser.addOption(o.rows);
+    parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
 
     CommandLine line;
@@ -224,7 +226,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                        parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
                        parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
                        parser.isSet(o.paper) || parser.isSet(o.orientation) ||
-                       parser.isSet(o.font) || parser.isSet(o.missed) || parser.isSet(o.noHistory);
+                       parser.isSet(o.font) || parser.isSet(o.noSentences) ||
+                       parser.isSet(o.missed) || parser.isSet(o.noHistory);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -260,6 +263,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return refuse(why);
     request.writing = parser.isSet(o.writing);
     request.answers = !parser.isSet(o.noAnswers);
+    request.sentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
     request.keepHistory = !parser.isSet(o.noHistory);
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
@@ -272,6 +276,7 @@ QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
+        "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "               [--missed] [--no-history] --output PATH WORDLIST\n"
@@ -302,11 +307,15 @@ QString CommandLine::helpText() {
                "  --count N      questions in each quiz, 1 to 1999 / 問題数\n"
                "  --writing      a writing quiz (書き取り); a reading quiz (読み取り) otherwise\n"
                "  --no-answers   no answer section / 解答なし (解答つき is the default)\n"
+               "  --no-sentences every question by its word alone, as if the list had no\n"
+               "                 sentences / 例文を使わない; by default a row whose third field\n"
+               "                 is its example sentence is asked in it, the target marked\n"
+               "                 〔 〕 on the text sheet (例文で出題)\n"
                "  --quizzes K    how many quizzes, 1 by default / 作る問題用紙の数\n"
                "  --rows LIST    draw only from these rows of the word list, counted from 1 as\n"
                "                 the grid numbers them: 41-60, or 1-10,31-40,55 / 出題範囲;\n"
-               "                 rows past the list's last item are left out, and none left\n"
-               "                 is an error (exit status 1)\n"
+               "                 rows without a word are left out, and none left is an\n"
+               "                 error (exit status 1)\n"
                "  --output PATH  where the quizzes go / 書き出し先:\n"
                "                 PATH ending in .pdf: one A4 PDF, each quiz from a new page;\n"
                "                 any other PATH: Shift_JIS text with CR LF as 保存 writes it, the\n"
@@ -318,7 +327,7 @@ QString CommandLine::helpText() {
                "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
-               "                 Klee One, when installed / 縦書きの書体\n"
+               "                 Klee One, when installed, in any case / 縦書きの書体\n"
                "  --missed       draw only from the words missed the last time a recorded\n"
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"

@@ -2,12 +2,14 @@
 
 #include "files/LocalPath.h"
 #include "files/PendingFiles.h"
+#include "files/QtCp932.h"
 #include "files/QuizFile.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryWords.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
+#include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
@@ -18,8 +20,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 
@@ -27,22 +33,114 @@ namespace sorivan::app {
 
 namespace {
 
+// The file a save through path lands in: where a link points, even to a
+// file not there yet.
+QString savedFile(const QString& path) {
+    QFileInfo info(path);
+    // A loop of links ends somewhere; the write through it fails on its own.
+    for (int hops = 0; !info.exists() && info.isSymLink() && hops < 40; ++hops)
+        info.setFile(info.symLinkTarget());
+    if (info.exists())
+        return info.canonicalFilePath();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+// The first of paths that is the same file as one before it, with that one;
+// -1 when they are all different files.
+std::pair<qsizetype, qsizetype> firstSameFile(const QStringList& paths) {
+    std::map<QString, qsizetype> names;
+    std::map<std::pair<dev_t, ino_t>, qsizetype> files;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        // Only a path without a file name repeats; writing to it fails anyway.
+        if (i > 0 && paths[i] == paths[i - 1])
+            continue;
+        if (const auto [at, added] = names.emplace(savedFile(paths[i]), i); !added)
+            return {at->second, i};
+        struct stat info {};
+        if (::stat(QFile::encodeName(paths[i]).constData(), &info) == 0)
+            if (const auto [at, added] = files.emplace(std::pair{info.st_dev, info.st_ino}, i);
+                !added)
+                return {at->second, i};
+    }
+    return {-1, -1};
+}
+
+// The words of one quiz: the rows drawn and the cells its sheet shows.
+struct DrawnWords {
+    const wordlist::WordTable& table;
+    const std::vector<int>& rows;
+    quiz::QuizKind kind;
+    bool answers;
+};
+
+// Why the first cell of the sheet's words that face cannot draw fails, told
+// by the word list's line (row N of the table is line N of the list);
+// empty when each cell alone can be drawn.
+QString cellThatCannotBeDrawn(const DrawnWords& words, const QFont& face) {
+    using wordlist::WordTable;
+    const bool reading = words.kind == quiz::QuizKind::Reading;
+    std::vector<int> columns{reading ? WordTable::KanjiCol : WordTable::ReadingCol};
+    if (words.answers)
+        columns.push_back(reading ? WordTable::ReadingCol : WordTable::KanjiCol);
+    // The questions come first on the sheet, then the answers.
+    for (const int column : columns) {
+        for (const int row : words.rows) {
+            try {
+                output::QuizText::printableLines(output::toQString(words.table.cell(column, row)),
+                                                 face);
+            } catch (const std::runtime_error& cell) {
+                // The cell alone is a text of one line.
+                static const QRegularExpression firstLine(QStringLiteral("^1 行目"));
+                return QString::fromUtf8(cell.what())
+                    .replace(firstLine, QStringLiteral("単語リストの %1 行目").arg(row));
+            }
+        }
+    }
+    return {};
+}
+
+// A sheet that cannot be drawn, told by the word list's line rather than the
+// sheet's, with the quiz's number when there are several.
+std::runtime_error cannotDraw(const std::runtime_error& error, const DrawnWords& words,
+                              const QFont& face, int quiz, int quizzes) {
+    QString message = cellThatCannotBeDrawn(words, face);
+    if (message.isEmpty())
+        message = QString::fromUtf8(error.what());
+    if (quizzes > 1)
+        message += QStringLiteral("（%1 番目の問題用紙）").arg(quiz + 1);
+    return std::runtime_error(message.toStdString());
+}
+
+// The installed face of that name, in any case, that can draw the sheet's
+// kana and kanji itself; empty when there is none. A face without them
+// would draw boxes, or another face in their place.
+QString japaneseFace(const QString& family) {
+    for (const QString& installed : QFontDatabase::families()) {
+        if (installed.compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        const QRawFont face = QRawFont::fromFont(QFont(installed));
+        for (const char16_t c : std::u16string_view(u"あア漢名前"))
+            if (!face.supportsCharacter(QChar(c)))
+                return {};
+        return installed;
+    }
+    return {};
+}
+
 bool wantsPdf(const QString& output) {
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
-// --rows cut to the list's items as the window cuts a selection. With no
-// items at all the quiz's own refusal says so.
-quiz::QuestionPool poolOf(const BatchRequest& request, int dataCount) {
+// --rows cut to the rows that hold a word, as the window cuts a selection.
+// With no items at all the quiz's own refusal says so.
+quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable& table) {
     if (request.rows.empty())
         return {};
-    const quiz::QuestionPool pool = quiz::QuestionPool::ofBlocks(request.rows, dataCount);
-    if (pool.rows().empty() && dataCount > 0)
+    const quiz::QuestionPool pool = quiz::QuestionPool::ofBlocks(request.rows, table);
+    if (pool.rows().empty() && table.DataCount() > 0)
         throw std::runtime_error(
-            QStringLiteral("--rows %1: none of these rows is in the word list, "
-                           "which has rows 1 to %2")
+            QStringLiteral("--rows %1: none of these rows holds a word of the word list")
                 .arg(request.rowList)
-                .arg(dataCount)
                 .toStdString());
     return pool;
 }
@@ -57,7 +155,7 @@ quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::Wo
             rows.push_back(row);
     if (rows.empty())
         throw std::runtime_error("--missed: 前回間違えた語が単語リストにありません");
-    return quiz::QuestionPool::ofRows(std::move(rows), table.DataCount());
+    return quiz::QuestionPool::ofRows(std::move(rows), table);
 }
 
 // None when the history fails; keeping tells why afterwards.
@@ -101,22 +199,31 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
     return paths;
 }
 
-void QuizBatch::run(const BatchRequest& request) {
+void QuizBatch::run(const BatchRequest& given) {
     using namespace sorivan::quiz;
+    BatchRequest request = given;
     // Another face would be drawn instead of the one asked for.
-    if (!request.sheet.family.isEmpty() &&
-        !QFontDatabase::families().contains(request.sheet.family))
-        throw std::runtime_error(
-            QStringLiteral("フォント「%1」がありません").arg(request.sheet.family).toStdString());
+    if (!request.sheet.family.isEmpty()) {
+        const QString face = japaneseFace(request.sheet.family);
+        if (face.isEmpty())
+            throw std::runtime_error(QStringLiteral("フォント「%1」がありません")
+                                         .arg(request.sheet.family)
+                                         .toStdString());
+        request.sheet.family = face;
+    }
     using output::QuizFile;
     using output::QuizText;
     const QStringList paths = outputPaths(request);
     refuseOutputs(request, paths);
     wordlist::WordTable table;
     table.initialise();
-    wordlist::importWordList(table, output::localPath(request.wordList));
+    const wordlist::ImportReport report =
+        wordlist::importWordList(table, output::localPath(request.wordList));
+    // The window's box after a load, as a note: the batch goes on as the load does.
+    if (report.hasDoubtfulRows() && request.sentences)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
     history::HistoryFile history;
-    QuestionPool pool = poolOf(request, table.DataCount());
+    QuestionPool pool = poolOf(request, table);
     if (request.missed)
         pool = missedPool(pool, table, history);
     std::vector<std::vector<int>> asked;
@@ -124,26 +231,39 @@ void QuizBatch::run(const BatchRequest& request) {
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers};
+    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
+    std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
-        const MadeQuiz made = makeQuiz(quiz, table, random, pool);
+        MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
         if (request.keepHistory)
             asked.push_back(made.rows);
-        return QuizText::asSaved(made.lines);
+        drawn = std::move(made.rows);
+        return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
     // made before any file is opened, so that a quiz that cannot be made is
     // the error shown.
-    QString first = next();
-    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, QString()) : next(); };
+    output::SheetSource first = next();
+    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, {}) : next(); };
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions& options = request.sheet;
-        output::SheetDrawing::check({first, kind}, font, options);
+        const QFont face = options.layout == output::SheetLayout::Vertical
+                               ? output::VerticalFont::face(options.family)
+                               : font;
+        const auto told = [&](const std::runtime_error& error, int k) {
+            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k,
+                              request.quizzes);
+        };
+        try {
+            output::SheetDrawing::check({first}, font, options);
+        } catch (const std::runtime_error& error) {
+            throw told(error, 0);
+        }
         output::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
@@ -152,19 +272,24 @@ void QuizBatch::run(const BatchRequest& request) {
             request.keepHistory && options.layout == output::SheetLayout::Vertical;
         std::vector<std::optional<std::int64_t>> numbers;
         for (int k = 0; k < request.quizzes; ++k) {
-            QString text = quizText(k);
+            output::SheetSource sheet = quizText(k);
             numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
-            pdf.add({std::move(text), kind, numbers.back()});
+            sheet.number = numbers.back();
+            try {
+                pdf.add(sheet);
+            } catch (const std::runtime_error& error) {
+                throw told(error, k);
+            }
         }
         pdf.finish();
         files.commit();
         keepQuizzes(history, request, table, asked, numbers);
         return;
     }
-    QuizFile::encode(first); // refuses before any file is opened
+    QuizFile::encode(first.text); // refuses before any file is opened
     output::PendingFiles files(paths);
     for (int k = 0; k < request.quizzes; ++k) {
-        const std::string bytes = QuizFile::encode(quizText(k));
+        const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();
@@ -177,6 +302,12 @@ void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& pa
         throw std::runtime_error(QStringLiteral("%1 はフォルダなので書き出せません")
                                      .arg(QDir::toNativeSeparators(request.output))
                                      .toStdString());
+    if (const auto [first, second] = firstSameFile(paths); first >= 0)
+        throw std::runtime_error(
+            QStringLiteral("ファイル %1 と %2 は同じファイルなので書き出せません")
+                .arg(QDir::toNativeSeparators(paths[first]),
+                     QDir::toNativeSeparators(paths[second]))
+                .toStdString());
     struct stat list {};
     if (::stat(QFile::encodeName(request.wordList).constData(), &list) != 0)
         return; // the import says why it can't be read

@@ -23,7 +23,8 @@ public:
 
 private:
     // Refuses, before anything is read or written, an output that names a
-    // folder and any output file that is the word list itself (by any name).
+    // folder, any output file that is the word list itself (by any name), and
+    // two output files that are one file, where a quiz would overwrite another.
     static void refuseOutputs(const BatchRequest& request, const QStringList& paths);
 };
 

@@ -24,7 +24,7 @@ std::vector<Question> questionsOf(const WordTable& table, const std::vector<int>
     for (const int row : rows)
         questions.push_back({utf8Of(table.cell(WordTable::KanjiCol, row)),
                              utf8Of(table.cell(WordTable::ReadingCol, row)),
-                             {}});
+                             utf8Of(table.sentence(row))});
     return questions;
 }
 

@@ -24,7 +24,7 @@ public:
 struct Question {
     std::string word;
     std::string reading;
-    std::string sentence; // empty while lists carry none
+    std::string sentence; // the row's example sentence as its list wrote it; empty for none
     bool operator==(const Question&) const = default;
 };
 

@@ -1,41 +1,26 @@
 #pragma once
-// The quiz text as it stands, read back into the parts a fresh sheet has:
-// title, name line, questions, answer heading, answers. Whatever else the
-// teacher typed stays as notes where it stands, so nothing is dropped.
+// The vertical sheet's input: the quiz text as the sheet format reads it.
 
-#include <optional>
+#include "quiz/SheetFormat.h"
+
 #include <string>
 #include <vector>
 
 namespace sorivan::layout {
 
-struct SheetQuestion {
-    std::u32string number; // the digits as written
-    std::u32string text;   // may be empty (an empty cell)
-    // From the answer line with the same number and question; none when no
-    // such line exists.
-    std::optional<std::u32string> answer;
-};
+using quiz::SheetEntry;
+using quiz::SheetQuestion;
+using quiz::SheetStructure;
 
-struct SheetEntry {
-    enum class Kind { Title, NameBox, Question, Note };
-    Kind kind = Kind::Note;
-    std::u32string text; // Title, Note: the line without its outer spaces
-    SheetQuestion question;
-};
+// Lines in CP932 without line ends, as the view holds them, with the quiz
+// they were made from when it is known.
+inline SheetStructure readSheetStructure(const std::vector<std::string>& lines,
+                                         const std::vector<quiz::QuizItem>& made = {}) {
+    return quiz::SheetFormat::parse(lines, made);
+}
 
-struct SheetStructure {
-    // The lines before the answer heading, in order; empty lines left out.
-    std::vector<SheetEntry> entries;
-    bool answerHeading = false;
-    // After the heading: the lines that gave no question its answer.
-    std::vector<std::u32string> answerNotes;
-};
-
-// Lines in CP932 without line ends, as the view holds them.
-SheetStructure readSheetStructure(const std::vector<std::string>& lines);
-
-// U+0020, U+3000 and TAB: what separates, never placed.
-bool isSheetSpace(char32_t c);
+inline bool isSheetSpace(char32_t c) {
+    return quiz::SheetFormat::isSpace(c);
+}
 
 } // namespace sorivan::layout

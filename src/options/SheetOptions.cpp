@@ -15,8 +15,7 @@ SheetOptions SheetOptions::forLayout(SheetLayout layout) {
 }
 
 QPageLayout SheetOptions::pageLayout() const {
-    return QPageLayout(pageSize(paper), orientation, printerMargins(),
-                       QPageLayout::Millimeter);
+    return QPageLayout(pageSize(paper), orientation, printerMargins(), QPageLayout::Millimeter);
 }
 
 QMarginsF printerMargins() {

@@ -1,15 +1,36 @@
 #include "options/SheetSettings.h"
 
+#include <QFile>
 #include <QSettings>
+#include <optional>
 
 namespace sorivan::output {
+
+namespace {
+
+// Qt parses a settings file once a process and hands the next QSettings
+// what it parsed without the error, which a store would then write over
+// the file it could not read: its bytes are remembered, and a file that
+// still holds them is left alone.
+std::optional<QByteArray> unreadableBytes;
+
+std::optional<QByteArray> bytesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
 
 SheetOptions SheetSettings::load() {
     // sorivan/sorivan.conf under the XDG config folder.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("sorivan"),
                        QStringLiteral("sorivan"));
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() != QSettings::NoError) {
+        unreadableBytes = bytesOf(settings.fileName());
         return SheetOptions{};
+    }
     settings.beginGroup(QStringLiteral("preview"));
     const bool vertical =
         settings.value(QStringLiteral("layout")).toString() == QLatin1String("vertical");
@@ -34,7 +55,8 @@ void SheetSettings::store(const SheetOptions& options) {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("sorivan"),
                        QStringLiteral("sorivan"));
     // A file that could not be read is left as it is rather than replaced.
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() != QSettings::NoError ||
+        (unreadableBytes && bytesOf(settings.fileName()) == unreadableBytes))
         return;
     settings.beginGroup(QStringLiteral("preview"));
     settings.setValue(QStringLiteral("layout"), options.layout == SheetLayout::Vertical

@@ -1,60 +1,109 @@
 #include "pages/SheetDrawing.h"
 
+#include "pages/PainterSurface.h"
+#include "pages/QuizNumberMark.h"
 #include "pages/QuizText.h"
-#include "pages/VerticalFont.h"
+#include "pages/SheetPages.h"
 #include "quiz/QuizSheet.h"
 
-#include <stdexcept>
+#include <iterator>
 
 namespace sorivan::output {
 
 namespace {
 
-// The vertical sheet is placed page by page, not written line by line.
-[[noreturn]] void notLineByLine() {
-    throw std::logic_error("the vertical sheet is drawn by SheetPages");
+void append(std::vector<SheetPage>& to, std::vector<print::TextPage> pages) {
+    to.insert(to.end(), std::make_move_iterator(pages.begin()),
+              std::make_move_iterator(pages.end()));
 }
 
 } // namespace
 
-SheetDrawing::SheetDrawing(print::PrintSurface& surface, const QFont& font,
+SheetDrawing::SheetDrawing(PainterSurface& surface, const QPageLayout& page, const QFont& font,
                            const SheetOptions& options)
-    : device_(surface), font_(font), options_(options) {
-    device_.open();
+    : surface_(surface), page_(page), font_(font), options_(options), recorder_(surface),
+      lines_(recorder_) {
+    if (options_.layout == SheetLayout::Vertical)
+        vertical_.emplace(options_.family);
+    else
+        lines_.open();
 }
 
-void SheetDrawing::check(const SheetSource& sheet, const QFont& font, const SheetOptions& options) {
-    QuizText::printableLines(sheet.text, options.layout == SheetLayout::Vertical
-                                             ? VerticalFont::face(options.family)
-                                             : font);
+// A job begun and not finished failed half way: the surface cancels it.
+SheetDrawing::~SheetDrawing() = default;
+
+void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& font,
+                         const SheetOptions& options) {
+    const QFont checked =
+        options.layout == SheetLayout::Vertical ? VerticalFont::face(options.family) : font;
+    for (const SheetSource& sheet : sheets)
+        QuizText::printableLines(sheet.text, checked);
 }
 
-void SheetDrawing::draw(const SheetSource& sheet) {
-    switch (options_.layout) {
-    case SheetLayout::Text:
-        drawText(QuizText::printableLines(sheet.text, font_));
-        break;
-    case SheetLayout::Vertical:
-        notLineByLine();
+std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
+    std::vector<SheetPage> pages;
+    if (vertical_) {
+        std::optional<qint64> number = sheet.number;
+        for (layout::PlacedPage& page :
+             SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
+            pages.emplace_back(VerticalPage{std::move(page), number});
+            number.reset();
+        }
+        return pages;
     }
-    first_ = false;
-}
-
-void SheetDrawing::drawText(const std::vector<std::string>& lines) {
-    if (!first_)
-        device_.beginFreshPage();
+    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font_);
+    if (!firstSheet_)
+        lines_.beginFreshPage();
+    firstSheet_ = false;
     for (const std::string& line : lines) {
         if (options_.answersOnNewPage && quiz::isAnswerHeading(line))
-            device_.beginFreshPage();
-        device_.write(line);
-        device_.write("\r\n");
+            lines_.beginFreshPage();
+        lines_.write(line);
+        lines_.write("\r\n");
+    }
+    // The page being written may still take the next sheet's first lines.
+    append(pages, recorder_.take());
+    return pages;
+}
+
+std::vector<SheetPage> SheetDrawing::rest() {
+    std::vector<SheetPage> pages;
+    if (lines_.isOpen()) {
+        lines_.close();
+        append(pages, recorder_.take());
+    }
+    return pages;
+}
+
+void SheetDrawing::begin() {
+    if (begun_)
+        return;
+    surface_.beginDocument("");
+    begun_ = true;
+}
+
+void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<int>& order) {
+    begin();
+    for (const int n : order) {
+        if (!firstPage_)
+            surface_.newPage();
+        firstPage_ = false;
+        const SheetPage& page = pages[static_cast<std::size_t>(n - 1)];
+        if (const auto* text = std::get_if<print::TextPage>(&page)) {
+            for (const print::TextRun& run : *text)
+                surface_.drawText(run.x, run.y, run.bytes);
+        } else {
+            const VerticalPage& vertical = std::get<VerticalPage>(page);
+            SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
+            if (vertical.number)
+                drawQuizNumber(surface_.painter(), *vertical.number, page_);
+        }
     }
 }
 
 void SheetDrawing::finish() {
-    // A failure before this leaves the job to the device's destructor,
-    // which cancels or ends it.
-    device_.close();
+    begin();
+    surface_.endDocument();
 }
 
 } // namespace sorivan::output

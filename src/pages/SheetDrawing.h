@@ -1,50 +1,82 @@
 #pragma once
-// A quiz's sheets drawn one after another on a surface, each from a new page,
-// in the layout the options give: the one drawing of a sheet that printing,
-// the preview and the PDFs share, whether the sheets come all at once or one
-// at a time.
+// The one drawing of a quiz's sheets: both layouts made into pages for the
+// surface they go to, one sheet after another, each from a new page, and
+// pages drawn on it in any order, whether the device is a printer, a PDF
+// writer or the preview's printer, and whether the sheets come all at once
+// or one at a time.
 
+#include "layout/PlacedSheet.h"
 #include "options/SheetOptions.h"
 #include "pages/SheetPages.h"
+#include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
+#include "print/PageRecorder.h"
 
 #include <QFont>
-#include <string>
+#include <QPageLayout>
+#include <optional>
+#include <variant>
 #include <vector>
-
-namespace sorivan::print {
-class PrintSurface;
-}
 
 namespace sorivan::output {
 
+class PainterSurface;
+
+// A vertical page, with its kept quiz's number when it is its sheet's first.
+struct VerticalPage {
+    layout::PlacedPage placed;
+    std::optional<qint64> number;
+};
+
+// A page of either layout, ready to be drawn.
+using SheetPage = std::variant<print::TextPage, VerticalPage>;
+
 class SheetDrawing {
 public:
-    // Opens the job on surface; the text sheet is drawn in font.
-    SheetDrawing(print::PrintSurface& surface, const QFont& font, const SheetOptions& options);
-    // A job not finished failed half way: it is cancelled.
-    ~SheetDrawing() = default;
+    // Pages for surface, whose device has the page layout given; the text
+    // sheet in font. Nothing is drawn until draw().
+    SheetDrawing(PainterSurface& surface, const QPageLayout& page, const QFont& font,
+                 const SheetOptions& options);
+    ~SheetDrawing();
     SheetDrawing(const SheetDrawing&) = delete;
     SheetDrawing& operator=(const SheetDrawing&) = delete;
 
-    // Throws std::runtime_error with the error box's message when the sheet
-    // cannot be drawn in font and the options' layout; checks what draw() does.
-    static void check(const SheetSource& sheet, const QFont& font, const SheetOptions& options);
+    // Throws std::runtime_error with the error box's message when a sheet
+    // cannot be drawn in font and the options' layout: every sheet is
+    // checked here before any is drawn.
+    static void check(const std::vector<SheetSource>& sheets, const QFont& font,
+                      const SheetOptions& options);
 
-    // Draws the sheet from the top of a new page (the first from the first
-    // page). Throws as check() does, or when the surface fails.
-    void draw(const SheetSource& sheet);
+    // Starts the job. A surface measures text as its job's painter does
+    // once begun: a PDF written as it goes is begun first, a print job only
+    // once its pages are known (draw() begins it then).
+    void begin();
 
-    // Ends the job so that the last page comes out.
+    // Adds the sheet from a new page and gives the pages finished so far;
+    // throws as check() does.
+    std::vector<SheetPage> add(const SheetSource& sheet);
+    // The pages left once the last sheet is added.
+    std::vector<SheetPage> rest();
+
+    // Draws pages[n - 1] for each n of order in turn, the first on the job's
+    // first page, the others each on a new one; the job begins with the
+    // first page drawn. Throws when the surface fails.
+    void draw(const std::vector<SheetPage>& pages, const std::vector<int>& order);
+    // Ends the job so that its last page comes out (one blank page when
+    // nothing was drawn).
     void finish();
 
 private:
-    void drawText(const std::vector<std::string>& lines);
-
-    print::LinePrinter device_;
+    PainterSurface& surface_;
+    QPageLayout page_;
     QFont font_;
     SheetOptions options_;
-    bool first_ = true;
+    print::PageRecorder recorder_;
+    print::LinePrinter lines_;
+    std::optional<VerticalFont> vertical_;
+    bool firstSheet_ = true;
+    bool begun_ = false;
+    bool firstPage_ = true;
 };
 
 } // namespace sorivan::output

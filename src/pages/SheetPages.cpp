@@ -3,16 +3,16 @@
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
 #include "pages/QtPrintSurface.h"
-#include "pages/QuizNumberMark.h"
-#include "pages/QuizPrinter.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
-#include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
 #include "print/PageSelection.h"
 
+#include <QPageRanges>
 #include <QPen>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -20,15 +20,6 @@
 namespace sorivan::output {
 
 namespace {
-
-std::vector<layout::PlacedSheet> layOutAll(const std::vector<SheetSource>& sheets,
-                                           const QPageLayout& page, VerticalFont& font) {
-    std::vector<layout::PlacedSheet> all;
-    all.reserve(sheets.size());
-    for (const SheetSource& sheet : sheets)
-        all.push_back(SheetPages::layOutVertical(sheet, page, font));
-    return all;
-}
 
 QPen penOf(double millimetres, const QPageLayout&, double dotsPerMm, const QColor& colour,
            Qt::PenStyle style = Qt::SolidLine) {
@@ -39,53 +30,83 @@ QPen penOf(double millimetres, const QPageLayout&, double dotsPerMm, const QColo
     return pen;
 }
 
+// What the print dialog chose. Copies are left to a printing system that
+// makes them itself, which Qt then asks for them; page range and order are
+// always the program's to honour.
+print::PageSelection::Choice dialogChoice(const QPrinter& printer) {
+    print::PageSelection::Choice choice;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            choice.ranges.emplace_back(range.from, range.to);
+    }
+    choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    if (!printer.supportsMultipleCopies()) {
+        choice.copies = printer.copyCount();
+        choice.collate = printer.collateCopies();
+    }
+    return choice;
+}
+
+// The print dialog hands a range typed into its pages field to CUPS as well
+// ("page-ranges" among the printer's CUPS options, Qt's property 0xfe00);
+// the job already holds only the pages chosen, so CUPS must not pick again.
+void leavePageRangeToUs(QPrinter& printer) {
+    const auto key = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    QPrintEngine* engine = printer.printEngine();
+    QStringList options = engine->property(key).toStringList();
+    bool found = false;
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options[i] == u"page-ranges") {
+            options.remove(i, 2);
+            found = true;
+        } else {
+            i += 2;
+        }
+    }
+    if (found)
+        engine->setProperty(key, options);
+}
+
+// Every page of the sheets, laid out for the printer's job.
+std::vector<SheetPage> allPages(SheetDrawing& drawing, const std::vector<SheetSource>& sheets) {
+    std::vector<SheetPage> pages;
+    for (const SheetSource& sheet : sheets)
+        for (SheetPage& page : drawing.add(sheet))
+            pages.push_back(std::move(page));
+    for (SheetPage& page : drawing.rest())
+        pages.push_back(std::move(page));
+    return pages;
+}
+
 } // namespace
 
+QFont SheetPages::defaultFont() {
+    return QuizText::font();
+}
+
 void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets,
-                       const SheetOptions& options) {
-    if (options.layout == SheetLayout::Vertical) {
-        VerticalFont font(options.family);
-        const QPageLayout page = printer.pageLayout();
-        const std::vector<layout::PlacedSheet> placed = layOutAll(sheets, page, font);
-        std::vector<const layout::PlacedPage*> pages;
-        std::vector<std::optional<qint64>> numbers; // on each sheet's first page
-        for (std::size_t s = 0; s < placed.size(); ++s)
-            for (const layout::PlacedPage& p : placed[s].pages) {
-                numbers.push_back(&p == &placed[s].pages.front() ? sheets[s].number : std::nullopt);
-                pages.push_back(&p);
-            }
-        const std::vector<int> order = print::PageSelection::pagesToPrint(
-            QuizPrinter::dialogChoice(printer), static_cast<int>(pages.size()));
-        if (order.empty())
-            throw std::runtime_error("印刷するページがありません");
-        QtPrintSurface job(printer, QuizText::font());
-        job.beginDocument("");
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i > 0)
-                job.newPage();
-            drawVerticalPage(job.painter(), *pages[static_cast<std::size_t>(order[i] - 1)], page,
-                             font);
-            if (const auto number = numbers[static_cast<std::size_t>(order[i] - 1)])
-                drawQuizNumber(job.painter(), *number, page);
-        }
-        job.endDocument();
-        return;
-    }
-    const QFont font = QuizText::font();
-    // Every text is checked before anything is drawn.
-    for (const SheetSource& sheet : sheets)
-        SheetDrawing::check(sheet, font, options);
-    QtPrintSurface page(printer, font);
-    print::PageSelection surface(page, QuizPrinter::dialogChoice(printer));
-    SheetDrawing drawing(surface, font, options);
-    for (const SheetSource& sheet : sheets)
-        drawing.draw(sheet);
+                       const SheetOptions& options, const QFont& font) {
+    SheetDrawing::check(sheets, font, options);
+    QtPrintSurface job(printer, font);
+    SheetDrawing drawing(job, printer.pageLayout(), font, options);
+    const std::vector<SheetPage> pages = allPages(drawing, sheets);
+    const std::vector<int> order =
+        print::PageSelection::pagesToPrint(dialogChoice(printer), static_cast<int>(pages.size()));
+    // Checked before the job starts: a spooled job, once begun, cannot be
+    // cancelled and would come out as an empty page.
+    if (order.empty())
+        throw std::runtime_error("印刷するページがありません");
+    leavePageRangeToUs(printer);
+    drawing.draw(pages, order);
     drawing.finish();
 }
 
-void SheetPages::writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
-                          const SheetOptions& options) {
-    SheetPdf::write(writer, sheets, QuizText::font(), options);
+int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& sheets,
+                          const SheetOptions& options, const QFont& font) {
+    SheetDrawing::check(sheets, font, options);
+    QtPrintSurface job(printer, font);
+    SheetDrawing drawing(job, printer.pageLayout(), font, options);
+    return static_cast<int>(allPages(drawing, sheets).size());
 }
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
@@ -95,8 +116,8 @@ layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const Q
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
-    return layout::layOutVertical(layout::readSheetStructure(lines), sheet.kind, geometry,
-                                  font.metrics());
+    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
+                                  geometry, font.metrics());
 }
 
 void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,

@@ -6,25 +6,31 @@
 #include "options/SheetOptions.h"
 #include "quiz/QuizSheet.h"
 
+#include <QFont>
 #include <QString>
 #include <optional>
 #include <vector>
 
 class QPageLayout;
 class QPainter;
-class QPdfWriter;
 class QPrinter;
 
 namespace sorivan::output {
 
 class VerticalFont;
 
-// One quiz as a view holds it (edits included), with the kind it was made as.
+// One quiz as a view holds it (edits included), with the kind it was made as
+// and, when known, the questions it was made from.
 struct SheetSource {
+    SheetSource(QString text = {}, quiz::QuizKind kind = quiz::QuizKind::Reading,
+                std::vector<quiz::QuizItem> items = {}, std::optional<qint64> number = {})
+        : text(std::move(text)), kind(kind), items(std::move(items)), number(number) {}
+
     QString text;
     quiz::QuizKind kind = quiz::QuizKind::Reading;
+    std::vector<quiz::QuizItem> items;
     // The kept quiz's number, shown on the vertical sheet only.
-    std::optional<qint64> number = std::nullopt;
+    std::optional<qint64> number;
 };
 
 class SheetPages {
@@ -35,11 +41,15 @@ public:
     // honoured as "印刷" honours them. Throws std::runtime_error with the
     // error box's message when a text cannot be drawn or printing fails.
     static void print(QPrinter& printer, const std::vector<SheetSource>& sheets,
-                      const SheetOptions& options);
+                      const SheetOptions& options, const QFont& font = defaultFont());
 
-    // The same into a PDF on the options' page layout; every page is written.
-    static void writePdf(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
-                         const SheetOptions& options);
+    // How many pages print() would draw on the printer before its range is
+    // applied; throws as print() does for a text that cannot be drawn.
+    static int pageCount(QPrinter& printer, const std::vector<SheetSource>& sheets,
+                         const SheetOptions& options, const QFont& font = defaultFont());
+
+    // The text sheet's font (the quiz view's).
+    static QFont defaultFont();
 
     // One sheet set vertically on the page layout's paper, in the options'
     // face. Throws as print() does for a text that cannot be drawn.

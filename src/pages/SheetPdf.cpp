@@ -1,9 +1,9 @@
 #include "pages/SheetPdf.h"
 
-#include "pages/QuizNumberMark.h"
 #include "pages/SheetPages.h"
 
 #include <QPdfWriter>
+#include <numeric>
 
 namespace sorivan::output {
 
@@ -17,49 +17,33 @@ QPdfWriter& created(QPdfWriter& writer) {
 } // namespace
 
 SheetPdf::SheetPdf(QPdfWriter& writer, const QFont& font, const SheetOptions& options)
-    : options_(options), surface_(created(writer), font, options.pageLayout()) {
-    if (options.layout == SheetLayout::Vertical) {
-        vertical_.emplace(options.family);
-        surface_.beginDocument("");
-    } else {
-        text_.emplace(surface_, font, options);
-    }
+    : surface_(created(writer), font, options.pageLayout()),
+      drawing_(surface_, options.pageLayout(), font, options) {
+    drawing_.begin();
 }
 
 void SheetPdf::write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
                      const SheetOptions& options) {
-    for (const SheetSource& sheet : sheets)
-        SheetDrawing::check(sheet, font, options);
+    SheetDrawing::check(sheets, font, options);
     SheetPdf pdf(writer, font, options);
     for (const SheetSource& sheet : sheets)
         pdf.add(sheet);
     pdf.finish();
 }
 
+void SheetPdf::draw(const std::vector<SheetPage>& pages) {
+    std::vector<int> order(pages.size());
+    std::iota(order.begin(), order.end(), 1);
+    drawing_.draw(pages, order);
+}
+
 void SheetPdf::add(const SheetSource& sheet) {
-    if (text_) {
-        text_->draw(sheet);
-        return;
-    }
-    const QPageLayout page = options_.pageLayout();
-    bool firstOfSheet = true;
-    for (const layout::PlacedPage& placed :
-         SheetPages::layOutVertical(sheet, page, *vertical_).pages) {
-        if (!first_)
-            surface_.newPage();
-        first_ = false;
-        SheetPages::drawVerticalPage(surface_.painter(), placed, page, *vertical_);
-        if (sheet.number && firstOfSheet)
-            drawQuizNumber(surface_.painter(), *sheet.number, page);
-        firstOfSheet = false;
-    }
+    draw(drawing_.add(sheet));
 }
 
 void SheetPdf::finish() {
-    if (text_)
-        text_->finish();
-    else
-        surface_.endDocument();
+    draw(drawing_.rest());
+    drawing_.finish();
 }
 
 } // namespace sorivan::output

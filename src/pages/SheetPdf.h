@@ -4,9 +4,7 @@
 
 #include "pages/PdfSurface.h"
 #include "pages/SheetDrawing.h"
-#include "pages/VerticalFont.h"
 
-#include <optional>
 #include <vector>
 
 class QPdfWriter;
@@ -22,23 +20,20 @@ public:
     SheetPdf& operator=(const SheetPdf&) = delete;
 
     // Every sheet checked, then drawn, each from a new page, and the PDF
-    // ended; throws as SheetDrawing::check and draw do.
+    // ended; throws as SheetDrawing::check and add do.
     static void write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
                       const SheetOptions& options);
 
-    // Draws the sheet from a new page; throws as SheetDrawing::draw does.
+    // Draws the sheet from a new page; throws as SheetDrawing::add does.
     void add(const SheetSource& sheet);
     // Ends the PDF; the writer's device holds all of it once its writes held.
     void finish();
 
 private:
-    SheetOptions options_;
+    void draw(const std::vector<SheetPage>& pages);
+
     PdfSurface surface_;
-    // One of the two: the text sheet goes line by line, the vertical one
-    // page by page.
-    std::optional<SheetDrawing> text_;
-    std::optional<VerticalFont> vertical_;
-    bool first_ = true;
+    SheetDrawing drawing_;
 };
 
 } // namespace sorivan::output

@@ -1,74 +1,8 @@
 #include "print/PageSelection.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace sorivan::print {
-
-PageSelection::PageSelection(PrintSurface& target, Choice choice)
-    : target_(target), choice_(std::move(choice)) {}
-
-void PageSelection::beginDocument(const std::string& name) {
-    pages_.assign(1, {});
-    name_ = name;
-}
-
-void PageSelection::endDocument() {
-    // Pages left blank at the end are never printed, nor counted in a range.
-    while (pages_.size() > 1 && pages_.back().empty())
-        pages_.pop_back();
-    const std::vector<int> pages = pagesToPrint(static_cast<int>(pages_.size()));
-    // Checked before the job starts: a spooled job, once begun, cannot be
-    // cancelled and would come out as an empty page.
-    if (pages.empty())
-        throw std::runtime_error("印刷するページがありません");
-    target_.beginDocument(name_);
-    bool first = true;
-    for (const int page : pages) {
-        if (!first)
-            target_.newPage();
-        first = false;
-        for (const Text& text : pages_[static_cast<std::size_t>(page - 1)])
-            target_.drawText(text.x, text.y, text.bytes);
-    }
-    target_.endDocument();
-}
-
-void PageSelection::abortDocument() noexcept {
-    target_.abortDocument();
-}
-
-void PageSelection::newPage() {
-    pages_.emplace_back();
-}
-
-void PageSelection::drawText(int x, int y, std::string_view text) {
-    pages_.back().push_back({x, y, std::string(text)});
-}
-
-TextExtent PageSelection::measureText(std::string_view text) const {
-    return target_.measureText(text);
-}
-
-int PageSelection::charHeight() const {
-    return target_.charHeight();
-}
-
-int PageSelection::averageCharWidth() const {
-    return target_.averageCharWidth();
-}
-
-int PageSelection::pageWidth() const {
-    return target_.pageWidth();
-}
-
-int PageSelection::pageHeight() const {
-    return target_.pageHeight();
-}
-
-std::vector<int> PageSelection::pagesToPrint(int pageCount) const {
-    return pagesToPrint(choice_, pageCount);
-}
 
 std::vector<int> PageSelection::pagesToPrint(const Choice& choice, int pageCount) {
     const auto inRange = [&choice](int page) {

@@ -15,6 +15,8 @@ const char* refusalMessage(PickRefusal refusal) {
         return "データが読み込まれていません！";
     case PickRefusal::TooMany:
         return "問題数が元データ数を超えています！";
+    case PickRefusal::TooManyForRange:
+        return "問題数が出題範囲の語数を超えています！";
     case PickRefusal::None:
         break;
     }
@@ -26,10 +28,9 @@ PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32
     if (dataCount < 0 || dataCount > wordlist::WordTable::LastDataRow)
         throw std::invalid_argument("item count " + std::to_string(dataCount) +
                                     " does not fit the word table");
-    if (!pool.rows().empty() && pool.rows().back() > dataCount)
-        throw std::invalid_argument("the pool's row " + std::to_string(pool.rows().back()) +
-                                    " lies past the table's " + std::to_string(dataCount) +
-                                    " items");
+    if (!pool.rows().empty() && (pool.rows().front() < wordlist::WordTable::FirstDataRow ||
+                                 pool.rows().back() > wordlist::WordTable::LastDataRow))
+        throw std::invalid_argument("the pool's rows lie outside the table");
 
     PickResult result;
     if (dataCount == 0) {
@@ -38,7 +39,7 @@ PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32
     }
     const int poolSize = pool.size(dataCount);
     if (count > poolSize) {
-        result.refusal = PickRefusal::TooMany;
+        result.refusal = pool.isWholeTable() ? PickRefusal::TooMany : PickRefusal::TooManyForRange;
         return result;
     }
     if (count <= 0)

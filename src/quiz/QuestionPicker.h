@@ -11,9 +11,10 @@ namespace sorivan::quiz {
 class RandomGenerator;
 
 enum class PickRefusal {
-    None,    // the pick list is valid
-    NoData,  // DataCount is 0
-    TooMany, // more questions asked than the pool holds (DataCount for the whole table)
+    None,            // the pick list is valid
+    NoData,          // DataCount is 0
+    TooMany,         // more questions asked than DataCount, drawing from the whole table
+    TooManyForRange, // more questions asked than the chosen rows hold words
 };
 
 // The message the information box shows for a refusal (UTF-8).
@@ -26,8 +27,8 @@ struct PickResult {
 
 // A refusal draws nothing. count <= 0 passes and yields an empty list. Each
 // draw takes a position in the pool, so the whole table draws rows
-// 1..dataCount exactly as it always has. A pool holding a row past
-// dataCount is an error: any change of the table clears the pool.
+// 1..dataCount exactly as it always has. A pool's rows may lie past
+// dataCount (a list with empty rows), never outside the table.
 PickResult pickQuestions(RandomGenerator& random, std::int32_t count, std::int32_t dataCount,
                          const QuestionPool& pool = {});
 

@@ -1,10 +1,14 @@
 #pragma once
-// The rows a quiz draws from: the whole table, rows 1 to DataCount, or rows
-// the user chose, kept in ascending order, each once.
+// The rows a quiz draws from: the whole table, rows 1 to DataCount, or the
+// chosen rows that hold a word wherever they stand, ascending, each once.
 
 #include "quiz/RowList.h"
 
 #include <vector>
+
+namespace sorivan::wordlist {
+class WordTable;
+}
 
 namespace sorivan::quiz {
 
@@ -13,9 +17,11 @@ public:
     // The whole table, however many items it holds.
     QuestionPool() = default;
 
-    // The given rows cut to 1..dataCount, ascending, each once; may be empty.
-    static QuestionPool ofRows(std::vector<int> rows, int dataCount);
-    static QuestionPool ofBlocks(const std::vector<RowBlock>& blocks, int dataCount);
+    // The given rows whose kanji cell is not empty, wherever they stand,
+    // ascending, each once; may be empty.
+    static QuestionPool ofRows(std::vector<int> rows, const wordlist::WordTable& table);
+    static QuestionPool ofBlocks(const std::vector<RowBlock>& blocks,
+                                 const wordlist::WordTable& table);
 
     bool isWholeTable() const { return whole_; }
     // The chosen rows; empty for the whole table.

@@ -22,16 +22,23 @@ struct QuizRequest {
     std::int32_t count = 0; // questions asked for
     QuizKind kind = QuizKind::Reading;
     bool withAnswers = true;
+    // Rows with an example sentence are asked in it; off, every row is
+    // asked by its word alone.
+    bool withSentences = true;
 };
 
 struct MadeQuiz {
     PickRefusal refusal = PickRefusal::None;
     std::vector<std::string> lines; // the sheet; empty when refused
-    std::vector<int> rows;          // the rows asked, in order
+    std::vector<int> rows;          // the rows drawn, in draw order
+    // What the sheet asks, so that a drawing need not read it back from
+    // the text; empty when refused.
+    std::vector<QuizItem> items;
 };
 
 // A refusal draws nothing and leaves the generator as it was. The pool is
-// the rows drawn from; by default the whole table.
+// the rows drawn from; by default the whole table. A pool row without a
+// word is an error: any change of the table clears the pool.
 MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
                   RandomGenerator& random, const QuestionPool& pool = {});
 

@@ -1,5 +1,7 @@
 #pragma once
-// Lays out one quiz as CP932 lines for a monospaced font (widths in bytes).
+// A quiz's rows of the word table as its sheet's questions and lines.
+
+#include "quiz/SheetFormat.h"
 
 #include <string>
 #include <string_view>
@@ -11,17 +13,18 @@ class WordTable;
 
 namespace sorivan::quiz {
 
-enum class QuizKind {
-    Reading, // shows the kanji, asks for the reading
-    Writing, // shows the reading, asks for the kanji
-};
+// The rows' questions and answers for the kind of quiz, in order.
+std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
+                                const wordlist::WordTable& table, bool withSentences = false);
 
-// True for the line that starts a sheet's answers, whatever spaces stand
-// around its text (the teacher may have moved it).
-bool isAnswerHeading(std::string_view line);
-
-// The sheet's lines without line ends, in order.
+// The sheet's lines without line ends, in order. With sentences, a row that
+// has one is asked in it (SentenceQuestion.h), padded as a word is.
 std::vector<std::string> composeQuizSheet(const std::vector<int>& rows, QuizKind kind,
-                                          bool withAnswers, const wordlist::WordTable& table);
+                                          bool withAnswers, const wordlist::WordTable& table,
+                                          bool withSentences = false);
+
+inline bool isAnswerHeading(std::string_view line) {
+    return SheetFormat::isAnswerHeading(line);
+}
 
 } // namespace sorivan::quiz

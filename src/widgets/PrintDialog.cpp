@@ -1,60 +1,45 @@
 #include "widgets/PrintDialog.h"
 
-#include "pages/QuizPrinter.h"
-#include "pages/QuizText.h"
-
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <stdexcept>
 
 namespace sorivan::platform {
 
-namespace {
-
-QPrinterInfo requireDefaultPrinter() {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
+std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& pages,
+                                              const std::optional<QPageLayout>& layout) {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull())
         throw std::runtime_error("デフォルト プリンタが存在しません");
-    return printer;
-}
+    auto printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+    if (layout)
+        printer->setPageLayout(*layout);
+    const int count = std::max(1, pages(*printer));
 
-} // namespace
-
-bool PrintDialog::print(QWidget* parent, const QString& text, const QFont& font) {
-    const QPrinterInfo defaultPrinter = requireDefaultPrinter();
-    const std::vector<std::string> lines = output::QuizText::printableLines(text, font);
-
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(printer.get(), parent);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     // Only what the printing honours: the page range, copies and collation,
     // the printer's own settings, and a PDF file. A current page or a
     // selection has no meaning for the quiz text.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCollateCopies |
-                      QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    output::QuizPrinter::printLines(printer, lines, font);
-    return true;
-}
-
-bool PrintDialog::print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
-                        const output::SheetOptions& options) {
-    QPrinter printer(requireDefaultPrinter(), QPrinter::HighResolution);
-    printer.setPageLayout(options.pageLayout());
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCollateCopies);
+    QAbstractPrintDialog::PrintDialogOptions offered = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintPageRange |
+                                                       QAbstractPrintDialog::PrintCollateCopies;
+    if (!layout)
+        offered |= QAbstractPrintDialog::PrintShowPageSize;
+    dialog.setOptions(offered);
+    // Without the document's pages, as its bounds and as the range it starts
+    // from, the dialog refuses every range typed into its pages field. The
+    // printer still prints all pages unless a range is chosen.
+    dialog.setMinMax(1, count);
+    dialog.setFromTo(1, count);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
+        return nullptr;
     // Another printer chosen in the dialog starts from its own paper.
-    printer.setPageLayout(options.pageLayout());
-    output::SheetPages::print(printer, sheets, options);
-    return true;
+    if (layout)
+        printer->setPageLayout(*layout);
+    return printer;
 }
 
 } // namespace sorivan::platform

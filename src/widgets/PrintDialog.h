@@ -1,30 +1,31 @@
 #pragma once
-// "印刷": the print dialog over the default printer, then the printing.
+// "印刷": the print dialog over the default printer. It leaves the printer
+// set up as the user chose; the window then prints on it.
 
-#include "pages/SheetPages.h"
+#include <QPageLayout>
+#include <functional>
+#include <memory>
+#include <optional>
 
-#include <QString>
-#include <vector>
-
-class QFont;
+class QPrinter;
 class QWidget;
 
 namespace sorivan::platform {
 
 class PrintDialog {
 public:
-    // Asks for a printer (dialog object name "PrintDialog1") and prints text
-    // in font. Throws std::runtime_error, with the message the error box
-    // shows, when there is no default printer or printing fails; a text that
-    // cannot be printed is reported before the dialog opens.
-    // True when the pages went to the printer, false when the dialog was cancelled.
-    static bool print(QWidget* parent, const QString& text, const QFont& font);
+    // The document's pages on a printer, counted before the dialog opens so
+    // that its page range can be typed; may throw, and then no dialog opens.
+    using PageCount = std::function<int(QPrinter&)>;
 
-    // The same dialog with the options' paper and orientation set, then the
-    // sheets drawn as the preview shows them. The paper is the preview's
-    // choice, so the dialog offers none of its own.
-    static bool print(QWidget* parent, const std::vector<output::SheetSource>& sheets,
-                      const output::SheetOptions& options);
+    // Opens the dialog (object name "PrintDialog1") on the default printer
+    // and gives it back as chosen, or null when the user cancels. With a
+    // page layout (the preview's paper) the dialog offers no paper of its
+    // own, and any printer chosen in it takes that layout; without one the
+    // printer's own paper can be chosen. Throws std::runtime_error, with the
+    // message the error box shows, when there is no default printer.
+    static std::unique_ptr<QPrinter> choose(QWidget* parent, const PageCount& pages,
+                                            const std::optional<QPageLayout>& layout = {});
 };
 
 } // namespace sorivan::platform

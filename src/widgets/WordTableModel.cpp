@@ -2,6 +2,7 @@
 
 #include "files/QtCp932.h"
 #include "history/HistoryWords.h"
+#include "quiz/SentenceQuestion.h"
 #include "wordlist/WordTable.h"
 
 #include <QColor>
@@ -54,7 +55,7 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ForegroundRole && dimmed(index.row()))
         return dimmedText(QPalette::Text);
     if (role == Qt::ToolTipRole) {
-        const QString tip = toolTip(index.row());
+        const QString tip = toolTip(index.row(), true);
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     return {};
@@ -68,7 +69,7 @@ QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, in
         return size.isValid() ? QVariant(size) : QVariant();
     }
     if (role == Qt::ToolTipRole) {
-        const QString tip = toolTip(orientation == Qt::Vertical ? section : -1);
+        const QString tip = toolTip(orientation == Qt::Vertical ? section : -1, false);
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     if (role == Qt::BackgroundRole && orientation == Qt::Vertical) {
@@ -176,11 +177,19 @@ QString WordTableModel::recordText(const history::WordRecord& word) {
              word.missedLast ? QStringLiteral("×") : QStringLiteral("○"));
 }
 
-QString WordTableModel::toolTip(int modelRow) const {
-    const history::WordRecord* word = modelRow < 0 ? nullptr : wordRecord(tableRow(modelRow));
-    if (!word)
-        return poolText_.isEmpty() ? QString() : poolText_;
-    return poolText_.isEmpty() ? recordText(*word) : poolText_ + u'\n' + recordText(*word);
+QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
+    QStringList lines;
+    if (modelRow >= 0 && withSentence) {
+        // The sentence a row is asked in shows where the grid has no room for it.
+        const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
+        if (!sentence.empty())
+            lines << QStringLiteral("例文: ") + output::toQString(sentence);
+    }
+    if (!poolText_.isEmpty())
+        lines << poolText_;
+    if (const history::WordRecord* word = modelRow < 0 ? nullptr : wordRecord(tableRow(modelRow)))
+        lines << recordText(*word);
+    return lines.join(u'\n');
 }
 
 } // namespace sorivan::platform

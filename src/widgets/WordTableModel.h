@@ -64,7 +64,8 @@ public:
 private:
     bool dimmed(int modelRow) const;
     void matchWordRecords();
-    QString toolTip(int modelRow) const;
+    // The cell's tip carries the row's sentence; the header's does not.
+    QString toolTip(int modelRow, bool withSentence) const;
 
     wordlist::WordTable& table_;
     quiz::QuestionPool pool_;

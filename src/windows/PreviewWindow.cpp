@@ -201,9 +201,12 @@ void PreviewWindow::buildChoices() {
     const auto changed = [this] {
         const auto layout = SheetLayout(LayoutBox->currentData().toInt());
         if (layout != options_.layout) {
-            // Each layout comes in the orientation it is made for.
+            orientations_[options_.layout] = options_.orientation;
             options_.layout = layout;
-            options_.orientation = SheetOptions::forLayout(layout).orientation;
+            const auto kept = orientations_.find(layout);
+            options_.orientation = kept != orientations_.end()
+                                       ? kept->second
+                                       : SheetOptions::forLayout(layout).orientation;
             select(OrientationBox, int(options_.orientation));
         } else {
             options_.orientation = QPageLayout::Orientation(OrientationBox->currentData().toInt());
@@ -301,7 +304,8 @@ void PreviewWindow::updatePageBar() {
         PageBox->setRange(1, std::max(1, pages));
         PageBox->setValue(current);
     }
-    PageCountLabel->setText(QStringLiteral("/ %1").arg(pages));
+    // Pages that could not be drawn are not counted.
+    PageCountLabel->setText(drawError_.isEmpty() ? QStringLiteral("/ %1").arg(pages) : QString());
     FirstButton->setEnabled(current > 1);
     PreviousButton->setEnabled(current > 1);
     NextButton->setEnabled(current < pages);
@@ -357,7 +361,15 @@ void PreviewWindow::PrintClick() {
     runGuarded(this, [this] {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
-        if (sorivan::platform::PrintDialog::print(this, {sheet_}, options_) && handedOut)
+        using sorivan::output::SheetPages;
+        const auto printer = sorivan::platform::PrintDialog::choose(
+            this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
+            options_.pageLayout());
+        // Cancelling keeps nothing: the quiz is handed out once it is printed.
+        if (!printer)
+            return;
+        SheetPages::print(*printer, {sheet_}, options_);
+        if (handedOut)
             handedOut();
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,9 @@ private:
     sorivan::output::SheetSource sheet_;
     sorivan::output::SheetOptions options_;
     std::unique_ptr<QPrinter> printer_;
+    // The orientation each layout was last shown in; a layout not yet shown
+    // comes in the orientation it is made for.
+    std::map<sorivan::output::SheetLayout, QPageLayout::Orientation> orientations_;
     // Why the pages shown could not be drawn; empty when they were.
     QString drawError_;
     bool errorPending_ = false;

@@ -156,18 +156,23 @@ void TForm1::createDialogsAndMenu() {
     N5->setObjectName(QStringLiteral("N5"));
     N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
     N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
+    N8 = PopupMenu1->addSeparator();
+    N8->setObjectName(QStringLiteral("N8"));
+    N9 = makeAction(PopupMenu1, "N9", QStringLiteral("例文で出題"));
+    N9->setCheckable(true);
+    N9->setEnabled(false);
     createHistoryMenu();
 }
 
 void TForm1::createHistoryMenu() {
-    N8 = PopupMenu1->addSeparator();
-    N8->setObjectName(QStringLiteral("N8"));
-    N9 = makeAction(PopupMenu1, "N9", QStringLiteral("結果を記録…"));
-    N10 = makeAction(PopupMenu1, "N10", QStringLiteral("間違えた語を出題範囲に"));
-    N11 = makeAction(PopupMenu1, "N11", QStringLiteral("間違えた語を書き出す…"));
-    connect(N9, &QAction::triggered, this, &TForm1::N9Click);
-    connect(N10, &QAction::triggered, this, &TForm1::N10Click);
+    N10 = PopupMenu1->addSeparator();
+    N10->setObjectName(QStringLiteral("N10"));
+    N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
+    N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
+    N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    connect(N13, &QAction::triggered, this, &TForm1::N13Click);
     ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
     ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -215,7 +220,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
         return;
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool_.isWholeTable());
-    N10->setEnabled(DataCount() > 0);
+    N12->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -266,13 +271,17 @@ void TForm1::Button1Click() {
 
 void TForm1::openWordList(const QString& path) {
     runGuarded(this, [this, &path] {
+        sorivan::wordlist::ImportReport report;
         if (!path.isEmpty()) {
-            importFile(path);
+            report = importFile(path);
             // Once the window is up: the history is not opened at start-up.
             QTimer::singleShot(0, this, &TForm1::refreshWordRecords);
         }
         // A cancelled dialog keeps the pool, and the maximum its size.
         SpinEdit1->setMaxValue(pool_.size(DataCount()));
+        // The load is done; the box only tells what it left out.
+        if (report.hasDoubtfulRows())
+            MessageBoxes::information(this, QString::fromStdString(doubtfulRowsMessage(report)));
     });
 }
 
@@ -307,12 +316,28 @@ void TForm1::dropEvent(QDropEvent* event) {
         Qt::QueuedConnection);
 }
 
-void TForm1::importFile(const QString& path) {
+sorivan::wordlist::ImportReport TForm1::importFile(const QString& path) {
     const auto file = sorivan::output::localPath(path);
-    model_->change([&file](WordTable& table) { sorivan::wordlist::importWordList(table, file); });
+    sorivan::wordlist::ImportReport report;
+    model_->change([&file, &report](WordTable& table) {
+        report = sorivan::wordlist::importWordList(table, file);
+    });
     listName_ = QFileInfo(path).fileName();
     // A failed import leaves the table, and so the pool, as it was.
     setPool({});
+    followSentences();
+    return report;
+}
+
+void TForm1::followSentences() {
+    // Checked when it first becomes enabled; the user's choice then stays
+    // for as long as the table has sentences.
+    const bool has = table_.hasSentences();
+    if (has && !N9->isEnabled())
+        N9->setChecked(true);
+    N9->setEnabled(has);
+    if (!has)
+        N9->setChecked(false);
 }
 
 void TForm1::Button2Click() {
@@ -320,13 +345,13 @@ void TForm1::Button2Click() {
         using namespace sorivan::quiz;
         const QuizRequest request{SpinEdit1->value(),
                                   RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked()};
+                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
         const MadeQuiz quiz = makeQuiz(request, table_, random_, pool_);
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
         }
-        Form2->setQuizText(quiz.lines, request.kind);
+        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
         Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
         Form2->ShowModal();
     });
@@ -355,6 +380,7 @@ void TForm1::N1Click() {
     model_->change([](WordTable& table) { table.clearAll(); });
     // The maximum stays until the next load, as without a pool.
     setPool({});
+    followSentences();
 }
 
 void TForm1::N3Click() {
@@ -374,11 +400,11 @@ std::vector<int> TForm1::selectedDataRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : StringGrid1->selectionModel()->selectedIndexes())
         rows.push_back(WordTableModel::tableRow(index.row()));
-    return QuestionPool::ofRows(std::move(rows), DataCount()).rows();
+    return QuestionPool::ofRows(std::move(rows), table_).rows();
 }
 
 void TForm1::N6Click() {
-    const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), DataCount());
+    const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), table_);
     if (pool.rows().empty())
         return; // greyed out in the menu
     setPool(pool);
@@ -406,7 +432,7 @@ void TForm1::refreshWordRecords() {
     }
 }
 
-void TForm1::N9Click() {
+void TForm1::N11Click() {
     runGuarded(this, [this] {
         RecordWindow window(history_.open(), this);
         if (window.exec() == QDialog::Accepted)
@@ -414,7 +440,7 @@ void TForm1::N9Click() {
     });
 }
 
-void TForm1::N10Click() {
+void TForm1::N12Click() {
     runGuarded(this, [this] {
         const std::vector<int> rows =
             sorivan::history::rowsOf(table_, history_.open().missedWords());
@@ -423,12 +449,12 @@ void TForm1::N10Click() {
                 this, QStringLiteral("この単語リストには、前回間違えた語がありません"));
             return;
         }
-        setPool(QuestionPool::ofRows(rows, DataCount()));
+        setPool(QuestionPool::ofRows(rows, table_));
         SpinEdit1->setMaxValue(pool_.size(DataCount()));
     });
 }
 
-void TForm1::N11Click() {
+void TForm1::N13Click() {
     runGuarded(this, [this] {
         const auto missed = history_.open().missedWords();
         if (missed.empty()) {

@@ -5,6 +5,7 @@
 #include "quiz/QuestionPool.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
+#include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
 #include <QPoint>
@@ -59,9 +60,11 @@ public:
     QAction* N6;  // 選択した行から出題
     QAction* N7;  // 出題範囲を解除
     QAction* N8;  // separator
-    QAction* N9;  // 結果を記録…
-    QAction* N10; // 間違えた語を出題範囲に
-    QAction* N11; // 間違えた語を書き出す…
+    QAction* N9;  // 例文で出題, checkable; enabled while the table has sentences
+    QAction* N10; // separator
+    QAction* N11; // 結果を記録…
+    QAction* N12; // 間違えた語を出題範囲に
+    QAction* N13; // 間違えた語を書き出す…
     sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
@@ -74,7 +77,7 @@ public:
     std::vector<int> selectedDataRows() const;
 
     // The import behind Button1Click, without the dialog; throws ImportError.
-    void importFile(const QString& path);
+    sorivan::wordlist::ImportReport importFile(const QString& path);
 
     // What Button1Click does once the dialog is closed: loads the file (none
     // for an empty path, a cancelled dialog), an import error going to the
@@ -90,9 +93,9 @@ public:
     void N4Click();
     void N6Click();
     void N7Click();
-    void N9Click();
-    void N10Click();
     void N11Click();
+    void N12Click();
+    void N13Click();
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }
@@ -118,6 +121,7 @@ private:
     void createHistoryMenu();
     sorivan::history::QuizToKeep quizToKeep(const std::vector<int>& rows,
                                             sorivan::quiz::QuizKind kind);
+    void followSentences();
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;

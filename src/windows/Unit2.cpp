@@ -4,6 +4,7 @@
 #include "history/HistoryFile.h"
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
+#include "pages/SheetPages.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -87,9 +89,11 @@ void TForm2::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::QuizKind kind) {
+void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::QuizKind kind,
+                         std::vector<sorivan::quiz::QuizItem> items) {
     buildContent();
     kind_ = kind;
+    items_ = std::move(items);
     Memo1->setPlainText(QuizText::fromSheet(lines));
 }
 
@@ -120,8 +124,18 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 
 void TForm2::Button1Click() {
     runGuarded(this, [this] {
-        if (sorivan::platform::PrintDialog::print(this, viewText(), Memo1->font()))
-            keepHandedOut();
+        using sorivan::output::SheetPages;
+        // The text sheet on the printer's own paper, in the view's font.
+        const std::vector<sorivan::output::SheetSource> sheets{{viewText(), kind_, items_}};
+        const sorivan::output::SheetOptions text;
+        const QFont font = Memo1->font();
+        const auto printer = sorivan::platform::PrintDialog::choose(
+            this, [&](QPrinter& p) { return SheetPages::pageCount(p, sheets, text, font); });
+        // Cancelling keeps nothing: the quiz is handed out once it is printed.
+        if (!printer)
+            return;
+        SheetPages::print(*printer, sheets, text, font);
+        keepHandedOut();
     });
 }
 
@@ -148,7 +162,7 @@ void TForm2::Button3Click() {
 
 void TForm2::Button4Click() {
     runGuarded(this, [this] {
-        PreviewWindow preview({viewText(), kind_, number_}, this);
+        PreviewWindow preview({viewText(), kind_, items_, number_}, this);
         preview.handedOut = [this] { keepHandedOut(); };
         preview.ShowModal();
     });

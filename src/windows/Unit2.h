@@ -41,9 +41,11 @@ public:
 
     // Replaces the whole text with the sheet's CP932 lines, each followed by
     // a line end, so a fresh sheet ends with an empty last line. The kind
-    // is kept for the preview's vertical sheet.
+    // and the questions the sheet was made from are kept for the preview's
+    // vertical sheet.
     void setQuizText(const std::vector<std::string>& lines,
-                     sorivan::quiz::QuizKind kind = sorivan::quiz::QuizKind::Reading);
+                     sorivan::quiz::QuizKind kind = sorivan::quiz::QuizKind::Reading,
+                     std::vector<sorivan::quiz::QuizItem> items = {});
 
     // The text as the view holds it, lines joined by CR LF.
     QString memoText() const;
@@ -74,6 +76,7 @@ private:
     QString viewText() const;
 
     sorivan::quiz::QuizKind kind_ = sorivan::quiz::QuizKind::Reading;
+    std::vector<sorivan::quiz::QuizItem> items_;
     sorivan::history::HistoryFile* history_ = nullptr;
     std::optional<sorivan::history::QuizToKeep> toKeep_;
     std::optional<std::int64_t> number_;

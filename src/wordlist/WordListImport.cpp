@@ -3,6 +3,7 @@
 #include "text/Cp932.h"
 #include "text/TextLines.h"
 #include "text/UnicodeText.h"
+#include "wordlist/ExampleSentence.h"
 #include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
 
@@ -67,12 +68,13 @@ private:
 struct StagedRow {
     std::optional<std::string> kanji;
     std::optional<std::string> reading;
+    std::optional<std::string> third; // the sentence, when it is one
 
-    // Takes the line's next field; true while a cell is still open. The
-    // cells take the first two fields only, so the rest is never cut.
+    // Takes the line's next field; true while one is still wanted. Only the
+    // first three fields are looked at, so the rest is never cut.
     bool take(std::string field) {
-        (kanji ? reading : kanji) = std::move(field);
-        return !reading;
+        (!kanji ? kanji : !reading ? reading : third) = std::move(field);
+        return !third;
     }
 };
 
@@ -243,6 +245,29 @@ std::vector<StagedRow> stageCp932(std::string_view text) {
     return staged;
 }
 
+// A third field that CP932 can't hold stops the import only when it would
+// be kept, as a sentence; a gloss with an accent is dropped as before. The
+// characters CP932 lacks stand as NULs while it is judged: no word holds one.
+std::string encodeThirdField(std::u32string_view field, std::string_view kanji,
+                             const std::filesystem::path& path, std::size_t lineNumber) {
+    if (std::none_of(field.begin(), field.end(), text::isByteEscape))
+        if (std::optional<std::string> encoded = text::tryEncodeCp932(field))
+            return std::move(*encoded);
+    std::string bytes;
+    std::optional<char32_t> lacking;
+    for (const char32_t c : field) {
+        std::optional<std::string> one;
+        if (!text::isByteEscape(c))
+            one = text::tryEncodeCp932(std::u32string_view(&c, 1));
+        if (!one && !lacking)
+            lacking = c;
+        bytes += one ? *one : std::string(1, '\0');
+    }
+    if (readExampleSentence(bytes, kanji).verdict == SentenceVerdict::Sentence)
+        throw UnencodableCharacterError(path, lineNumber, *lacking);
+    return bytes; // judged again with the rest, and dropped as no sentence
+}
+
 // Each kept field encoded on its own, so a character CP932 lacks stops the
 // import only where it would reach a cell. The escapes of decodeCp932 stand
 // for raw bytes and have no place in decoded text: they count as lacking too.
@@ -253,6 +278,9 @@ std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::size_t lineNumber = k + 1;
         cutFields(lines[k], [&](const std::u32string& field) {
+            StagedRow& row = staged[k];
+            if (row.kanji && row.reading)
+                return row.take(encodeThirdField(field, *row.kanji, path, lineNumber));
             for (char32_t c : field)
                 if (text::isByteEscape(c))
                     throw UnencodableCharacterError(path, lineNumber, c);
@@ -260,22 +288,49 @@ std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
             std::optional<std::string> encoded = text::tryEncodeCp932(field, &refused);
             if (!encoded)
                 throw UnencodableCharacterError(path, lineNumber, field[refused]);
-            return staged[k].take(std::move(*encoded));
+            return row.take(std::move(*encoded));
         });
     }
     return staged;
 }
 
-void applyStaged(WordTable& table, std::vector<StagedRow>& staged) {
+// Keeps the third field only when it is a sentence for the line's word.
+std::string judgeThird(const StagedRow& row, int rowNumber, ImportReport& report) {
+    if (!row.third || row.third->empty())
+        return {};
+    const SentenceVerdict verdict = readExampleSentence(*row.third, *row.kanji).verdict;
+    switch (verdict) {
+    case SentenceVerdict::Sentence:
+        ++report.sentences;
+        return *row.third;
+    case SentenceVerdict::MissingWord:
+        report.missingWordRows.push_back(rowNumber);
+        break;
+    case SentenceVerdict::BadMark:
+        report.badMarkRows.push_back(rowNumber);
+        break;
+    case SentenceVerdict::NotJapanese:
+        break;
+    }
+    return {};
+}
+
+ImportReport applyStaged(WordTable& table, std::vector<StagedRow>& staged) {
+    ImportReport report;
     int rowNumber = WordTable::FirstDataRow;
     for (StagedRow& row : staged) {
-        if (row.kanji)
+        if (row.kanji) {
+            std::string sentence = judgeThird(row, rowNumber, report);
+            // Writing the kanji drops the row's old sentence.
             table.setCell(WordTable::KanjiCol, rowNumber, std::move(*row.kanji));
+            table.setSentence(rowNumber, std::move(sentence));
+        }
         if (row.reading)
             table.setCell(WordTable::ReadingCol, rowNumber, std::move(*row.reading));
         ++rowNumber;
     }
     table.recount();
+    return report;
 }
 
 // Line of the text's end, from 1, by the line rules.
@@ -289,14 +344,14 @@ std::size_t lineAtEnd(std::u32string_view text) {
 
 } // namespace
 
-void importWordListText(WordTable& table, std::string_view text) {
+ImportReport importWordListText(WordTable& table, std::string_view text) {
     // Everything is cut before the first cell changes.
     std::vector<StagedRow> staged = stageCp932(text);
-    applyStaged(table, staged);
+    return applyStaged(table, staged);
 }
 
-void importWordListUnicode(WordTable& table, std::u32string_view text,
-                           const std::filesystem::path& path) {
+ImportReport importWordListUnicode(WordTable& table, std::u32string_view text,
+                                   const std::filesystem::path& path) {
     // Separators and quotes are ASCII, which CP932 keeps as they are, and no
     // other character encodes to a separator or a lone lead byte: encoding
     // first and cutting then gives the cells that cutting first would. So
@@ -308,16 +363,14 @@ void importWordListUnicode(WordTable& table, std::u32string_view text,
         encoded = text::tryEncodeCp932(text);
     std::vector<StagedRow> staged =
         encoded ? stageCp932(*encoded) : stageUnicodeByField(text, path);
-    applyStaged(table, staged);
+    return applyStaged(table, staged);
 }
 
-void importWordListFrom(WordTable& table, const ByteReader& read, const std::filesystem::path& path,
-                        std::size_t chunkSize) {
+ImportReport importWordListFrom(WordTable& table, const ByteReader& read,
+                                const std::filesystem::path& path, std::size_t chunkSize) {
     const WordListText kept = readWordListText(read, MaxLines, chunkSize);
-    if (kept.encoding == TextEncoding::Cp932) {
-        importWordListText(table, kept.bytes);
-        return;
-    }
+    if (kept.encoding == TextEncoding::Cp932)
+        return importWordListText(table, kept.bytes);
     const bool utf16 = kept.encoding != TextEncoding::Utf8;
     const text::DecodedText decoded =
         utf16 ? text::decodeUtf16(kept.bytes, kept.encoding == TextEncoding::Utf16BE
@@ -326,10 +379,33 @@ void importWordListFrom(WordTable& table, const ByteReader& read, const std::fil
               : text::decodeUtf8(kept.bytes);
     if (!decoded.valid())
         throw MalformedTextError(path, lineAtEnd(decoded.text), utf16);
-    importWordListUnicode(table, decoded.text, path);
+    return importWordListUnicode(table, decoded.text, path);
 }
 
-void importWordList(WordTable& table, const std::filesystem::path& path) {
+namespace {
+
+std::string rowNumbers(const std::vector<int>& rows) {
+    constexpr std::size_t MostListed = 20;
+    std::string text;
+    for (std::size_t i = 0; i < rows.size() && i < MostListed; ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(rows[i]);
+    if (rows.size() > MostListed)
+        text += " ほか " + std::to_string(rows.size() - MostListed) + " 行";
+    return text;
+}
+
+} // namespace
+
+std::string doubtfulRowsMessage(const ImportReport& report) {
+    std::string text = "次の行の3列目は例文として読めないため、語だけで出題します。";
+    if (!report.missingWordRows.empty())
+        text += "\n例文に問題の語がない行: " + rowNumbers(report.missingWordRows);
+    if (!report.badMarkRows.empty())
+        text += "\n例文の印 [語|よみ] が閉じていないか空の行: " + rowNumbers(report.badMarkRows);
+    return text;
+}
+
+ImportReport importWordList(WordTable& table, const std::filesystem::path& path) {
     // Only a regular file is a word list. A FIFO, a device or a socket is
     // refused before it is opened, so that none can block or be disturbed;
     // the check after opening closes the gap between the two.
@@ -354,7 +430,7 @@ void importWordList(WordTable& table, const std::filesystem::path& path) {
                 throw ImportError(path);
         }
     };
-    importWordListFrom(table, read, path);
+    return importWordListFrom(table, read, path);
 }
 
 } // namespace sorivan::wordlist

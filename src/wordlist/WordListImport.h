@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sorivan::wordlist {
 
@@ -48,9 +49,28 @@ private:
     char32_t character_;
 };
 
+// What a load found in the lines' third fields. Rows whose third field is
+// Japanese but no sentence were probably meant as sentences; a list without
+// any sentence is not worth a word about them.
+struct ImportReport {
+    int sentences = 0;                // lines whose third field became a sentence
+    std::vector<int> missingWordRows; // Japanese text without the row's word
+    std::vector<int> badMarkRows;     // a mark unclosed, or with an empty target or reading
+
+    bool hasDoubtfulRows() const {
+        return sentences > 0 && (!missingWordRows.empty() || !badMarkRows.empty());
+    }
+};
+
+// What the window's box after a load says (UTF-8), and the batch too: the
+// rows of hasDoubtfulRows(), by reason, a long list cut short.
+std::string doubtfulRowsMessage(const ImportReport& report);
+
 // Reads the file and writes its first 1999 lines into rows 1..1999, then
-// recounts. Only a regular file is read. On failure throws ImportError (or
-// one derived from it) and leaves the table unchanged.
-void importWordList(WordTable& table, const std::filesystem::path& path);
+// recounts. A line's third field becomes its row's sentence when it is one
+// (ExampleSentence.h); any other field after the second is not kept. Only a
+// regular file is read. On failure throws ImportError (or one derived from
+// it) and leaves the table unchanged.
+ImportReport importWordList(WordTable& table, const std::filesystem::path& path);
 
 } // namespace sorivan::wordlist

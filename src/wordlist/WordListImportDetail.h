@@ -30,12 +30,12 @@ std::vector<std::u32string> splitFields(std::u32string_view line, std::size_t ma
 
 // importWordList once the text is in memory: writes its first 1999 lines into
 // the table and recounts. Cells a line has no field for keep their value.
-void importWordListText(WordTable& table, std::string_view text);
+ImportReport importWordListText(WordTable& table, std::string_view text);
 
 // CP932 cells for the kept text of a Unicode file: cut into lines and
 // fields, then each kept field encoded. `path` names the file in errors.
-void importWordListUnicode(WordTable& table, std::u32string_view text,
-                           const std::filesystem::path& path);
+ImportReport importWordListUnicode(WordTable& table, std::u32string_view text,
+                                   const std::filesystem::path& path);
 
 // Fills up to `size` bytes of `buffer` and returns how many it filled, 0 at
 // the end of the input; throws when the input can't be read.
@@ -49,7 +49,8 @@ std::string readLeadingLines(const ByteReader& read, std::size_t maxLines,
 
 // importWordList once the file is open: decides the encoding, reads what the
 // first 1999 lines need and imports them. `path` names the file in errors.
-void importWordListFrom(WordTable& table, const ByteReader& read, const std::filesystem::path& path,
-                        std::size_t chunkSize = 64 * 1024);
+ImportReport importWordListFrom(WordTable& table, const ByteReader& read,
+                                const std::filesystem::path& path,
+                                std::size_t chunkSize = 64 * 1024);
 
 } // namespace sorivan::wordlist

@@ -34,17 +34,37 @@ const std::string& WordTable::cell(int col, int row) const {
 void WordTable::setCell(int col, int row, std::string value) {
     checkIndex(col, row);
     std::string& cell = cells_[row][col];
-    if (col == KanjiCol && row >= FirstDataRow)
+    if (col == KanjiCol && row >= FirstDataRow) {
         kanjiRows_ += !value.empty() - !cell.empty();
+        setSentence(row, {});
+    }
     cell = std::move(value);
+}
+
+const std::string& WordTable::sentence(int row) const {
+    checkIndex(KanjiCol, row);
+    if (row < FirstDataRow)
+        throw std::out_of_range("the heading row has no sentence");
+    return sentences_[row];
+}
+
+void WordTable::setSentence(int row, std::string sentence) {
+    checkIndex(KanjiCol, row);
+    if (row < FirstDataRow)
+        throw std::out_of_range("the heading row has no sentence");
+    std::string& kept = sentences_[row];
+    sentenceRows_ += !sentence.empty() - !kept.empty();
+    kept = std::move(sentence);
 }
 
 void WordTable::clearAll() {
     for (int row = FirstDataRow; row <= LastDataRow; ++row) {
         cells_[row][KanjiCol].clear();
         cells_[row][ReadingCol].clear();
+        sentences_[row].clear();
     }
     kanjiRows_ = 0;
+    sentenceRows_ = 0;
     dataCount_ = 0;
 }
 

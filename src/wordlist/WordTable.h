@@ -27,7 +27,15 @@ public:
     const std::string& cell(int col, int row) const;
     void setCell(int col, int row, std::string value);
 
-    // Empties the kanji and reading cells of every data row; DataCount 0.
+    // A data row's example sentence as the list wrote it, marks included;
+    // empty for none. Writing a row's kanji cell drops its sentence, so a
+    // sentence never outlives its word. Throws outside rows 1..1999.
+    const std::string& sentence(int row) const;
+    void setSentence(int row, std::string sentence);
+    bool hasSentences() const { return sentenceRows_ > 0; }
+
+    // Empties the kanji and reading cells and the sentence of every data
+    // row; DataCount 0.
     void clearAll();
 
     // DataCount := number of data rows whose kanji cell is not empty.
@@ -46,6 +54,8 @@ private:
     // Data rows with a kanji, kept as cells change so that recount() after
     // an import of a few lines does not walk all 1999 rows.
     int kanjiRows_ = 0;
+    std::array<std::string, RowCount> sentences_;
+    int sentenceRows_ = 0;
 };
 
 } // namespace sorivan::wordlist

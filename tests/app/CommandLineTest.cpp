@@ -181,20 +181,21 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{u"--colour"_qs} << 2 << QString() << u"colour"_qs;
         QTest::newRow("two word lists for the window")
-            << QStringList{list, list} << 2 << QString() << usage;
+            << QStringList{list, list} << 2 << QString() << u"only one word list can be opened"_qs;
         QTest::newRow("count 0") << QStringList{u"--count"_qs, u"0"_qs} + output + QStringList{list}
                                  << 2 << QString() << u"1 to 1999"_qs;
+        const QString countRange = u"--count must be a whole number from 1 to 1999"_qs;
         QTest::newRow("count 2000")
             << QStringList{u"--count"_qs, u"2000"_qs} + output + QStringList{list} << 2 << QString()
-            << usage;
+            << countRange;
         QTest::newRow("count not a number")
             << QStringList{u"--count"_qs, u"5x"_qs} + output + QStringList{list} << 2 << QString()
-            << usage;
+            << countRange;
         QTest::newRow("count a decimal")
             << QStringList{u"--count"_qs, u"1.5"_qs} + output + QStringList{list} << 2 << QString()
-            << usage;
+            << countRange;
         QTest::newRow("count without its value")
-            << QStringList{list, u"--count"_qs} << 2 << QString() << usage;
+            << QStringList{list, u"--count"_qs} << 2 << QString() << u"value after '--count'"_qs;
         QTest::newRow("quizzes 0")
             << QStringList{u"--count"_qs, u"3"_qs, u"--quizzes"_qs, u"0"_qs} + output +
                    QStringList{list}
@@ -207,11 +208,12 @@ private slots:
         QTest::newRow("batch option without count")
             << QStringList{u"--writing"_qs} + output + QStringList{list} << 2 << QString()
             << u"--count"_qs;
+        const QString oneList = u"one word list must be given"_qs;
         QTest::newRow("no word list")
-            << QStringList{u"--count"_qs, u"3"_qs} + output << 2 << QString() << usage;
+            << QStringList{u"--count"_qs, u"3"_qs} + output << 2 << QString() << oneList;
         QTest::newRow("two word lists")
             << QStringList{u"--count"_qs, u"3"_qs} + output + QStringList{list, list} << 2
-            << QString() << usage;
+            << QString() << oneList;
         const QStringList pdf = {u"--count"_qs, u"3"_qs, u"--output"_qs, u"out/q.pdf"_qs, list};
         QTest::newRow("vertical into text")
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--count"_qs, u"3"_qs} + output +
@@ -224,7 +226,13 @@ private slots:
         QTest::newRow("unknown orientation") << QStringList{u"--orientation"_qs, u"up"_qs} + pdf
                                              << 2 << QString() << u"--orientation"_qs;
         QTest::newRow("face for the text sheet")
-            << QStringList{u"--font"_qs, u"IPAMincho"_qs} + pdf << 2 << QString() << u"--font"_qs;
+            << QStringList{u"--font"_qs, u"IPAMincho"_qs} + pdf << 2 << QString()
+            << u"--font is for --layout vertical"_qs;
+        QTest::newRow("font given alone") << QStringList{u"--font"_qs, u"IPAMincho"_qs, list} << 2
+                                          << QString() << u"--count is missing"_qs;
+        QTest::newRow("empty font")
+            << QStringList{u"--layout"_qs, u"vertical"_qs, u"--font"_qs, QString()} + pdf << 2
+            << QString() << u"--font needs a family"_qs;
         QTest::newRow("layout without count")
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--output"_qs, u"out/q.pdf"_qs, list}
             << 2 << QString() << u"--count"_qs;
@@ -244,6 +252,59 @@ private slots:
         QTest::newRow("rows without count")
             << QStringList{u"--rows"_qs, u"1-3"_qs} + output + QStringList{list} << 2 << QString()
             << u"--count is missing"_qs;
+        QTest::newRow("help names no-sentences")
+            << QStringList{u"--help"_qs} << 0 << u"--no-sentences every question"_qs << QString();
+        QTest::newRow("no-sentences without count")
+            << QStringList{u"--no-sentences"_qs} + output + QStringList{list} << 2 << QString()
+            << u"--count is missing"_qs;
+    }
+
+    // --no-sentences gives, byte for byte, the quizzes of the list without
+    // its sentences; without it the same rows are asked in their sentences.
+    void sentencesInTheBatch() {
+        const QByteArray words = QStringLiteral("漢字,かんじ\n旅行,りょこう\n承る,うけたまわる\n"
+                                                "時間,じかん\n駅,えき\n弾く,ひく\n")
+                                     .toUtf8();
+        const QByteArray withSentences =
+            QStringLiteral("漢字,かんじ,漢字を書く。\n旅行,りょこう,\"家族で、旅行に行く。\"\n"
+                           "承る,うけたまわる,ご注文を[承|うけたまわ]りました。\n時間,じかん,time\n"
+                           "駅,えき,［駅］まで歩く。\n弾く,ひく,ピアノを弾いた。\n")
+                .toUtf8();
+        const QString bare = path(QStringLiteral("bare.csv"));
+        const QString full = path(QStringLiteral("full.csv"));
+        writeFile(bare, words);
+        writeFile(full, withSentences);
+        const QString out = folder(QStringLiteral("sentences"));
+        for (const QString& kind : {u"--writing"_qs, u"--no-answers"_qs}) {
+            const auto run = [&](const QString& name, const QString& list, bool noSentences) {
+                QStringList arguments{u"--count"_qs, u"6"_qs, u"--quizzes"_qs, u"2"_qs, kind};
+                if (noSentences)
+                    arguments << u"--no-sentences"_qs;
+                arguments << u"--output"_qs << out + u'/' + name << list;
+                return runSorivan(arguments, environment);
+            };
+            const Run plain = run(u"plain.txt"_qs, bare, false);
+            const Run off = run(u"off.txt"_qs, full, true);
+            const Run on = run(u"on.txt"_qs, full, false);
+            QCOMPARE(plain.status, 0);
+            QCOMPARE(off.status, 0);
+            QCOMPARE(on.status, 0);
+            QCOMPARE(off.err, QString()); // no note about sentences not used
+            QVERIFY2(on.err.contains(u"例文に問題の語がない行: 6"_qs), qPrintable(on.err));
+            for (const QString& k : {u"-1.txt"_qs, u"-2.txt"_qs}) {
+                const QByteArray expected = readFile(out + u"/plain"_qs + k);
+                QVERIFY(expected.size() > 100);
+                QCOMPARE(readFile(out + u"/off"_qs + k), expected);
+                const QByteArray asked = readFile(out + u"/on"_qs + k);
+                QVERIFY(asked.contains("\x81\x6b")); // 〔
+                // The same rows in the same order: the labels' lines match.
+                const QList<QByteArray> a = asked.split('\n');
+                const QList<QByteArray> b = expected.split('\n');
+                QCOMPARE(a.size(), b.size());
+                for (qsizetype i = 0; i < a.size(); ++i)
+                    QCOMPARE(a[i].left(4), b[i].left(4));
+            }
+        }
     }
 
     void usageAndExitCodes() {
@@ -259,10 +320,14 @@ private slots:
         QCOMPARE(run.status, status);
         QVERIFY2(run.out.contains(out), qPrintable(run.out));
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
-        if (status == 0)
+        if (status == 0) {
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        else
+        } else {
             QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+            // The reason first, then how the command line goes.
+            QVERIFY2(run.err.startsWith(u"sorivan: "_qs) && run.err.contains(u"Usage: sorivan"_qs),
+                     qPrintable(run.err));
+        }
         QCOMPARE(files(work), QStringList{});
     }
 
@@ -297,12 +362,17 @@ private slots:
         QTest::newRow("rows past the word list")
             << QStringList{u"--count"_qs,  u"1"_qs,        u"--rows"_qs, u"6-9,20"_qs,
                            u"--output"_qs, u"%1/q.txt"_qs, words5}
-            << u"--rows 6-9,20: none of these rows is in the word list, which has rows 1 to 5"_qs
+            << u"--rows 6-9,20: none of these rows holds a word of the word list"_qs
             << QStringList{};
         QTest::newRow("more questions than rows")
             << QStringList{u"--count"_qs,  u"3"_qs,        u"--rows"_qs, u"4-9"_qs,
                            u"--output"_qs, u"%1/q.txt"_qs, words5}
-            << u"問題数が元データ数を超えています！"_qs << QStringList{};
+            << u"問題数が出題範囲の語数を超えています！"_qs << QStringList{};
+        // A range of 3 words of a list of 5: the range is what is too small.
+        QTest::newRow("more questions than the range holds")
+            << QStringList{u"--count"_qs,  u"5"_qs,        u"--rows"_qs, u"1-3"_qs,
+                           u"--output"_qs, u"%1/q.txt"_qs, words5}
+            << u"問題数が出題範囲の語数を超えています！"_qs << QStringList{};
         QTest::newRow("rows of an empty word list")
             << QStringList{u"--count"_qs,  u"1"_qs,        u"--rows"_qs,      u"1-5"_qs,
                            u"--output"_qs, u"%1/q.txt"_qs, u"%1/empty.csv"_qs}
@@ -310,7 +380,16 @@ private slots:
         QTest::newRow("PDF of a byte no font can show")
             << QStringList{u"--count"_qs, u"14"_qs, u"--output"_qs, u"%1/q.pdf"_qs,
                            Fixtures + u"/odd-bytes.csv"_qs}
-            << u"行目のバイト 0x80 は文字ではないので印刷できません"_qs << QStringList{};
+            << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません\n"_qs
+            << QStringList{};
+        // Told by the list's line, not the sheet's, and by the quiz that drew it.
+        QTest::newRow("a later vertical quiz drawing a byte no font can show")
+            << QStringList{u"--count"_qs,  u"3"_qs,        u"--quizzes"_qs,
+                           u"15"_qs,       u"--layout"_qs, u"vertical"_qs,
+                           u"--output"_qs, u"%1/q.pdf"_qs, Fixtures + u"/odd-bytes.csv"_qs}
+            << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません"
+               u"（11 番目の問題用紙）\n"_qs
+            << QStringList{};
     }
 
     void batchFailures() {
@@ -338,10 +417,12 @@ private slots:
             QCOMPARE(readFile(work + QStringLiteral("/quiz-1.txt")), QByteArray("old\r\n"));
     }
 
-    // An output that is a folder, or a file that is the word list by any of
-    // its names, is refused before anything is written: run in %1/sub, which
-    // holds the list as list.txt, a symbolic and a hard link to it, and
-    // copies named list-2.txt and w.pdf.
+    // An output that is a folder, a file that is the word list by any of its
+    // names, or two numbered outputs that are one file, is refused before
+    // anything is written: run in %1/sub, which holds the list as list.txt, a
+    // symbolic and a hard link to it, copies named list-2.txt, w.pdf, q-1.txt
+    // and h-1.txt, with q-3.txt a symbolic and h-2.txt a hard link to them,
+    // and d-2.txt a link to a d-1.txt not there.
     void outputsRefused_data() {
         QTest::addColumn<QStringList>("arguments"); // %1: the case's folder
         QTest::addColumn<QString>("message");       // %1: the case's folder
@@ -379,6 +460,17 @@ private slots:
         QTest::newRow("the list as the PDF")
             << QStringList{u"--output"_qs, u"w.pdf"_qs, u"w.pdf"_qs}
             << list.arg(u"%1/sub/w.pdf"_qs);
+        const QString same =
+            u"ファイル %1/sub/%2 と %1/sub/%3 は同じファイルなので書き出せません"_qs;
+        QTest::newRow("numbered files one by a symbolic link")
+            << QStringList{u"--quizzes"_qs, u"3"_qs, u"--output"_qs, u"q.txt"_qs, u"list.txt"_qs}
+            << same.arg(u"%1"_qs, u"q-1.txt"_qs, u"q-3.txt"_qs);
+        QTest::newRow("numbered files one by a hard link")
+            << QStringList{u"--quizzes"_qs, u"2"_qs, u"--output"_qs, u"h"_qs, u"list.txt"_qs}
+            << same.arg(u"%1"_qs, u"h-1.txt"_qs, u"h-2.txt"_qs);
+        QTest::newRow("numbered files one by a link to a file to come")
+            << QStringList{u"--quizzes"_qs, u"2"_qs, u"--output"_qs, u"d"_qs, u"list.txt"_qs}
+            << same.arg(u"%1"_qs, u"d-1.txt"_qs, u"d-2.txt"_qs);
     }
 
     void outputsRefused() {
@@ -390,11 +482,17 @@ private slots:
         const QString sub = work + QStringLiteral("/sub");
         QVERIFY(QDir().mkpath(sub));
         const QByteArray words = readFile(GuiFixtures + QStringLiteral("/words5.csv"));
-        for (const char* name : {"list.txt", "list-2.txt", "w.pdf"})
+        for (const char* name : {"list.txt", "list-2.txt", "w.pdf", "q-1.txt", "h-1.txt"})
             writeFile(sub + u'/' + QString::fromLatin1(name), words);
+        const auto hardLink = [&sub](const char* from, const char* to) {
+            return ::link(QFile::encodeName(sub + u'/' + QString::fromLatin1(from)).constData(),
+                          QFile::encodeName(sub + u'/' + QString::fromLatin1(to)).constData()) == 0;
+        };
         QVERIFY(QFile::link(sub + QStringLiteral("/list.txt"), sub + QStringLiteral("/link.txt")));
-        QVERIFY(::link(QFile::encodeName(sub + QStringLiteral("/list.txt")).constData(),
-                       QFile::encodeName(sub + QStringLiteral("/hard.txt")).constData()) == 0);
+        QVERIFY(hardLink("list.txt", "hard.txt"));
+        QVERIFY(QFile::link(QStringLiteral("q-1.txt"), sub + QStringLiteral("/q-3.txt")));
+        QVERIFY(hardLink("h-1.txt", "h-2.txt"));
+        QVERIFY(QFile::link(QStringLiteral("d-1.txt"), sub + QStringLiteral("/d-2.txt")));
         const QStringList held = files(sub);
         for (QString& argument : arguments)
             argument = argument.arg(work);
@@ -409,7 +507,10 @@ private slots:
         QCOMPARE(files(work), QStringList{u"sub"_qs});
         QVERIFY(!QFile::exists(work + QStringLiteral(".txt")));
         for (const QString& name : held)
-            QCOMPARE(readFile(sub + u'/' + name), words);
+            if (name != QStringLiteral("d-2.txt"))
+                QCOMPARE(readFile(sub + u'/' + name), words);
+        QCOMPARE(QFileInfo(sub + QStringLiteral("/d-2.txt")).symLinkTarget(),
+                 sub + QStringLiteral("/d-1.txt"));
     }
 
     // Three presses of "問題作成" in a fresh run of the window, each sheet saved
@@ -511,6 +612,18 @@ private slots:
         QVERIFY(!all.contains("\xed\x40"));
     }
 
+    // A list whose line 2 has no kanji: --rows 5 draws its row 5.
+    void rowsPastAnEmptyLine() {
+        const QString work = folder(QStringLiteral("rows-gap"));
+        const Run run = runSorivan({u"--count"_qs, u"1"_qs, u"--rows"_qs, u"5"_qs, u"--output"_qs,
+                                    work + u"/q.txt"_qs, Fixtures + u"/gap-line2.csv"_qs},
+                                   environment);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        const QString sheet = textLines(work + QStringLiteral("/q.txt")).join(u'\n');
+        QVERIFY2(sheet.contains(u"先生"_qs) && !sheet.contains(u"漢字"_qs), qPrintable(sheet));
+    }
+
     void pdfOfOnePage() {
         const QString work = folder(QStringLiteral("pdf-one"));
         const QString list = GuiFixtures + QStringLiteral("/words5.csv");
@@ -607,15 +720,40 @@ private slots:
                     .contains(u"名前"_qs));
     }
 
-    void verticalFaceMustBeInstalled() {
-        const QString work = folder(QStringLiteral("no-face"));
-        const Run run = runSorivan({u"--layout"_qs, u"vertical"_qs, u"--font"_qs,
-                                    u"No Such Face"_qs, u"--count"_qs, u"3"_qs, u"--output"_qs,
-                                    work + u"/q.pdf"_qs, GuiFixtures + u"/words5.csv"_qs},
+    // The vertical sheet's face named in any case, into a .PDF in capitals;
+    // a face that is not there, or has no kana and kanji to draw the sheet
+    // with, refused alike before anything is written.
+    void verticalFaces_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("drawnIn"); // empty: refused
+        QTest::newRow("not installed") << u"No Such Face"_qs << QString();
+        QTest::newRow("no Japanese in it") << u"DejaVu Sans"_qs << QString();
+        QTest::newRow("any case") << u"ipamincho"_qs << u"IPAMincho"_qs;
+        QTest::newRow("any case, two words") << u"KLEE one"_qs << u"KleeOne"_qs;
+    }
+
+    void verticalFaces() {
+        QFETCH(QString, family);
+        QFETCH(QString, drawnIn);
+        const QString work = folder(QStringLiteral("face/%1").arg(QTest::currentDataTag()));
+        const Run run = runSorivan({u"--layout"_qs, u"vertical"_qs, u"--font"_qs, family,
+                                    u"--count"_qs, u"3"_qs, u"--output"_qs, work + u"/q.PDF"_qs,
+                                    GuiFixtures + u"/words5.csv"_qs},
                                    environment);
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(u"No Such Face"_qs), qPrintable(run.err));
-        QCOMPARE(files(work), QStringList{});
+        if (drawnIn.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QCOMPARE(run.err, u"sorivan: フォント「%1」がありません\n"_qs.arg(family));
+            QCOMPARE(files(work), QStringList{});
+            return;
+        }
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(files(work), QStringList{u"q.PDF"_qs});
+        QProcess pdffonts;
+        pdffonts.start(u"pdffonts"_qs, {work + u"/q.PDF"_qs});
+        QVERIFY(pdffonts.waitForFinished(60000));
+        const QString fonts = QString::fromUtf8(pdffonts.readAllStandardOutput());
+        QVERIFY2(fonts.contains(drawnIn), qPrintable(fonts));
     }
 
     // No display and no platform named: the batch picks its own.

@@ -4,9 +4,9 @@
 #include "app/StartUp.h"
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
-#include "windows/Unit1.h"
 #include "app/CommandLine.h"
 #include "widgets/SpinEdit.h"
+#include "windows/Unit1.h"
 
 #include <QDir>
 #include <QMessageBox>

@@ -10,7 +10,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +89,39 @@ QString writeAsUser(const QStringList& pathsAndTexts, const QString& helper) {
     return QString::fromUtf8(child.readAllStandardOutput());
 }
 
+// Runs the helper on the files (path, text, path, text...) with the
+// refusals asked for in its environment, as the test's user or, under
+// root, as nobody. Empty on success, else the message.
+QString commitWithRefusals(const QStringList& pathsAndTexts, const QString& helper,
+                           const QProcessEnvironment& refusals) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(refusals);
+    child.setProcessEnvironment(environment);
+    if (geteuid() == 0)
+        child.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), helper} +
+                        pathsAndTexts);
+    else
+        child.start(helper, pathsAndTexts);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() > 1)
+        return QStringLiteral("the child failed: ") +
+               QString::fromLocal8Bit(child.readAllStandardError());
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+// Every name in folder, hidden ones too, with its bytes ("/" for a folder).
+QMap<QString, QByteArray> contents(const QString& folder) {
+    QMap<QString, QByteArray> found;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        found.insert(entry.fileName(),
+                     entry.isDir() ? QByteArray("/") : readFile(entry.absoluteFilePath()));
+    return found;
+}
+
 bool chmodPath(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
@@ -133,6 +168,9 @@ private slots:
         QuizFile::save(path, QStringLiteral("第一\r\n"));
         QuizFile::save(path, QStringLiteral("表 ソ\r\n～\r\n"));
         QCOMPARE(readFile(path), QByteArray("\x95\x5c \x83\x5c\r\n\x81\x60\r\n"));
+        // The old file's second name, kept while it was replaced, is gone.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("quiz.txt")});
     }
 
     void unencodableCharacterWritesNothing_data() {
@@ -351,6 +389,114 @@ private slots:
         QCOMPARE(
             QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
             names);
+    }
+
+    // The undo of a save of several files, once some are in place: each
+    // placed file is taken away again (a new one removed, an old one put back
+    // whether it kept a second name or was moved aside), and after success
+    // no second name is left. Every folder is checked name by name and byte
+    // by byte. quiz-2.txt is the file that fails; it stands in a folder of
+    // its own that refuses new files where it is rewritten in place.
+    void undoOnceOthersArePlaced_data() {
+        QTest::addColumn<QStringList>("before"); // quiz-1..3: old text, or "" for none
+        QTest::addColumn<int>("takenNames");     // second names of quiz-2.txt already there
+        QTest::addColumn<bool>("noHardLinks");
+        QTest::addColumn<bool>("refuseRename"); // the first rename onto quiz-2.txt
+        QTest::addColumn<bool>("inPlace");      // quiz-2.txt rewritten in place, and failing
+        QTest::addColumn<bool>("fails");
+        const QString old1 = u"old 1\r\n"_qs, old2 = u"old 2\r\n"_qs, old3 = u"old 3\r\n"_qs;
+        QTest::newRow("hard links, success")
+            << QStringList{old1, old2, QString()} << 0 << false << false << false << false;
+        QTest::newRow("no hard links, success")
+            << QStringList{old1, old2, old3} << 0 << true << false << false << false;
+        QTest::newRow("a new file placed first is removed")
+            << QStringList{QString(), old2, QString()} << 99 << false << false << false << true;
+        QTest::newRow("an old file placed first is put back")
+            << QStringList{old1, old2, old3} << 99 << false << false << false << true;
+        QTest::newRow("no hard links: the file moved aside is put back")
+            << QStringList{old1, old2, QString()} << 1 << true << false << false << true;
+        QTest::newRow("no hard links: the failing file's own old file is put back")
+            << QStringList{old1, old2, QString()} << 0 << true << true << false << true;
+        QTest::newRow("a later rename refused")
+            << QStringList{QString(), old2, old3} << 0 << false << true << false << true;
+        QTest::newRow("a rewrite in place fails last")
+            << QStringList{old1, old2, QString()} << 0 << false << false << true << true;
+    }
+
+    void undoOnceOthersArePlaced() {
+        QFETCH(QStringList, before);
+        QFETCH(int, takenNames);
+        QFETCH(bool, noHardLinks);
+        QFETCH(bool, refuseRename);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, fails);
+        if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("root writes into any folder, and setpriv is missing");
+        QTemporaryDir dir;
+        QVERIFY(chmodPath(dir.path(), 0755));
+        const QString open = dir.filePath(QStringLiteral("open"));
+        const QString second = dir.filePath(QStringLiteral("second"));
+        QString helper = QStringLiteral(SORIVAN_SAVE_QUIZ_FILE);
+        if (geteuid() == 0) {
+            const QString copy = dir.filePath(QStringLiteral("save-quiz-file"));
+            QVERIFY(QFile::copy(helper, copy));
+            QVERIFY(chmodPath(copy, 0755));
+            helper = copy;
+        }
+        QStringList arguments;
+        for (int k = 1; k <= 3; ++k) {
+            const QString folder = k == 2 ? second : open;
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(chownToNobody(folder));
+            const QString path = folder + QStringLiteral("/quiz-%1.txt").arg(k);
+            if (!before[k - 1].isEmpty()) {
+                QuizFile::save(path, before[k - 1]);
+                QVERIFY(chownToNobody(path));
+            }
+            // The second text is too long for the limit of the in-place case.
+            arguments << path << (k == 2 ? QString(200, u'x') : QStringLiteral("new %1").arg(k));
+        }
+        for (int n = 1; n <= takenNames; ++n) {
+            const QString name = second + QStringLiteral("/quiz-2.txt.old") +
+                                 (n > 1 ? QString::number(n) : QString());
+            QuizFile::save(name, QStringLiteral("taken %1\r\n").arg(n));
+            QVERIFY(chownToNobody(name));
+        }
+        QProcessEnvironment refusals;
+        if (noHardLinks)
+            refusals.insert(QStringLiteral("SAVE_QUIZ_FILE_NO_HARD_LINKS"), QStringLiteral("1"));
+        if (refuseRename)
+            refusals.insert(QStringLiteral("SAVE_QUIZ_FILE_REFUSE_RENAME"), arguments[2]);
+        if (inPlace) {
+            refusals.insert(QStringLiteral("SAVE_QUIZ_FILE_COMMIT_LIMIT"), QStringLiteral("100"));
+            QVERIFY(chmodPath(second, 0555));
+        }
+        const auto openBefore = contents(open);
+        const auto secondBefore = contents(second);
+
+        const QString message = commitWithRefusals(arguments, helper, refusals);
+        QVERIFY(chmodPath(second, 0755));
+
+        if (!fails) {
+            QCOMPARE(message, QString());
+            QMap<QString, QByteArray> expected;
+            for (int k = 1; k <= 3; k += 2)
+                expected.insert(QStringLiteral("quiz-%1.txt").arg(k),
+                                QByteArray::fromStdString(QuizFile::encode(arguments[2 * k - 1])));
+            QCOMPARE(contents(open), expected);
+            QCOMPARE(contents(second),
+                     (QMap<QString, QByteArray>{
+                         {u"quiz-2.txt"_qs,
+                          QByteArray::fromStdString(QuizFile::encode(arguments[3]))}}));
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("ファイル %1 を作成できません").arg(arguments[2]));
+        QCOMPARE(contents(open), openBefore);
+        auto secondAfter = contents(second);
+        // A rewrite in place is undone for no file: only its bytes may differ.
+        if (inPlace)
+            secondAfter[QStringLiteral("quiz-2.txt")] = secondBefore.value(u"quiz-2.txt"_qs);
+        QCOMPARE(secondAfter, secondBefore);
     }
 
     void quizFontKeepsDoubleWidth_data() {

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace sorivan::layout {
@@ -23,9 +26,18 @@ std::string sj(std::u32string_view text) {
     return text::encodeCp932(text);
 }
 
-// A4 landscape and B5 portrait inside the PDF's margins.
-const PageGeometry A4Landscape{297, 210, {6.35, 12.7, 297 - 12.7, 210 - 25.4}};
-const PageGeometry B5Portrait{182, 257, {6.35, 12.7, 182 - 12.7, 257 - 25.4}};
+// A paper in its orientation inside the PDF's margins.
+PageGeometry paper(double width, double height) {
+    return {width, height, {6.35, 12.7, width - 12.7, height - 25.4}};
+}
+const PageGeometry A4Landscape = paper(297, 210);
+const PageGeometry B5Portrait = paper(182, 257);
+
+// What the layout really has: the printable area less the pen's margin.
+Rect usable(const PageGeometry& page) {
+    const Rect& p = page.printable;
+    return {p.x + 1.5, p.y + 1.5, p.width - 3, p.height - 3};
+}
 
 const std::vector<std::u32string> Kanji = {U"漢字", U"学校",     U"図書館", U"宿題",
                                            U"練習", U"一生懸命", U"音楽",   U"天気"};
@@ -52,10 +64,12 @@ std::u32string visible(std::u32string_view text) {
 // part of the pages must show.
 struct Sheet {
     std::vector<std::string> lines;
-    std::u32string questionText; // Text glyphs of the question pages
-    std::u32string keyText;      // Text glyphs of the key pages
-    std::u32string keyAnswers;   // Answer glyphs of the key pages
-    std::size_t squares = 0;     // on the question pages
+    std::u32string questionText;  // Text glyphs of the question pages
+    std::u32string keyText;       // Text glyphs of the key pages
+    std::u32string keyAnswers;    // Answer glyphs of the key pages
+    std::u32string questionFixed; // Fixed glyphs: the instruction, the boxes' labels
+    std::u32string keyFixed;
+    std::size_t squares = 0; // on the question pages
 };
 
 struct Case {
@@ -90,6 +104,9 @@ Sheet makeSheet(const Case& c) {
     sheet.lines = quiz::composeQuizSheet(rows, c.kind, c.answers, table);
     const bool reading = c.kind == QuizKind::Reading;
     sheet.questionText = reading ? U"小テスト（読み取り）" : U"小テスト（書き取り）";
+    sheet.questionFixed = instructionFor(c.kind) + U"月日名前点";
+    if (c.answers)
+        sheet.keyFixed = U"解答";
     for (int k = 1; k <= c.count; ++k) {
         const std::u32string q =
             cell(table, reading ? WordTable::KanjiCol : WordTable::ReadingCol, k);
@@ -200,6 +217,30 @@ const std::vector<Case> Cases = {
          s.keyAnswers = U"図書館宿題";
          s.squares = 5;
      }},
+    // Spaces inside an answer are kept in a frame and get no square.
+    {"reading_answer_with_space", QuizKind::Reading, 3, true, A4Landscape,
+     [](WordTable& t) { t.setCell(WordTable::ReadingCol, 2, sj(U"がっ こう")); }},
+    {"writing_answer_with_space", QuizKind::Writing, 3, true, A4Landscape,
+     [](WordTable& t) { t.setCell(WordTable::KanjiCol, 2, sj(U"学　校")); },
+     [](Sheet& s) { s.squares -= 1; }},
+    // The kana of 答える printed on both pages, only 答 in its square.
+    {"writing_okurigana", QuizKind::Writing, 3, true, A4Landscape,
+     [](WordTable& t) {
+         t.setCell(WordTable::KanjiCol, 2, sj(U"答える"));
+         t.setCell(WordTable::ReadingCol, 2, sj(U"こたえる"));
+     },
+     [](Sheet& s) {
+         s.squares -= 2;
+         s.keyAnswers.erase(s.keyAnswers.find(U"える"), 2);
+     }},
+    {"title_wider_than_the_page", QuizKind::Reading, 5, true, B5Portrait, nullptr,
+     [](Sheet& s) {
+         const std::u32string title(40, U'題');
+         s.lines[0] = sj(title);
+         s.questionText.replace(0, 10, title);
+     }},
+    // A paper too short for the date, name and score: they shrink together.
+    {"short_paper", QuizKind::Writing, 6, true, paper(257, 110)},
     {"reading_answer_edited", QuizKind::Reading, 2, true, A4Landscape, nullptr,
      [](Sheet& s) {
          const std::size_t a = lineOf(s, U"( 1)", headingLine(s));
@@ -219,27 +260,28 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
     ASSERT_FALSE(placed.pages.empty());
     ASSERT_LE(placed.questionPages, placed.pages.size());
     EXPECT_EQ(placed.questionPages < placed.pages.size(), c.answers);
+    const Rect area = usable(c.page);
 
-    std::u32string questionText, keyText, keyAnswers;
+    std::u32string questionText, keyText, keyAnswers, questionFixed, keyFixed;
     std::size_t squares = 0, keySquares = 0;
     for (std::size_t p = 0; p < placed.pages.size(); ++p) {
         const PlacedPage& page = placed.pages[p];
         const bool key = p >= placed.questionPages;
         for (const PlacedBox& box : page.boxes) {
-            EXPECT_TRUE(inside(box.rect, c.page.printable)) << "page " << p;
+            EXPECT_TRUE(inside(box.rect, area)) << "page " << p;
             if (box.kind == PlacedBox::Kind::Square)
                 ++(key ? keySquares : squares);
         }
         for (const PlacedLine& l : page.lines)
-            EXPECT_TRUE(inside({std::min(l.x1, l.x2), std::min(l.y1, l.y2),
-                                std::abs(l.x2 - l.x1) + 1e-3, std::abs(l.y2 - l.y1) + 1e-3},
-                               c.page.printable));
+            for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+                EXPECT_TRUE(x >= area.x - 1e-6 && x <= area.right() + 1e-6 && y >= area.y - 1e-6 &&
+                            y <= area.bottom() + 1e-6);
         for (std::size_t i = 0; i < page.boxes.size(); ++i)
             for (std::size_t j = i + 1; j < page.boxes.size(); ++j)
                 EXPECT_FALSE(overlap(page.boxes[i].rect, page.boxes[j].rect)) << "page " << p;
         for (std::size_t i = 0; i < page.glyphs.size(); ++i) {
             const PlacedGlyph& g = page.glyphs[i];
-            EXPECT_TRUE(inside(g.cell, c.page.printable)) << "page " << p;
+            EXPECT_TRUE(inside(g.cell, area)) << "page " << p;
             EXPECT_LE(g.size, std::min(g.cell.width, g.cell.height) + 1e-6);
             for (std::size_t j = i + 1; j < page.glyphs.size(); ++j)
                 EXPECT_FALSE(overlap(g.cell, page.glyphs[j].cell)) << "page " << p;
@@ -258,28 +300,444 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
             } else {
                 EXPECT_TRUE(boxed || !touches);
             }
-            std::u32string& to = g.role == Role::Answer ? keyAnswers : key ? keyText : questionText;
-            if (g.role != Role::Fixed)
-                to += g.text;
+            std::u32string& to = g.role == Role::Fixed    ? (key ? keyFixed : questionFixed)
+                                 : g.role == Role::Answer ? keyAnswers
+                                 : key                    ? keyText
+                                                          : questionText;
+            to += g.text;
         }
     }
     EXPECT_EQ(squares, sheet.squares);
     if (c.answers) {
         EXPECT_EQ(keySquares, sheet.squares);
     }
-    EXPECT_TRUE(sorted(questionText) == sorted(visible(sheet.questionText)));
-    EXPECT_TRUE(sorted(keyText) == sorted(visible(sheet.keyText)));
-    EXPECT_TRUE(sorted(keyAnswers) == sorted(visible(sheet.keyAnswers)));
+    EXPECT_EQ(sorted(questionText), sorted(visible(sheet.questionText)));
+    EXPECT_EQ(sorted(keyText), sorted(visible(sheet.keyText)));
+    EXPECT_EQ(sorted(keyAnswers), sorted(visible(sheet.keyAnswers)));
+    EXPECT_EQ(sorted(questionFixed), sorted(sheet.questionFixed));
+    EXPECT_EQ(sorted(keyFixed), sorted(sheet.keyFixed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, VerticalLayoutTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The numbers of a sheet's questions in the order they were placed, with
-// where they stand: right to left in a band, bands top to bottom, then pages.
+// ---- The page as a teacher looks at it: bands, columns, spacing. ----
+
+bool isNumber(const PlacedGlyph& g) {
+    return g.role == Role::Text && !g.text.empty() &&
+           std::all_of(g.text.begin(), g.text.end(),
+                       [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+int valueOf(std::u32string_view digits) {
+    int n = 0;
+    for (const char32_t c : digits)
+        n = n * 10 + static_cast<int>(c - U'0');
+    return n;
+}
+
+// Where the header ends: the rule beside it, or the area's right edge.
+double bodyRight(const PlacedPage& page, const Rect& area) {
+    return page.lines.empty() ? area.right() : page.lines.front().x1;
+}
+
+struct Span {
+    double lo = 0;
+    double hi = 0;
+};
+
+// Intervals closer than `near` merged: two columns (or bands) that touch
+// read as one.
+std::vector<Span> merged(std::vector<Span> spans, double near = 0) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+    std::vector<Span> out;
+    for (const Span& s : spans) {
+        if (!out.empty() && s.lo <= out.back().hi + near + 1e-9)
+            out.back().hi = std::max(out.back().hi, s.hi);
+        else
+            out.push_back(s);
+    }
+    return out;
+}
+
+struct Band {
+    Span rows;
+    std::vector<Span> columns;             // right to left
+    std::vector<std::vector<int>> numbers; // of each column
+};
+
+// The body of a page cut into bands (by height) and columns (by width).
+// A question's frame or reading stands closer to its own column than `near`,
+// the next question further away.
+std::vector<Band> bandsOf(const PlacedPage& page, const Rect& area, double near) {
+    const double right = bodyRight(page, area);
+    std::vector<Rect> items;
+    for (const PlacedGlyph& g : page.glyphs)
+        if (g.cell.right() < right)
+            items.push_back(g.cell);
+    for (const PlacedBox& b : page.boxes)
+        if (b.rect.right() < right)
+            items.push_back(b.rect);
+    std::vector<Span> ys;
+    for (const Rect& r : items)
+        ys.push_back({r.y, r.bottom()});
+    std::vector<Band> bands;
+    for (const Span& rows : merged(ys, near)) {
+        Band band{rows, {}, {}};
+        std::vector<Span> xs;
+        for (const Rect& r : items)
+            if (r.y >= rows.lo - 1e-9 && r.bottom() <= rows.hi + 1e-9)
+                xs.push_back({r.x, r.right()});
+        band.columns = merged(xs, near);
+        std::reverse(band.columns.begin(), band.columns.end());
+        band.numbers.resize(band.columns.size());
+        for (const PlacedGlyph& g : page.glyphs)
+            if (isNumber(g) && g.cell.right() < right && g.cell.y >= rows.lo - 1e-9 &&
+                g.cell.bottom() <= rows.hi + 1e-9)
+                for (std::size_t c = 0; c < band.columns.size(); ++c)
+                    if (g.cell.x >= band.columns[c].lo - 1e-9 &&
+                        g.cell.right() <= band.columns[c].hi + 1e-9)
+                        band.numbers[c].push_back(valueOf(g.text));
+        bands.push_back(std::move(band));
+    }
+    return bands;
+}
+
+std::vector<Rect> bodyBoxes(const PlacedPage& page, const Rect& area) {
+    std::vector<Rect> boxes;
+    for (const PlacedBox& b : page.boxes)
+        if (b.rect.right() < bodyRight(page, area))
+            boxes.push_back(b.rect);
+    std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) {
+        return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+    });
+    return boxes;
+}
+
+// The words of a length: distinct kanji, a reading of two kana each.
+const std::u32string KanjiPool =
+    U"漢字学校図書館宿題練習音楽天気電車花火山川空海森林春夏秋冬東西南北朝昼夜金銀石"
+    U"鉄木草竹糸紙雨雪風雲星月日年時分週曜色赤青白黒黄緑茶";
+const std::u32string KanaPool = U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+
+std::function<void(WordTable&)> wordsOf(std::size_t length) {
+    return [length](WordTable& t) {
+        for (int row = WordTable::FirstDataRow; row <= 250; ++row) {
+            std::u32string kanji, kana;
+            for (std::size_t i = 0; i < length; ++i) {
+                kanji += KanjiPool[(static_cast<std::size_t>(row) * 7 + i) % KanjiPool.size()];
+                kana += KanaPool[(static_cast<std::size_t>(row) + i) % KanaPool.size()];
+                kana += KanaPool[(static_cast<std::size_t>(row) * 3 + i) % KanaPool.size()];
+            }
+            t.setCell(WordTable::KanjiCol, row, sj(kanji));
+            t.setCell(WordTable::ReadingCol, row, sj(kana));
+        }
+    };
+}
+
+std::size_t countQuestions(const PlacedPage& page) {
+    return static_cast<std::size_t>(
+        std::count_if(page.glyphs.begin(), page.glyphs.end(), isNumber));
+}
+
+// Over papers, orientations, kinds, counts and word lengths: every question
+// in a column of its own, right to left, bands top to bottom, a full band
+// across the width, squares within their sizes, the key over the questions.
+TEST(VerticalLayout, FillsItsPagesOnEveryPaper) {
+    struct Paper {
+        const char* name;
+        double width;
+        double height;
+    };
+    const Paper papers[] = {{"A4", 210, 297}, {"B5", 182, 257}, {"B4", 257, 364}, {"A3", 297, 420}};
+    for (const Paper& p : papers)
+        for (const bool landscape : {false, true})
+            for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing})
+                for (const int count : {1, 5, 10, 12, 20, 25, 40, 200})
+                    for (const std::size_t length : {1u, 2u, 3u, 5u, 8u, 30u}) {
+                        const PageGeometry page =
+                            landscape ? paper(p.height, p.width) : paper(p.width, p.height);
+                        SCOPED_TRACE(::testing::Message()
+                                     << p.name << (landscape ? " landscape " : " portrait ")
+                                     << (kind == QuizKind::Reading ? "reading " : "writing ")
+                                     << count << " words of " << length);
+                        std::function<void(WordTable&)> table = wordsOf(length == 30 ? 2 : length);
+                        if (length == 30) // one reading of 30 kana among short ones
+                            table = [table](WordTable& t) {
+                                table(t);
+                                t.setCell(WordTable::ReadingCol, 1, sj(KanaPool));
+                            };
+                        const Case c{"grid", kind, count, true, page, table};
+                        const PlacedSheet placed = layOutVertical(
+                            readSheetStructure(makeSheet(c).lines), kind, page, HandForms());
+                        const Rect area = usable(page);
+                        const double k = std::sqrt(page.width * page.height / (210.0 * 297.0));
+                        ASSERT_EQ(placed.pages.size(), 2 * placed.questionPages);
+                        // Long words written in kanji, or readings longer than a band, run on.
+                        const bool runsOn =
+                            length >= 8 || (length == 30 && kind == QuizKind::Reading);
+
+                        int expected = 1;
+                        std::vector<std::size_t> perPage;
+                        for (std::size_t n = 0; n < placed.questionPages; ++n) {
+                            const PlacedPage& qp = placed.pages[n];
+                            const PlacedPage& kp = placed.pages[placed.questionPages + n];
+                            perPage.push_back(countQuestions(qp));
+                            EXPECT_EQ(bodyBoxes(qp, area), bodyBoxes(kp, area)) << "page " << n;
+                            for (const PlacedBox& b : qp.boxes)
+                                if (b.kind == PlacedBox::Kind::Square) {
+                                    EXPECT_GE(b.rect.width, 10 * k - 1e-6);
+                                    EXPECT_LE(b.rect.width, 20 * k + 1e-6);
+                                    EXPECT_NEAR(b.rect.width, b.rect.height, 1e-9);
+                                }
+                            const std::vector<Band> bands = bandsOf(qp, area, 2.4 * k);
+                            const double width = bodyRight(qp, area) - area.x;
+                            std::size_t most = 0;
+                            for (const Band& band : bands)
+                                most = std::max(most, band.columns.size());
+                            for (const Band& band : bands) {
+                                double columns = 0;
+                                for (std::size_t col = 0; col < band.columns.size(); ++col) {
+                                    const std::vector<int>& numbers = band.numbers[col];
+                                    // Two numbers in one column: columns that touch.
+                                    EXPECT_LE(numbers.size(), 1u) << "page " << n;
+                                    if (numbers.empty()) {
+                                        EXPECT_TRUE(runsOn) << "a column of no question";
+                                        continue;
+                                    }
+                                    EXPECT_EQ(numbers[0], expected++) << "page " << n;
+                                    columns += band.columns[col].hi - band.columns[col].lo;
+                                }
+                                const std::size_t m = band.columns.size();
+                                // A band as full as the page's fullest.
+                                if (m < 2 || m < most)
+                                    continue;
+                                const double span =
+                                    band.columns.front().hi - band.columns.back().lo;
+                                const double gaps = span - columns;
+                                // Across the width, or as widely spaced as still reads as one
+                                // sheet.
+                                EXPECT_TRUE(span >= 0.9 * width ||
+                                            gaps / static_cast<double>(m - 1) >=
+                                                columns / static_cast<double>(m) - 1e-6)
+                                    << "page " << n << ": " << span << " of " << width;
+                            }
+                        }
+                        EXPECT_EQ(expected, count + 1);
+                        // Spread evenly: no last page with a few questions.
+                        if (perPage.size() > 1) {
+                            EXPECT_GE(2 * perPage.back(), perPage[1]);
+                        }
+                    }
+}
+
+// The sheets a teacher hands out: words of up to five characters with
+// readings of up to ten.
+TEST(VerticalLayout, OneSheetAQuiz) {
+    struct Goal {
+        const char* name;
+        PageGeometry page;
+        int count;
+        std::size_t length;
+    };
+    const Goal goals[] = {
+        {"A4 landscape", A4Landscape, 25, 5},
+        {"B4 landscape", paper(364, 257), 40, 5},
+        {"B5 portrait", B5Portrait, 10, 5},
+    };
+    for (const Goal& g : goals)
+        for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing})
+            for (int count = 1; count <= g.count; ++count) {
+                SCOPED_TRACE(::testing::Message()
+                             << g.name << " " << count << " "
+                             << (kind == QuizKind::Reading ? "reading" : "writing"));
+                const Case c{"goal", kind, count, true, g.page, wordsOf(g.length)};
+                const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
+                                                          kind, g.page, HandForms());
+                EXPECT_EQ(placed.questionPages, 1u);
+            }
+    // A first grader's ten words get large squares.
+    const Case c{"large", QuizKind::Writing, 10, true, A4Landscape, wordsOf(3)};
+    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
+                                              QuizKind::Writing, A4Landscape, HandForms());
+    for (const PlacedBox& b : placed.pages[0].boxes)
+        if (b.kind == PlacedBox::Kind::Square) {
+            EXPECT_GE(b.rect.width, 16.0);
+        }
+}
+
+// Readings of 40 to 60 kana: each question whole on one page, its answer
+// with it on the key, and the frames no longer than their own band needs.
+TEST(VerticalLayout, LongReadingsStayWhole) {
+    const Case c{"long", QuizKind::Reading, 10, true, A4Landscape, [](WordTable& t) {
+                     for (int row = 1; row <= 10; ++row) {
+                         std::u32string kana;
+                         for (int i = 0; i < 40 + 2 * row; ++i)
+                             kana += KanaPool[static_cast<std::size_t>(i + row) % KanaPool.size()];
+                         t.setCell(WordTable::ReadingCol, row, sj(kana));
+                     }
+                     t.setCell(WordTable::ReadingCol, 3, sj(U"さん"));
+                 }};
+    const Sheet sheet = makeSheet(c);
+    const PlacedSheet placed =
+        layOutVertical(readSheetStructure(sheet.lines), c.kind, c.page, HandForms());
+    EXPECT_LE(placed.questionPages, 2u);
+    // The key's answers page by page, against the questions on that page.
+    for (std::size_t n = 0; n < placed.questionPages; ++n) {
+        std::size_t answers = 0;
+        for (const PlacedGlyph& g : placed.pages[placed.questionPages + n].glyphs)
+            answers += g.role == Role::Answer ? 1 : 0;
+        std::size_t expected = 0;
+        for (const PlacedGlyph& g : placed.pages[n].glyphs)
+            if (isNumber(g)) {
+                const int row = valueOf(g.text);
+                expected += row == 3 ? 2 : static_cast<std::size_t>(40 + 2 * row);
+            }
+        EXPECT_EQ(answers, expected) << "page " << n;
+    }
+}
+
+// A reading quiz without answers: each band's frames alike, room for a
+// reading twice the word; a short word's frame does not take a long one's.
+TEST(VerticalLayout, FramesAsLongAsTheirBandNeeds) {
+    const Case c{
+        "frames",    QuizKind::Reading,
+        12,          false,
+        A4Landscape, [](WordTable& t) { t.setCell(WordTable::KanjiCol, 12, sj(U"一生懸命努力")); }};
+    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
+                                              QuizKind::Reading, c.page, HandForms());
+    ASSERT_EQ(placed.pages.size(), 1u);
+    const Rect area = usable(c.page);
+    std::vector<std::vector<double>> bands;
+    std::vector<double> tops;
+    for (const PlacedBox& box : placed.pages[0].boxes) {
+        if (box.kind != PlacedBox::Kind::Frame ||
+            box.rect.right() >= bodyRight(placed.pages[0], area))
+            continue;
+        std::size_t band = 0;
+        while (band < tops.size() && std::abs(tops[band] - box.rect.y) > 1e-6)
+            ++band;
+        if (band == tops.size()) {
+            tops.push_back(box.rect.y);
+            bands.emplace_back();
+        }
+        bands[band].push_back(box.rect.height);
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    for (const std::vector<double>& heights : bands)
+        for (const double h : heights)
+            EXPECT_DOUBLE_EQ(h, heights.front());
+    // Room for twelve kana in the band of 一生懸命努力, for eight in the
+    // other, whose longest word is 一生懸命.
+    EXPECT_NEAR(bands[1].front() / bands[0].front(), 12.0 / 8.0, 1e-9);
+    // Room for a reading twice the word: 12 kana beside six kanji.
+    double word = 0;
+    for (const PlacedGlyph& g : placed.pages[0].glyphs)
+        if (g.text == U"努")
+            word = g.cell.height;
+    EXPECT_GE(bands[1].front(), 12 * word * 6.0 / 8.5 - 1e-6);
+}
+
+// Only kanji get squares: the kana that lead, follow or join them are
+// printed in their places on both pages; the reading beside the squares
+// leaves out what is printed; the key writes the kanji in.
+TEST(VerticalLayout, OkuriganaPrintedInPlace) {
+    struct Word {
+        std::u32string kanji;
+        std::u32string reading;
+        std::size_t squares;
+        std::u32string printed; // in place, top to bottom
+        std::u32string ruby;
+    };
+    const std::vector<Word> words = {
+        {U"答える", U"こたえる", 1, U"える", U"こた"},
+        {U"お茶", U"おちゃ", 1, U"お", U"ちゃ"},
+        {U"取り扱い", U"とりあつかい", 2, U"りい", U"とりあつか"},
+        {U"ひらがな", U"ひらがな", 4, U"", U"ひらがな"},
+        {U"見る", U"ミル", 1, U"る", U"ミル"}, // a reading that does not match keeps all
+    };
+    for (const Word& w : words) {
+        SCOPED_TRACE(text::encodeCp932(w.kanji));
+        const Case c{"okurigana", QuizKind::Writing, 1, true, A4Landscape, [&](WordTable& t) {
+                         t.setCell(WordTable::KanjiCol, 1, sj(w.kanji));
+                         t.setCell(WordTable::ReadingCol, 1, sj(w.reading));
+                     }};
+        const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
+                                                  QuizKind::Writing, A4Landscape, HandForms());
+        ASSERT_EQ(placed.pages.size(), 2u);
+        for (std::size_t p = 0; p < 2; ++p) {
+            const PlacedPage& page = placed.pages[p];
+            const Rect area = usable(A4Landscape);
+            std::size_t squares = 0;
+            double squareRight = 0;
+            for (const PlacedBox& b : page.boxes)
+                if (b.kind == PlacedBox::Kind::Square) {
+                    ++squares;
+                    squareRight = b.rect.right();
+                }
+            EXPECT_EQ(squares, w.squares);
+            std::u32string printed, ruby, answers;
+            for (const PlacedGlyph& g : page.glyphs) {
+                if (g.cell.right() >= bodyRight(page, area) || isNumber(g))
+                    continue;
+                if (g.role == Role::Answer)
+                    answers += g.text;
+                else if (g.cell.x >= squareRight - 1e-6)
+                    ruby += g.text;
+                else
+                    printed += g.text;
+            }
+            EXPECT_EQ(text::encodeCp932(printed), text::encodeCp932(w.printed));
+            EXPECT_EQ(text::encodeCp932(ruby), text::encodeCp932(w.ruby));
+            if (p == 1) {
+                std::u32string kanji;
+                for (const char32_t ch : w.kanji)
+                    if (w.printed.find(ch) == std::u32string::npos)
+                        kanji += ch;
+                EXPECT_EQ(text::encodeCp932(answers), text::encodeCp932(kanji));
+            }
+        }
+    }
+}
+
+// Question numbers of three and four digits stand side by side in one cell,
+// as two do.
+TEST(VerticalLayout, NumbersSideBySide) {
+    const Case c{"numbers", QuizKind::Writing, 1200, false, A4Landscape};
+    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
+                                              QuizKind::Writing, A4Landscape, HandForms());
+    int expected = 1;
+    for (const PlacedPage& page : placed.pages)
+        for (const PlacedGlyph& g : page.glyphs)
+            if (isNumber(g)) {
+                ASSERT_EQ(valueOf(g.text), expected++);
+                EXPECT_LE(g.cell.height, g.size + 1e-9);
+            }
+    EXPECT_EQ(expected, 1201);
+}
+
+// Half-width katakana are set as their full-width forms, a sound mark joined.
+TEST(VerticalLayout, HalfWidthKatakanaFullWidth) {
+    const Case c{"katakana", QuizKind::Reading, 1, true, A4Landscape, [](WordTable& t) {
+                     t.setCell(WordTable::KanjiCol, 1, sj(U"ｶﾞｯｺｳﾊﾟﾝ"));
+                     t.setCell(WordTable::ReadingCol, 1, sj(U"ｳﾞｧｲｵﾘﾝ"));
+                 }};
+    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
+                                              QuizKind::Reading, A4Landscape, HandForms());
+    std::u32string question, answer;
+    for (const PlacedGlyph& g : placed.pages[0].glyphs)
+        if (g.role == Role::Text && !isNumber(g))
+            question += g.text;
+    for (const PlacedGlyph& g : placed.pages[1].glyphs)
+        if (g.role == Role::Answer)
+            answer += g.text;
+    EXPECT_TRUE(question.ends_with(U"ガッコウパン"));
+    EXPECT_EQ(text::encodeCp932(answer), text::encodeCp932(U"ヴァイオリン"));
+}
+
 TEST(VerticalLayout, ColumnsRunRightToLeftThenBandsThenPages) {
     for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
-        const Case c{"order", kind, 45, false, A4Landscape};
+        const Case c{"order", kind, 150, false, A4Landscape};
         const Sheet sheet = makeSheet(c);
         const PlacedSheet placed =
             layOutVertical(readSheetStructure(sheet.lines), kind, c.page, HandForms());
@@ -287,7 +745,7 @@ TEST(VerticalLayout, ColumnsRunRightToLeftThenBandsThenPages) {
         for (const PlacedPage& page : placed.pages) {
             const PlacedGlyph* last = nullptr;
             for (const PlacedGlyph& g : page.glyphs) {
-                if (g.text.empty() || g.text[0] < U'0' || g.text[0] > U'9')
+                if (!isNumber(g))
                     continue;
                 EXPECT_EQ(g.text, digits(expected));
                 ++expected;
@@ -299,37 +757,9 @@ TEST(VerticalLayout, ColumnsRunRightToLeftThenBandsThenPages) {
                 last = &g;
             }
         }
-        EXPECT_EQ(expected, 46);
+        EXPECT_EQ(expected, 151);
         EXPECT_GE(placed.pages.size(), 2u);
     }
-}
-
-// A4 landscape holds two bands of ten, and the squares are at least 12 mm.
-TEST(VerticalLayout, TwentyQuestionsOnOneA4Page) {
-    for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
-        const Case c{"twenty", kind, 20, false, A4Landscape};
-        const PlacedSheet placed =
-            layOutVertical(readSheetStructure(makeSheet(c).lines), kind, c.page, HandForms());
-        EXPECT_EQ(placed.pages.size(), 1u);
-        for (const PlacedBox& box : placed.pages[0].boxes)
-            if (box.kind == PlacedBox::Kind::Square) {
-                EXPECT_GE(box.rect.width, 12.0 - 1e-9);
-            }
-    }
-}
-
-// Every reading frame as tall as the longest reading needs.
-TEST(VerticalLayout, ReadingFramesAllAsTallAsTheLongest) {
-    const Case c{"frames", QuizKind::Reading, 8, false, A4Landscape};
-    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                              QuizKind::Reading, c.page, HandForms());
-    std::vector<double> heights;
-    for (const PlacedBox& box : placed.pages[0].boxes)
-        if (box.kind == PlacedBox::Kind::Frame && box.rect.width < 12)
-            heights.push_back(box.rect.height);
-    ASSERT_EQ(heights.size(), 8u);
-    for (const double h : heights)
-        EXPECT_DOUBLE_EQ(h, heights[0]);
 }
 
 TEST(SheetStructure, ReadsTheFreshSheetsParts) {
@@ -345,6 +775,51 @@ TEST(SheetStructure, ReadsTheFreshSheetsParts) {
     EXPECT_EQ(s.entries[3].question.answer, std::u32string(U"としょかん"));
     EXPECT_TRUE(s.answerHeading);
     EXPECT_TRUE(s.answerNotes.empty());
+}
+
+// The pupils' copy is the key's question pages: the made quiz gives the
+// squares when the text has no answers to count them from.
+TEST(VerticalLayout, QuestionPagesTheSameWithOrWithoutTheKey) {
+    for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
+        const Case with{"with", kind, 12, true, A4Landscape};
+        const Case without{"without", kind, 12, false, A4Landscape};
+        WordTable table;
+        table.initialise();
+        for (int row = 1; row <= 12; ++row) {
+            const auto i = static_cast<std::size_t>(row) % Kanji.size();
+            table.setCell(WordTable::KanjiCol, row, sj(Kanji[i]));
+            table.setCell(WordTable::ReadingCol, row, sj(Kana[i]));
+        }
+        std::vector<int> rows;
+        for (int k = 1; k <= 12; ++k)
+            rows.push_back(k);
+        const std::vector<quiz::QuizItem> items = quiz::quizItems(rows, kind, table);
+        const PlacedSheet keyed = layOutVertical(readSheetStructure(makeSheet(with).lines, items),
+                                                 kind, A4Landscape, HandForms());
+        const PlacedSheet bare = layOutVertical(readSheetStructure(makeSheet(without).lines, items),
+                                                kind, A4Landscape, HandForms());
+        ASSERT_EQ(bare.questionPages, keyed.questionPages);
+        ASSERT_EQ(bare.pages.size(), bare.questionPages);
+        std::size_t squares = 0;
+        for (std::size_t p = 0; p < bare.questionPages; ++p) {
+            const PlacedPage& a = bare.pages[p];
+            const PlacedPage& b = keyed.pages[p];
+            ASSERT_EQ(a.boxes.size(), b.boxes.size());
+            for (std::size_t i = 0; i < a.boxes.size(); ++i) {
+                EXPECT_EQ(a.boxes[i].kind, b.boxes[i].kind);
+                EXPECT_EQ(a.boxes[i].rect, b.boxes[i].rect);
+                squares += a.boxes[i].kind == PlacedBox::Kind::Square;
+            }
+            ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+            for (std::size_t i = 0; i < a.glyphs.size(); ++i)
+                EXPECT_EQ(a.glyphs[i].cell, b.glyphs[i].cell);
+        }
+        // 漢字, 学校, ...: one square a kanji of the twelve answers.
+        std::size_t kanji = 0;
+        for (const quiz::QuizItem& item : items)
+            kanji += text::decodeCp932(item.answer).size();
+        EXPECT_EQ(squares, kind == QuizKind::Writing ? kanji : 0u);
+    }
 }
 
 TEST(VerticalLayout, EmptyTextGivesOneEmptyPage) {

@@ -4,9 +4,9 @@
 #include "options/FontSubstitutes.h"
 #include "pages/QtPrintSurface.h"
 #include "pages/QuizPdf.h"
-#include "pages/QuizPrinter.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
+#include "pages/SheetPdf.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
@@ -30,7 +30,6 @@
 #include <vector>
 
 using sorivan::output::QtPrintSurface;
-using sorivan::output::QuizPrinter;
 using sorivan::output::QuizText;
 using sorivan::quiz::QuizKind;
 using sorivan::wordlist::WordTable;
@@ -193,7 +192,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("fresh.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        QuizPrinter::printText(printer, sheetText(sheet), memoFont());
+        sorivan::output::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
 
         const Extracted got = extract(pdf);
         QCOMPARE(got.pages, 1);
@@ -208,7 +207,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
         const int charHeight = QtPrintSurface(printer, memoFont()).charHeight();
-        QuizPrinter::printText(printer, sheetText(sheet), memoFont());
+        sorivan::output::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
 
         std::vector<int> tops;
         QStringList texts;
@@ -256,7 +255,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        QuizPrinter::printText(printer, sheetText(sheet), memoFont());
+        sorivan::output::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
 
         const Extracted got = extract(pdf);
         QVERIFY2(got.pages > 1, qPrintable(QString::number(got.pages)));
@@ -296,7 +295,7 @@ private slots:
         if (path == u"print") {
             QPrinter printer(QPrinter::HighResolution);
             setUpPdf(printer, pdf);
-            QuizPrinter::printText(printer, text, memoFont());
+            sorivan::output::SheetPages::print(printer, {text}, {}, memoFont());
         } else if (path == u"pdf") {
             QFile file(pdf);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -304,8 +303,9 @@ private slots:
                 sorivan::output::QuizPdf::render({text}, QuizText::font())));
         } else {
             QPdfWriter writer(pdf);
-            sorivan::output::SheetPages::writePdf(writer, {{text, QuizKind::Reading}},
-                                                  sorivan::output::SheetOptions());
+            sorivan::output::SheetPdf::write(writer, {{text, QuizKind::Reading}},
+                                             sorivan::output::SheetPages::defaultFont(),
+                                             sorivan::output::SheetOptions());
         }
         QCOMPARE(pdfPages(pdf), pages);
         const Extracted got = extract(pdf);
@@ -345,7 +345,7 @@ private slots:
             const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
             QPrinter printer(QPrinter::HighResolution);
             setUpPdf(printer, pdf);
-            QuizPrinter::printText(printer, text, memoFont());
+            sorivan::output::SheetPages::print(printer, {text}, {}, memoFont());
             wholeQuiz_ = extract(pdf).pageLines;
         }
         QCOMPARE(wholeQuiz_.size(), 5);
@@ -360,7 +360,7 @@ private slots:
         printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         printer.setCopyCount(copies);
         printer.setCollateCopies(collate);
-        QuizPrinter::printText(printer, text, memoFont());
+        sorivan::output::SheetPages::print(printer, {text}, {}, memoFont());
 
         QList<QStringList> want;
         for (const int page : expected) {
@@ -390,7 +390,7 @@ private slots:
         QPrinter broken(QPrinter::HighResolution);
         setUpPdf(broken, dir.filePath(QStringLiteral("no-such-dir/out.pdf")));
         try {
-            QuizPrinter::printText(broken, QStringLiteral("abc\n"), memoFont());
+            sorivan::output::SheetPages::print(broken, {QStringLiteral("abc\n")}, {}, memoFont());
             QFAIL("printing into a missing folder succeeded");
         } catch (const std::runtime_error& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("no-such-dir")), e.what());
@@ -399,7 +399,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("after.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        QuizPrinter::printText(printer, QStringLiteral("abc\n"), memoFont());
+        sorivan::output::SheetPages::print(printer, {QStringLiteral("abc\n")}, {}, memoFont());
         QCOMPARE(extract(pdf).lines, QStringList{QStringLiteral("abc")});
     }
 

@@ -3,6 +3,7 @@
 
 #include "options/SheetOptions.h"
 #include "pages/SheetPages.h"
+#include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
@@ -77,7 +78,8 @@ void writePdf(const QString& path, const std::vector<SheetSource>& sheets,
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QPdfWriter writer(&file);
-    SheetPages::writePdf(writer, sheets, options);
+    sorivan::output::SheetPdf::write(writer, sheets, sorivan::output::SheetPages::defaultFont(),
+                                     options);
 }
 
 // Klee One draws some kanji (一 生 月 日 …) with the glyph of their Kangxi

@@ -1,4 +1,5 @@
 #include "print/LinePrinter.h"
+#include "print/PageRecorder.h"
 #include "print/PageSelection.h"
 
 #include "quiz/QuizSheet.h"
@@ -338,15 +339,19 @@ TEST_P(QuizSheetPages, EveryPageHoldsText) {
     ASSERT_FALSE(events.empty());
     EXPECT_TRUE(events.back().ends_with(" " + *last)) << events.back();
 
-    // Through the dialog's choice the job has as many pages, the last one too.
+    // Kept as pages, as printing keeps them, the job has as many, the last
+    // one holding text.
     FakeSurface page(c.pageWidth, c.pageHeight, 117, 251);
-    PageSelection chosen(page, {{{c.pages, c.pages}}});
-    LinePrinter device(chosen);
+    PageRecorder recorder(page);
+    LinePrinter device(recorder);
     device.open();
     device.write(text);
     device.close();
-    EXPECT_EQ(std::count(page.events.begin(), page.events.end(), "page"), 0);
-    EXPECT_GT(page.events.size(), 2u) << "the last page chosen holds no text";
+    const std::vector<TextPage> pages = recorder.take();
+    EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_FALSE(pages.back().empty()) << "the last page holds no text";
+    EXPECT_TRUE(page.events.empty()) << "the recorder measures, never draws";
 }
 
 constexpr int PdfWidth = 9317;
@@ -380,8 +385,7 @@ class PageSelectionPages : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(PageSelectionPages, FollowsTheDialog) {
     const SelectionCase& c = GetParam();
-    FakeSurface page(100, 100);
-    EXPECT_EQ(PageSelection(page, c.choice).pagesToPrint(c.pageCount), c.expected);
+    EXPECT_EQ(PageSelection::pagesToPrint(c.choice, c.pageCount), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,47 +407,59 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The device breaks the pages; the surface below sees only those chosen,
-// each drawn as it was laid out.
-TEST(PageSelection, HandsOnTheChosenPagesAsDrawn) {
+// The device breaks the pages; they are kept as drawn, for any order.
+TEST(PageRecorder, KeepsThePagesAsDrawn) {
     FakeSurface page(100, 100);
-    PageSelection surface(page, {{{2, 3}}, true});
+    PageRecorder surface(page);
     LinePrinter device(surface);
     device.open();
     device.write("a\fb\r\nbb\fc\fd");
     device.close();
-    EXPECT_EQ(page.events, (Events{"begin()", "0,0 c", "page", "0,0 b", "0,18 bb", "end"}));
+    EXPECT_EQ(surface.take(),
+              (std::vector<TextPage>{
+                  {{0, 0, "a"}}, {{0, 0, "b"}, {0, 18, "bb"}}, {{0, 0, "c"}}, {{0, 0, "d"}}}));
+    EXPECT_TRUE(surface.take().empty());
 }
 
-// A page the job leaves blank at its end is no page of the range.
-TEST(PageSelection, BlankPageAtTheEndIsNotCounted) {
+// A page the job leaves blank at its end is no page of the job; the first
+// page always is.
+TEST(PageRecorder, BlankPagesAtTheEndAreDropped) {
     FakeSurface page(100, 100);
-    PageSelection surface(page, {{{2, 2}}});
+    PageRecorder surface(page);
     surface.beginDocument("");
     surface.drawText(0, 0, "a");
     surface.newPage();
-    EXPECT_THROW(surface.endDocument(), std::runtime_error);
-    EXPECT_EQ(page.events, Events{});
+    surface.endDocument();
+    EXPECT_EQ(surface.take(), (std::vector<TextPage>{{{0, 0, "a"}}}));
 
-    FakeSurface all(100, 100);
-    PageSelection every(all, {{}, true});
-    every.beginDocument("");
-    every.newPage();
-    every.drawText(0, 0, "b");
-    every.newPage();
-    every.newPage();
-    every.endDocument();
-    EXPECT_EQ(all.events, (Events{"begin()", "0,0 b", "page", "end"}));
+    surface.beginDocument("");
+    surface.newPage();
+    surface.drawText(0, 0, "b");
+    surface.newPage();
+    surface.newPage();
+    surface.endDocument();
+    EXPECT_EQ(surface.take(), (std::vector<TextPage>{{}, {{0, 0, "b"}}}));
+
+    surface.beginDocument("");
+    surface.endDocument();
+    EXPECT_EQ(surface.take(), (std::vector<TextPage>{{}}));
 }
 
-TEST(PageSelection, NoPageInRangeStartsNoJob) {
+// While the job is open only finished pages are handed on: the page being
+// written may still take the next sheet's lines.
+TEST(PageRecorder, HandsOnOnlyFinishedPagesWhileOpen) {
     FakeSurface page(100, 100);
-    PageSelection surface(page, {{{4, 4}}});
+    PageRecorder surface(page);
     LinePrinter device(surface);
     device.open();
-    device.write("a\fb");
-    EXPECT_THROW(device.close(), std::runtime_error);
-    EXPECT_EQ(page.events, Events{}); // no job begun
+    device.write("a\r\n");
+    EXPECT_TRUE(surface.take().empty());
+    device.write("\fb\r\n");
+    EXPECT_EQ(surface.take(), (std::vector<TextPage>{{{0, 0, "a"}}}));
+    device.beginFreshPage();
+    device.write("c\r\n");
+    device.close();
+    EXPECT_EQ(surface.take(), (std::vector<TextPage>{{{0, 0, "b"}}, {{0, 0, "c"}}}));
 }
 
 } // namespace

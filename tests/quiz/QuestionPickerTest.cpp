@@ -1,5 +1,6 @@
 #include "quiz/QuestionPicker.h"
 
+#include "TableOf.h"
 #include "quiz/RandomGenerator.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(QuestionPicker, DrawsOverAPool) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RandomGenerator random;
-        const QuestionPool pool = QuestionPool::ofBlocks(c.blocks, c.dataCount);
+        const QuestionPool pool = QuestionPool::ofBlocks(c.blocks, *tableOf(c.dataCount));
         const PickResult result = pickQuestions(random, c.count, c.dataCount, pool);
         EXPECT_EQ(result.refusal, PickRefusal::None);
         EXPECT_EQ(result.rows, c.rows);
@@ -159,9 +160,10 @@ TEST(QuestionPicker, DrawsOverAPool) {
 TEST(QuestionPicker, PoolOfOneBlockIsTheDrawShifted) {
     RandomGenerator overPool;
     RandomGenerator overTable;
+    const auto full = tableOf(1999);
     for (const auto& [first, size, count] :
          {std::tuple{41, 20, 5}, {1000, 1000, 1000}, {5, 1, 1}, {1990, 10, 3}}) {
-        const QuestionPool pool = QuestionPool::ofBlocks({{first, first + size - 1}}, 1999);
+        const QuestionPool pool = QuestionPool::ofBlocks({{first, first + size - 1}}, *full);
         Rows expected = pickQuestions(overTable, count, size).rows;
         for (int& row : expected)
             row += first - 1;
@@ -174,8 +176,8 @@ TEST(QuestionPicker, PoolOfOneBlockIsTheDrawShifted) {
 // as the whole table refuses DataCount + 1, and draws nothing.
 TEST(QuestionPicker, PoolSizeTakesThePlaceOfTheItemCount) {
     RandomGenerator random;
-    const QuestionPool pool = QuestionPool::ofBlocks({{2, 4}, {8, 8}, {11, 12}}, 20);
-    EXPECT_EQ(pickQuestions(random, 7, 20, pool).refusal, PickRefusal::TooMany);
+    const QuestionPool pool = QuestionPool::ofBlocks({{2, 4}, {8, 8}, {11, 12}}, *tableOf(20));
+    EXPECT_EQ(pickQuestions(random, 7, 20, pool).refusal, PickRefusal::TooManyForRange);
     EXPECT_EQ(random.state(), 0u);
     Rows all = pickQuestions(random, 6, 20, pool).rows;
     std::sort(all.begin(), all.end());
@@ -188,12 +190,16 @@ TEST(QuestionPicker, PoolSizeTakesThePlaceOfTheItemCount) {
         int dataCount;
         PickRefusal refusal;
     };
+    const auto ten = tableOf(10);
     const Case cases[] = {
-        {"empty table first", QuestionPool::ofRows({}, 0), 1, 0, PickRefusal::NoData},
-        {"chosen but empty", QuestionPool::ofRows({}, 10), 1, 10, PickRefusal::TooMany},
-        {"one more than the pool", QuestionPool::ofRows({5}, 10), 2, 10, PickRefusal::TooMany},
-        {"none asked", QuestionPool::ofRows({5}, 10), 0, 10, PickRefusal::None},
-        {"none asked of none", QuestionPool::ofRows({}, 10), 0, 10, PickRefusal::None},
+        {"empty table first", QuestionPool::ofRows({}, *tableOf(0)), 1, 0, PickRefusal::NoData},
+        {"chosen but empty", QuestionPool::ofRows({}, *ten), 1, 10, PickRefusal::TooManyForRange},
+        {"one more than the pool", QuestionPool::ofRows({5}, *ten), 2, 10,
+         PickRefusal::TooManyForRange},
+        {"none asked", QuestionPool::ofRows({5}, *ten), 0, 10, PickRefusal::None},
+        {"none asked of none", QuestionPool::ofRows({}, *ten), 0, 10, PickRefusal::None},
+        // The whole table still says the list's own count is too small.
+        {"whole table", QuestionPool(), 11, 10, PickRefusal::TooMany},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,11 +211,14 @@ TEST(QuestionPicker, PoolSizeTakesThePlaceOfTheItemCount) {
     }
 }
 
-TEST(QuestionPicker, PoolPastTheTableIsAnError) {
+// A list whose line 2 has no kanji holds four items; its row 5 is drawn.
+TEST(QuestionPicker, PoolRowsPastTheItemCount) {
+    const QuestionPool pool = QuestionPool::ofBlocks({{1, 5}}, *tableWithWordsIn({1, 3, 4, 5}));
     RandomGenerator random;
-    const QuestionPool stale = QuestionPool::ofRows({3, 8}, 10);
-    EXPECT_THROW(pickQuestions(random, 1, 5, stale), std::invalid_argument);
-    EXPECT_EQ(random.state(), 0u);
+    Rows all = pickQuestions(random, 4, 4, pool).rows;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (Rows{1, 3, 4, 5}));
+    EXPECT_EQ(pickQuestions(random, 5, 4, pool).refusal, PickRefusal::TooManyForRange);
 }
 
 // Random pools and counts: every row drawn lies in the pool, none twice, as
@@ -228,14 +237,15 @@ TEST(QuestionPicker, EveryDrawLiesInThePoolOnce) {
             const int length = std::uniform_int_distribution(0, round % 3 == 0 ? 3 : 400)(chooser);
             blocks.push_back({first, first + length});
         }
-        const QuestionPool pool = QuestionPool::ofBlocks(blocks, dataCount);
+        const auto table = tableOf(dataCount);
+        const QuestionPool pool = QuestionPool::ofBlocks(blocks, *table);
         const int size = pool.size(dataCount);
         const int count = std::uniform_int_distribution(0, size + 1)(chooser);
         SCOPED_TRACE(std::to_string(count) + " of " + std::to_string(size) + " in " +
                      std::to_string(dataCount));
         const PickResult result = pickQuestions(random, count, dataCount, pool);
         if (count > size) {
-            ASSERT_EQ(result.refusal, PickRefusal::TooMany);
+            ASSERT_EQ(result.refusal, PickRefusal::TooManyForRange);
             continue;
         }
         ASSERT_EQ(result.refusal, PickRefusal::None);
@@ -248,15 +258,22 @@ TEST(QuestionPicker, EveryDrawLiesInThePoolOnce) {
 
         const int wholeCount = std::min(count, dataCount);
         ASSERT_EQ(pickQuestions(allChosen, wholeCount, dataCount,
-                                QuestionPool::ofBlocks({{1, dataCount}}, dataCount))
+                                QuestionPool::ofBlocks({{1, dataCount}}, *table))
                       .rows,
                   pickQuestions(wholeTable, wholeCount, dataCount).rows);
     }
 }
 
-TEST(QuestionPicker, RefusalMessages) {
-    EXPECT_STREQ(refusalMessage(PickRefusal::NoData), "データが読み込まれていません！");
-    EXPECT_STREQ(refusalMessage(PickRefusal::TooMany), "問題数が元データ数を超えています！");
+// Each refusal tells the user its own reason; the words themselves are
+// checked where the window and the batch show them.
+TEST(QuestionPicker, EachRefusalHasItsOwnMessage) {
+    std::set<std::string> messages;
+    for (const PickRefusal refusal :
+         {PickRefusal::NoData, PickRefusal::TooMany, PickRefusal::TooManyForRange}) {
+        const std::string message = refusalMessage(refusal);
+        EXPECT_FALSE(message.empty());
+        EXPECT_TRUE(messages.insert(message).second) << message;
+    }
     EXPECT_STREQ(refusalMessage(PickRefusal::None), "");
 }
 

@@ -1,4 +1,5 @@
 #include "quiz/RowList.h"
+#include "TableOf.h"
 #include "quiz/QuestionPool.h"
 
 #include <gtest/gtest.h>
@@ -75,29 +76,41 @@ TEST(RowList, BlocksOfAscendingRows) {
     EXPECT_EQ(blocksOf({1, 2, 3, 5, 7, 8}), (Blocks{{1, 3}, {5, 5}, {7, 8}}));
 }
 
-TEST(QuestionPool, CutToTheTableSortedEachOnce) {
+Rows upTo(int last) {
+    Rows rows;
+    for (int row = 1; row <= last; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+// A chosen row is drawn from when it holds a word, wherever it stands: an
+// empty row among the words is left out, a word after it is not.
+TEST(QuestionPool, ChosenRowsThatHoldAWord) {
     struct Case {
+        const char* name;
+        Rows words;
         Blocks blocks;
-        int dataCount;
         Rows rows;
     };
     const Case cases[] = {
-        {{{41, 60}}, 100, {41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
-                           51, 52, 53, 54, 55, 56, 57, 58, 59, 60}},
-        {{{8, 9}, {3, 4}, {4, 5}, {9, 9}}, 10, {3, 4, 5, 8, 9}},
-        {{{5, 12}}, 7, {5, 6, 7}},
-        {{{8, 12}}, 7, {}},
-        {{{1, INT_MAX}}, 3, {1, 2, 3}},
-        {{{2, 3}}, 0, {}},
+        {"one block", upTo(100), {{41, 60}}, {41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
+                                              51, 52, 53, 54, 55, 56, 57, 58, 59, 60}},
+        {"overlapping, out of order", upTo(10), {{8, 9}, {3, 4}, {4, 5}, {9, 9}}, {3, 4, 5, 8, 9}},
+        {"past the last word", upTo(7), {{5, 12}}, {5, 6, 7}},
+        {"beyond every word", upTo(7), {{8, 12}}, {}},
+        {"to the largest int", upTo(3), {{1, INT_MAX}}, {1, 2, 3}},
+        {"no words", {}, {{2, 3}}, {}},
+        {"an empty row among them", {1, 3, 4, 5}, {{1, 5}}, {1, 3, 4, 5}},
+        {"a word past the item count", {1, 3, 4, 5}, {{5, 5}}, {5}},
+        {"the table's last row", {1, 1999}, {{2, 1999}}, {1999}},
     };
     for (const Case& c : cases) {
-        const QuestionPool pool = QuestionPool::ofBlocks(c.blocks, c.dataCount);
-        EXPECT_FALSE(pool.isWholeTable());
-        EXPECT_EQ(pool.rows(), c.rows);
-        EXPECT_EQ(pool.size(c.dataCount), static_cast<int>(c.rows.size()));
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuestionPool::ofBlocks(c.blocks, *tableWithWordsIn(c.words)).rows(), c.rows);
     }
-    EXPECT_EQ(QuestionPool::ofRows({0, 3, -1, 11, 3, 1}, 10).rows(), (Rows{1, 3}));
-    EXPECT_EQ(QuestionPool::ofRows({9, 3, 4, 8, 5}, 10).blocks(), (Blocks{{3, 5}, {8, 9}}));
+    const auto ten = tableOf(10);
+    EXPECT_EQ(QuestionPool::ofRows({0, 3, -1, 11, 3, 1, 2000}, *ten).rows(), (Rows{1, 3}));
+    EXPECT_EQ(QuestionPool::ofRows({9, 3, 4, 8, 5}, *ten).blocks(), (Blocks{{3, 5}, {8, 9}}));
 }
 
 TEST(QuestionPool, WholeTableFollowsTheItemCount) {
@@ -112,12 +125,13 @@ TEST(QuestionPool, WholeTableFollowsTheItemCount) {
     EXPECT_FALSE(whole.contains(0, 10));
     EXPECT_TRUE(whole.blocks().empty());
 
-    const QuestionPool chosen = QuestionPool::ofRows({3, 5}, 10);
+    const auto ten = tableOf(10);
+    const QuestionPool chosen = QuestionPool::ofRows({3, 5}, *ten);
     EXPECT_TRUE(chosen.contains(5, 10));
     EXPECT_FALSE(chosen.contains(4, 10));
     EXPECT_NE(chosen, whole);
     // Chosen but empty is not the whole table.
-    EXPECT_NE(QuestionPool::ofRows({}, 10), whole);
+    EXPECT_NE(QuestionPool::ofRows({}, *ten), whole);
 }
 
 } // namespace

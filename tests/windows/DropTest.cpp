@@ -3,9 +3,9 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "widgets/SpinEdit.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "widgets/SpinEdit.h"
 
 #include <QDir>
 #include <QDropEvent>

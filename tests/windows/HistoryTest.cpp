@@ -145,7 +145,7 @@ private slots:
             press(w, Qt::Key_Return);
         });
         form1->StringGrid1->setFocus();
-        QMetaObject::invokeMethod(form1->N9, &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form1->N11, &QAction::trigger, Qt::QueuedConnection);
         QTRY_VERIFY2(record.done(), qPrintable(record.missed().join(u',')));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(focusFollowed);
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(missedRows.size(), std::size_t{3});
 
         // 間違えた語を出題範囲に: those three rows, with all the range does.
-        form1->N10->trigger();
+        form1->N12->trigger();
         QCOMPARE(form1->pool().rows(), missedRows);
         QCOMPARE(form1->SpinEdit1->maxValue(), 3);
         QVERIFY(!form1->StringGrid1->accessibleDescription().isEmpty());
@@ -199,7 +199,7 @@ private slots:
         ModalDriver write;
         write.typeFileName(QStringLiteral("ExportDialog"), exported);
         write.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
-        form1->N11->trigger();
+        form1->N13->trigger();
         QVERIFY(write.done());
         form1->N1Click(); // a load writes over the rows it reads, and leaves the rest
         form1->openWordList(exported);

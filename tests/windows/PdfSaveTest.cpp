@@ -3,13 +3,15 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "widgets/SpinEdit.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "widgets/SpinEdit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -204,6 +206,21 @@ private slots:
         QFile plain(dir.filePath(QStringLiteral("plain")));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
+        // Whichever file was asked for, the folder is left as it was: every
+        // name, and every file's bytes.
+        const auto folder = [this] {
+            QStringList seen;
+            for (const QFileInfo& entry :
+                 QDir(dir.path())
+                     .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                    QDir::Name))
+                seen << entry.fileName() + u'=' +
+                            (entry.isDir()
+                                 ? u"/"_qs
+                                 : QString::fromLatin1(readFile(entry.absoluteFilePath()).toHex()));
+            return seen;
+        };
+        const QStringList before = folder();
 
         BoxSeen seen;
         saveQuiz(
@@ -215,7 +232,7 @@ private slots:
         QCOMPARE(seen.text, message);
         QCOMPARE(seen.icon, int(QMessageBox::Critical));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("old.pdf"))), QByteArray("old"));
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none"))));
+        QCOMPARE(folder(), before);
     }
 };
 

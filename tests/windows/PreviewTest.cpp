@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -39,6 +41,8 @@
 using sorivan::output::Paper;
 using sorivan::output::SheetLayout;
 using sorivan::output::SheetOptions;
+
+Q_DECLARE_METATYPE(SheetOptions)
 
 namespace {
 
@@ -91,6 +95,23 @@ PdfSeen readPdf(const QString& path) {
         QRegularExpression(QStringLiteral("Page size: +([\\d.]+ x [\\d.]+)")).match(info);
     seen.pageSize = size.captured(1);
     return seen;
+}
+
+// The second start of choicesKept: what a fresh preview comes with, as one
+// line in the report file, instead of the tests.
+int reportChoicesOfASecondStart(const QString& report) {
+    const SheetOptions options = PreviewWindow({}).options();
+    QFile file(report);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(
+        QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(options.layout == SheetLayout::Vertical ? u"vertical"_qs : u"text"_qs,
+                 QStringList{u"A4"_qs, u"B5"_qs, u"B4"_qs, u"A3"_qs}[int(options.paper)],
+                 options.orientation == QPageLayout::Landscape ? u"landscape"_qs : u"portrait"_qs,
+                 options.family, options.answersOnNewPage ? u"true"_qs : u"false"_qs)
+            .toUtf8());
+    return file.flush() ? 0 : 1;
 }
 
 char* toString(const PdfSeen& seen) {
@@ -333,6 +354,32 @@ private slots:
         QCOMPARE(shown.answersEnabled, layout == int(SheetLayout::Text));
     }
 
+    // Each layout comes in the orientation it is made for until the user
+    // chooses another, which it keeps while the other layout is looked at.
+    void eachLayoutKeepsItsOrientation() {
+        QList<int> seen;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&seen](PreviewWindow* preview) {
+                           const auto shown = [&] {
+                               seen << int(preview->options().orientation)
+                                    << int(preview->Preview->orientation());
+                           };
+                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
+                           shown();
+                           choose(preview->OrientationBox, int(QPageLayout::Portrait));
+                           choose(preview->LayoutBox, int(SheetLayout::Text));
+                           shown();
+                           choose(preview->OrientationBox, int(QPageLayout::Landscape));
+                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
+                           shown();
+                           choose(preview->LayoutBox, int(SheetLayout::Text));
+                           shown();
+                       });
+        const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+        QCOMPARE(seen, (QList<int>{landscape, landscape, portrait, portrait, portrait, portrait,
+                                   landscape, landscape}));
+    }
+
     // Every installed face of the vertical sheet redraws the pages with it.
     void everyFaceRedraws() {
         const QStringList installed = sorivan::output::verticalFamilies();
@@ -556,6 +603,7 @@ private slots:
         QFETCH(QString, message);
         BoxSeen onOpening, onPressing;
         bool previewStayed = false;
+        QString pageCount;
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"), [typed](QWidget* w) {
             auto* form = static_cast<TForm2*>(w);
@@ -570,7 +618,8 @@ private slots:
         });
         if (!typed.isEmpty())
             driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onOpening);
-        driver.expect(QStringLiteral("PreviewWindow"), [button](QWidget* w) {
+        driver.expect(QStringLiteral("PreviewWindow"), [button, &pageCount](QWidget* w) {
+            pageCount = static_cast<PreviewWindow*>(w)->PageCountLabel->text();
             QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
         });
         if (!name.isEmpty())
@@ -588,6 +637,8 @@ private slots:
                  qPrintable(driver.missed().join(u',')));
         QVERIFY(previewStayed);
         QCOMPARE(onPressing.icon, int(QMessageBox::Critical));
+        // Pages that could not be drawn are not counted.
+        QCOMPARE(pageCount, typed.isEmpty() ? QStringLiteral("/ 1") : QString());
         if (message.isEmpty()) {
             QCOMPARE(
                 onOpening.text,
@@ -624,8 +675,7 @@ private slots:
         environment.insert(QStringLiteral("SORIVAN_TEST_REPORT"), report);
         environment.insert(QStringLiteral("SORIVAN_TEST_SETTINGS"), settingsHome->path());
         second.setProcessEnvironment(environment);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("reportChoicesOfASecondStart")});
+        second.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitCode(), 0);
         QFile file(report);
@@ -648,56 +698,80 @@ private slots:
         QCOMPARE(keys.size(), 5);
     }
 
-    // Run only as the second start of choicesKept.
-    void reportChoicesOfASecondStart() {
-        const QString report = qEnvironmentVariable("SORIVAN_TEST_REPORT");
-        if (report.isEmpty())
-            QSKIP("the second start of choicesKept");
-        const SheetOptions options = PreviewWindow({}).options();
-        QFile file(report);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(options.layout == SheetLayout::Vertical ? u"vertical"_qs : u"text"_qs,
-                            QStringList{u"A4"_qs, u"B5"_qs, u"B4"_qs, u"A3"_qs}[int(options.paper)],
-                            options.orientation == QPageLayout::Landscape ? u"landscape"_qs
-                                                                          : u"portrait"_qs,
-                            options.family, options.answersOnNewPage ? u"true"_qs : u"false"_qs)
-                       .toUtf8());
-    }
-
     // A settings file that cannot be read or written costs nothing but the
-    // choices: the preview opens with the defaults, and no box says a word.
+    // choices: the preview opens with the defaults, no box says a word, and
+    // what stands in the file's place is left as it was. Values no longer
+    // valid fall back to their defaults one by one.
     void brokenSettingsAreIgnored_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a folder in its place") << "folder";
-        QTest::newRow("garbage") << "garbage";
-        QTest::newRow("a file for its folder") << "blocked";
+        QTest::addColumn<QByteArray>("bytes"); // the file's, before and after
+        QTest::addColumn<SheetOptions>("opened");
+        SheetOptions invalid;
+        invalid.paper = Paper::B5;
+        invalid.answersOnNewPage = true;
+        QTest::newRow("a folder in its place") << "folder" << QByteArray() << SheetOptions{};
+        QTest::newRow("garbage") << "file"
+                                 << QByteArray("[preview\npaper=\xff\xfe\x00"
+                                               "B5\n=\n",
+                                               23)
+                                 << SheetOptions{};
+        QTest::newRow("a file for its folder") << "blocked" << QByteArray() << SheetOptions{};
+        QTest::newRow("an orientation and a face no longer valid")
+            << "file"
+            << QByteArray("[preview]\nlayout=text\npaper=B5\norientation=diagonal\n"
+                          "font=No Such Face\nanswersOnNewPage=true\n")
+            << invalid;
     }
 
     void brokenSettingsAreIgnored() {
         QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(SheetOptions, opened);
+        const QString folder = settingsHome->filePath(QStringLiteral("sorivan"));
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(settingsFile()));
-        } else if (kind == QLatin1String("garbage")) {
-            QDir().mkpath(settingsHome->filePath(QStringLiteral("sorivan")));
+        } else if (kind == QLatin1String("file")) {
+            QDir().mkpath(folder);
             QFile file(settingsFile());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("[preview\npaper=\xff\xfe\x00B5\n=\n", 21));
+            file.write(bytes);
         } else {
-            QFile file(settingsHome->filePath(QStringLiteral("sorivan")));
+            QFile file(folder);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        std::optional<SheetOptions> shown;
+        std::optional<SheetOptions> onOpening, shown;
         int pages = 0;
         throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
                        [&](PreviewWindow* preview) {
+                           onOpening = preview->options();
                            choose(preview->PaperBox, int(Paper::A3));
                            shown = preview->options();
                            pages = preview->Preview->pageCount();
                        });
-        QVERIFY(shown);
-        QCOMPARE(shown->paper, Paper::A3);
-        QCOMPARE(pages, 1);
+        QVERIFY(onOpening && shown);
+        QCOMPARE(*onOpening, opened);
+        SheetOptions expected = opened;
+        expected.paper = Paper::A3;
+        expected.family = sorivan::output::verticalFamilies().value(0);
+        QCOMPARE(*shown, expected);
+        QCOMPARE(pages, opened.answersOnNewPage ? 2 : 1);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(settingsFile()).isDir());
+            QCOMPARE(QDir(settingsFile()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{});
+        } else if (kind == QLatin1String("blocked")) {
+            QVERIFY(QFileInfo(folder).isFile());
+            QCOMPARE(QFileInfo(folder).size(), 0);
+        } else if (bytes.startsWith("[preview]")) {
+            // Readable: the choice made is written over the values not valid.
+            QVERIFY(QSettings(settingsFile(), QSettings::IniFormat)
+                        .value(QStringLiteral("preview/paper"))
+                        .toString() == QStringLiteral("A3"));
+        } else {
+            QFile file(settingsFile());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
     }
 };
 
@@ -719,6 +793,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     sorivan::output::registerFontSubstitutes();
     QLocale::setDefault(QLocale::c());
+    if (const QString report = qEnvironmentVariable("SORIVAN_TEST_REPORT"); !report.isEmpty())
+        return reportChoicesOfASecondStart(report);
     TestPreview test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -496,19 +496,7 @@ private slots:
     // those pages of the whole quiz, in that order, twice.
     void dialogChoicesDecideThePagesThatArrive() {
         QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
-        sorivan::wordlist::WordTable table;
-        table.initialise();
-        std::vector<int> rows;
-        for (int row = 1; row <= 60; ++row) {
-            const std::u32string n = U"漢字" + std::u32string(1, U'０' + row % 10);
-            table.setCell(sorivan::wordlist::WordTable::KanjiCol, row,
-                          sorivan::text::encodeCp932(n));
-            table.setCell(sorivan::wordlist::WordTable::ReadingCol, row,
-                          sorivan::text::encodeCp932(U"かんじ"));
-            rows.push_back(row);
-        }
-        const std::vector<std::string> sheet =
-            sorivan::quiz::composeQuizSheet(rows, sorivan::quiz::QuizKind::Reading, true, table);
+        const std::vector<std::string> sheet = fivePageSheet();
 
         const QStringList whole = printFromWindow(true, sheet);
         QCOMPARE(whole.size(), 1);
@@ -538,6 +526,64 @@ private slots:
         });
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(pagesOf(chosen.front()), (QStringList{all[2], all[1], all[2], all[1]}));
+    }
+
+    // ページ指定 typed as a user types it: the dialog knows the document's
+    // pages, takes the range, and only those pages arrive.
+    void typedPageRangeGivesThosePages_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("the first page") << QStringLiteral("1") << QList<int>{1};
+        QTest::newRow("pages 2 to 3") << QStringLiteral("2-3") << QList<int>{2, 3};
+        QTest::newRow("the last page") << QStringLiteral("5") << QList<int>{5};
+    }
+
+    void typedPageRangeGivesThosePages() {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, expected);
+        QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
+        const std::vector<std::string> sheet = fivePageSheet();
+        if (fivePages_.isEmpty()) {
+            const QStringList whole = printFromWindow(true, sheet);
+            QCOMPARE(whole.size(), 1);
+            fivePages_ = pagesOf(whole.front());
+        }
+        QCOMPARE(fivePages_.size(), 5);
+
+        bool typedIn = false;
+        QString refusal;
+        const QStringList chosen = printFromWindow(true, sheet, [&](QPrintDialog* dialog) {
+            if (!refusal.isEmpty()) {
+                // Refused once: all pages, so that the dialog can close.
+                if (auto* all = dialogWidget<QRadioButton>(dialog, "printAll"))
+                    all->setChecked(true);
+                return;
+            }
+            // A refused range is said in a box from inside the dialog's accept.
+            QTimer::singleShot(500, [&refusal] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    refusal = box->text();
+                    box->buttons().constFirst()->click();
+                }
+            });
+            auto* pages = dialogWidget<QRadioButton>(dialog, "pagesRadioButton");
+            auto* edit = dialogWidget<QLineEdit>(dialog, "pagesLineEdit");
+            if (!pages || !edit)
+                return;
+            QTest::mouseClick(pages, Qt::LeftButton);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            // The dialog refuses what its page range does not hold.
+            typedIn = edit->hasAcceptableInput();
+        });
+        QCOMPARE(refusal, QString());
+        QVERIFY2(typedIn, qPrintable(typed));
+        QCOMPARE(chosen.size(), 1);
+        QStringList want;
+        for (const int page : expected)
+            want << fivePages_[page - 1];
+        QCOMPARE(pagesOf(chosen.front()), want);
     }
 
     // "印刷…" in the preview prints the pages shown on the queue.
@@ -650,6 +696,23 @@ private slots:
     }
 
 private:
+    // A reading quiz of 60 words with its key: five pages on the queue's
+    // paper, each with questions of its own.
+    static std::vector<std::string> fivePageSheet() {
+        sorivan::wordlist::WordTable table;
+        table.initialise();
+        std::vector<int> rows;
+        for (int row = 1; row <= 60; ++row) {
+            const std::u32string n = U"漢字" + std::u32string(1, U'０' + row % 10);
+            table.setCell(sorivan::wordlist::WordTable::KanjiCol, row,
+                          sorivan::text::encodeCp932(n));
+            table.setCell(sorivan::wordlist::WordTable::ReadingCol, row,
+                          sorivan::text::encodeCp932(U"かんじ"));
+            rows.push_back(row);
+        }
+        return sorivan::quiz::composeQuizSheet(rows, sorivan::quiz::QuizKind::Reading, true, table);
+    }
+
     // Presses "印刷" on a window holding the sheet; the PDFs the queue wrote.
     QStringList printFromWindow(bool accept) { return printFromWindow(accept, sheet_); }
 
@@ -754,6 +817,7 @@ private:
     std::vector<std::string> sheet_;
     QString pdfFolder_;
     QStringList before_;
+    QStringList fivePages_; // the whole five-page quiz as it arrived, page by page
 };
 
 int main(int argc, char* argv[]) {

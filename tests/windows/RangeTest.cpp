@@ -234,8 +234,9 @@ private slots:
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(entries, (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
                                        u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
-                                       u"出題範囲を解除"_qs, u"-"_qs, u"結果を記録…"_qs,
-                                       u"間違えた語を出題範囲に"_qs, u"間違えた語を書き出す…"_qs}));
+                                       u"出題範囲を解除"_qs, u"-"_qs, u"例文で出題"_qs, u"-"_qs,
+                                       u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
+                                       u"間違えた語を書き出す…"_qs}));
         QVERIFY(!form1->N6->isEnabled()); // no list loaded
         QVERIFY(!form1->N7->isEnabled());
         // A greyed entry does nothing when clicked.
@@ -304,8 +305,9 @@ private slots:
         QVERIFY(shot(rowNumbers()->viewport(), 40, 26) >
                 shot(rowNumbers()->viewport(), 41, 26) + 40);
 
-        // 10 asked of 7: refused as too many, until the box is visited.
-        QCOMPARE(refusal(), QStringLiteral("問題数が元データ数を超えています！"));
+        // 10 asked of 7: refused as more than the range holds, until the box
+        // is visited.
+        QCOMPARE(refusal(), QStringLiteral("問題数が出題範囲の語数を超えています！"));
         visitNumberBox();
         QCOMPARE(form1->SpinEdit1->text(), QStringLiteral("7"));
         const QString sheet = makeQuiz();
@@ -336,7 +338,7 @@ private slots:
         QCOMPARE(grid()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
                  u"出題範囲: 3〜5, 8行 (4語)"_qs);
 
-        QCOMPARE(refusal(), QStringLiteral("問題数が元データ数を超えています！"));
+        QCOMPARE(refusal(), QStringLiteral("問題数が出題範囲の語数を超えています！"));
         visitNumberBox();
         QCOMPARE(makeQuiz(), expectedSheet(4, form1->pool()));
 
@@ -348,6 +350,42 @@ private slots:
         QVERIFY(!dimmed(1));
         QVERIFY(!grid()->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
         QCOMPARE(toolTipOver(rowNumbers()->viewport(), rowNumberAt(3)), QString());
+    }
+
+    // A list whose line 2 has no kanji holds four items, row 5 among them:
+    // a range takes row 5 and leaves row 2 out; without one the draw is
+    // over rows 1 to 4 as always.
+    void poolPastAnEmptyRow() {
+        const QString gap = dir.filePath(QStringLiteral("gap.csv"));
+        {
+            QFile file(gap);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(u"漢字,かんじ\n,からの\n表現,ひょうげん\n宿題,しゅくだい\n先生,せんせい\n"_qs
+                           .toUtf8());
+        }
+        load(gap);
+        QCOMPARE(form1->DataCount(), 4);
+        clickRowNumber(1);
+        clickRowNumber(5, Qt::ShiftModifier);
+        choosePool([] {});
+        QCOMPARE(form1->pool().rows(), (Rows{1, 3, 4, 5}));
+        QCOMPARE(form1->SpinEdit1->maxValue(), 4);
+        QCOMPARE(refusal(), QStringLiteral("問題数が出題範囲の語数を超えています！"));
+
+        clickRowNumber(5);
+        openMenuOnRowNumber(5);
+        QVERIFY(form1->N6->isEnabled());
+        chooseFromMenu(form1->N6);
+        QCOMPARE(form1->pool().rows(), (Rows{5}));
+        QCOMPARE(form1->SpinEdit1->maxValue(), 1);
+        // A box whose least and most are one has no range: 1 is typed.
+        QLineEdit* count = form1->SpinEdit1->lineEdit();
+        QTest::mouseClick(count, Qt::LeftButton);
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("1"));
+        const QString sheet = makeQuiz();
+        QVERIFY2(sheet.contains(u"先生"_qs), qPrintable(sheet));
+        QCOMPARE(sheet, expectedSheet(1, form1->pool()));
     }
 
     // The maximum follows the pool as a load sets it; a change of the table

@@ -2,9 +2,9 @@
 // list loaded through the open dialog, then a quiz made from it.
 
 #include "ModalDriver.h"
+#include "options/FontSubstitutes.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "options/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -497,6 +497,7 @@ private slots:
                          QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
                          QStringLiteral("-"), QStringLiteral("選択した行から出題"),
                          QStringLiteral("出題範囲を解除"), QStringLiteral("-"),
+                         QStringLiteral("例文で出題"), QStringLiteral("-"),
                          QStringLiteral("結果を記録…"), QStringLiteral("間違えた語を出題範囲に"),
                          QStringLiteral("間違えた語を書き出す…")}));
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},

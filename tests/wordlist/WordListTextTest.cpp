@@ -82,6 +82,8 @@ void expectSameTable(const WordTable& actual, const WordTable& expected) {
     for (int row = 0; row < WordTable::RowCount; ++row)
         for (int col = 0; col < WordTable::ColCount; ++col)
             ASSERT_EQ(actual.cell(col, row), expected.cell(col, row)) << col << ',' << row;
+    for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row)
+        ASSERT_EQ(actual.sentence(row), expected.sentence(row)) << "sentence " << row;
 }
 
 std::string repeatLines(const std::string& line, int count) {
@@ -379,10 +381,14 @@ TEST(WordListText, CuttingFirstGivesWhatEncodingFirstGives) {
         WordTable cp932 = initialised();
         importWordListText(cp932, encodeCp932(withQuestionMark));
         int line = 0; // of the cell the planted character reaches, 0 for none
-        for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow && line == 0; ++row)
+        for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow && line == 0; ++row) {
             for (const int col : {Kanji, Reading})
                 if (cp932.cell(col, row).find('?') != std::string::npos)
                     line = row;
+            // A sentence is kept too.
+            if (cp932.sentence(row).find('?') != std::string::npos)
+                line = row;
+        }
         if (line == 0) {
             // Any refusal here is a wrong one, and fails the test as it is thrown.
             importWordListUnicode(unicode, text, "/w.csv");

@@ -1,0 +1,81 @@
+#include "layout/BodyBlock.h"
+
+#include "layout/Okurigana.h"
+
+#include <cmath>
+
+namespace sorivan::layout {
+
+namespace {
+
+std::optional<std::u32string> knownAnswer(const SheetQuestion& q) {
+    if (!q.answer)
+        return std::nullopt;
+    for (const char32_t c : *q.answer)
+        if (!isSheetSpace(c))
+            return q.answer;
+    return std::nullopt;
+}
+
+} // namespace
+
+BodyBlock BodyBlock::question(const SheetQuestion& q, quiz::QuizKind kind,
+                              const VerticalMetrics& metrics) {
+    BodyBlock block;
+    const std::optional<std::u32string> answer = knownAnswer(q);
+    if (kind == quiz::QuizKind::Writing && answer)
+        block.body_ = squareQuestion(q.number, splitAnswer(*answer, q.text), metrics);
+    else
+        block.body_ =
+            frameQuestion(q.number, q.text, answer, kind == quiz::QuizKind::Reading, metrics);
+    return block;
+}
+
+BodyBlock BodyBlock::note(std::u32string_view text, Shown shown, const VerticalMetrics& metrics) {
+    BodyBlock block;
+    block.body_ = Note{cellsOf(text, metrics)};
+    block.shown_ = shown;
+    return block;
+}
+
+double BodyBlock::width(const SheetLengths& l) const {
+    if (std::holds_alternative<SquareQuestion>(body_))
+        return squareWidth(l);
+    if (std::holds_alternative<FrameQuestion>(body_))
+        return frameWidth(l);
+    return l.note;
+}
+
+std::size_t BodyBlock::frameCells() const {
+    if (const auto* q = std::get_if<FrameQuestion>(&body_))
+        return q->cells;
+    return 0;
+}
+
+std::size_t BodyBlock::columns(const SheetLengths& l, double bandHeight) const {
+    double height = 0;
+    if (const auto* q = std::get_if<SquareQuestion>(&body_))
+        height = squareHeight(*q, l);
+    else if (const auto* f = std::get_if<FrameQuestion>(&body_))
+        height = frameHeight(*f, f->cells, l);
+    else
+        height = emsOf(std::get<Note>(body_).cells) * l.note;
+    if (height <= bandHeight + Rounding)
+        return 1;
+    return build(l, bandHeight, 0, false).size();
+}
+
+std::vector<Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
+                                     std::size_t bandFrame, bool key) const {
+    if (const auto* q = std::get_if<SquareQuestion>(&body_))
+        return squareColumns(*q, l, bandHeight, key);
+    if (const auto* f = std::get_if<FrameQuestion>(&body_)) {
+        // A band's frames are as long as its longest reading needs, so that
+        // none gives its answer's length away; one run on keeps its own.
+        const bool alone = frameHeight(*f, f->cells, l) > bandHeight + Rounding;
+        return frameColumns(*f, alone ? f->cells : bandFrame, l, bandHeight, key);
+    }
+    return textColumns(std::get<Note>(body_).cells, l.note, bandHeight, PlacedGlyph::Role::Text);
+}
+
+} // namespace sorivan::layout

@@ -1,0 +1,47 @@
+#pragma once
+// One thing in the sheet's bands: a question, or a line of the teacher's own.
+// Measured once in ems, so that the fit can try its sizes cheaply, and built
+// at the size it chooses.
+
+#include "layout/ColumnCells.h"
+#include "layout/FrameColumns.h"
+#include "layout/SheetLengths.h"
+#include "layout/SheetStructure.h"
+#include "layout/SquareColumns.h"
+#include "quiz/QuizSheet.h"
+
+#include <variant>
+
+namespace sorivan::layout {
+
+class BodyBlock {
+public:
+    // Where the block is drawn: a question on both the question pages and the
+    // key, a note on the question pages only (the key keeps its place empty),
+    // a line the key had left over on the key only.
+    enum class Shown { Both, Questions, Key };
+
+    static BodyBlock question(const SheetQuestion& q, quiz::QuizKind kind,
+                              const VerticalMetrics& metrics);
+    static BodyBlock note(std::u32string_view text, Shown shown, const VerticalMetrics& metrics);
+
+    Shown shown() const { return shown_; }
+    double width(const SheetLengths& l) const;
+    // The frame it asks of its band; 0 without one.
+    std::size_t frameCells() const;
+    // How many columns it takes at this band height: one unless it alone is
+    // taller than a band.
+    std::size_t columns(const SheetLengths& l, double bandHeight) const;
+    // Its columns, with the band's frame length, for the question pages or the key.
+    std::vector<Column> build(const SheetLengths& l, double bandHeight, std::size_t bandFrame,
+                              bool key) const;
+
+private:
+    struct Note {
+        std::vector<Cell> cells;
+    };
+    std::variant<SquareQuestion, FrameQuestion, Note> body_;
+    Shown shown_ = Shown::Both;
+};
+
+} // namespace sorivan::layout

@@ -1,0 +1,189 @@
+#include "layout/ColumnCells.h"
+
+#include <algorithm>
+#include <array>
+
+namespace sorivan::layout {
+
+namespace {
+
+// U+FF66 to U+FF9D in order: ｦ ｧｨｩｪｫｬｭｮｯ ｰ ｱ…ﾝ.
+constexpr std::u32string_view HalfWidthKana =
+    U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタ"
+    U"チツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+
+char32_t fullWidth(char32_t c) {
+    if (c >= 0xFF66 && c <= 0xFF9D)
+        return HalfWidthKana[c - 0xFF66];
+    switch (c) {
+    case 0xFF61:
+        return U'。';
+    case 0xFF62:
+        return U'「';
+    case 0xFF63:
+        return U'」';
+    case 0xFF64:
+        return U'、';
+    case 0xFF65:
+        return U'・';
+    case 0xFF9E:
+        return U'゛';
+    case 0xFF9F:
+        return U'゜';
+    default:
+        return c;
+    }
+}
+
+// The kana a sound mark joins, voiced (゛) or half-voiced (゜); none for another.
+char32_t joined(char32_t kana, char32_t mark) {
+    if (mark == 0xFF9E) {
+        if (kana == U'ウ')
+            return U'ヴ';
+        constexpr std::u32string_view Voiced = U"カキクケコサシスセソタチツテトハヒフヘホ";
+        if (Voiced.find(kana) != std::u32string_view::npos)
+            return kana + 1; // ガ follows カ, バ follows ハ
+    }
+    if (mark == 0xFF9F && kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0)
+        return kana + 2; // パ two after ハ
+    return 0;
+}
+
+bool isAsciiDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+} // namespace
+
+std::u32string fullWidthKana(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = fullWidth(text[i]);
+        if (i + 1 < text.size() && c != text[i]) {
+            if (const char32_t both = joined(c, text[i + 1])) {
+                out.push_back(both);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Cell> cellsOf(std::u32string_view raw, const VerticalMetrics& metrics) {
+    const std::u32string text = fullWidthKana(raw);
+    std::vector<Cell> cells;
+    cells.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U' ' || c == U'\t') {
+            cells.push_back({0.5, {}, {}});
+            continue;
+        }
+        if (c == U'\u3000') {
+            cells.push_back({1, {}, {}});
+            continue;
+        }
+        if (isAsciiDigit(c) && i + 1 < text.size() && isAsciiDigit(text[i + 1]) &&
+            (i == 0 || !isAsciiDigit(text[i - 1])) &&
+            (i + 2 >= text.size() || !isAsciiDigit(text[i + 2]))) {
+            cells.push_back({1, std::u32string(text.substr(i, 2)), {}});
+            ++i;
+            continue;
+        }
+        // Latin letters and digits stand upright, one a cell.
+        const VerticalForm form = c < 0x80 ? VerticalForm{} : metrics.form(c);
+        cells.push_back({1, std::u32string(1, c), form});
+    }
+    return cells;
+}
+
+double emsOf(const std::vector<Cell>& cells) {
+    double ems = 0;
+    for (const Cell& cell : cells)
+        ems += cell.ems;
+    return ems;
+}
+
+std::vector<Slot> flow(const std::vector<double>& heights, double start, double limit) {
+    std::vector<Slot> slots;
+    slots.reserve(heights.size());
+    std::size_t column = 0;
+    double y = start;
+    for (const double h : heights) {
+        if (y + h > limit + Rounding && y > 0) {
+            ++column;
+            y = 0;
+        }
+        slots.push_back({column, y});
+        y += h;
+    }
+    return slots;
+}
+
+std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, double limit,
+                                PlacedGlyph::Role role) {
+    std::vector<double> heights;
+    heights.reserve(cells.size());
+    for (const Cell& cell : cells)
+        heights.push_back(cell.ems * size);
+    const std::vector<Slot> slots = flow(heights, 0, limit);
+    std::vector<Column> columns(slots.empty() ? 1 : slots.back().column + 1);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Column& column = columns[slots[i].column];
+        addGlyph(column.items, cells[i], {0, slots[i].y, size, heights[i]}, size, role);
+        column.height = std::max(column.height, slots[i].y + heights[i]);
+    }
+    for (Column& column : columns)
+        column.width = size;
+    return columns;
+}
+
+void addGlyph(PlacedPage& page, const Cell& cell, const Rect& rect, double size,
+              PlacedGlyph::Role role) {
+    if (cell.text.empty())
+        return;
+    page.glyphs.push_back(
+        {cell.text, rect, std::min({size, rect.width, rect.height}), cell.form, role});
+}
+
+void translate(PlacedPage& to, const PlacedPage& from, double dx, double dy) {
+    for (PlacedGlyph g : from.glyphs) {
+        g.cell.x += dx;
+        g.cell.y += dy;
+        to.glyphs.push_back(std::move(g));
+    }
+    for (PlacedBox b : from.boxes) {
+        b.rect.x += dx;
+        b.rect.y += dy;
+        to.boxes.push_back(b);
+    }
+    for (PlacedLine l : from.lines) {
+        l.x1 += dx;
+        l.x2 += dx;
+        l.y1 += dy;
+        l.y2 += dy;
+        to.lines.push_back(l);
+    }
+}
+
+} // namespace sorivan::layout
+
+namespace sorivan::layout {
+
+void addNumber(PlacedPage& page, std::u32string_view number, double size, double width) {
+    if (number.empty())
+        return;
+    // A digit is half an em wide: one or two fill an em, three or four want more.
+    const double wanted = size * std::max(1.0, 0.5 * static_cast<double>(number.size()));
+    const double cell = std::min(width, wanted);
+    page.glyphs.push_back({std::u32string(number),
+                           {(width - cell) / 2, 0, cell, size},
+                           std::min(size, cell),
+                           {},
+                           PlacedGlyph::Role::Text});
+}
+
+} // namespace sorivan::layout

@@ -1,0 +1,68 @@
+#pragma once
+// A text as the cells of a vertical column, measured in ems so that one
+// reading of the font's forms serves every size the fit tries.
+
+#include "layout/PlacedSheet.h"
+#include "layout/VerticalMetrics.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorivan::layout {
+
+// Lengths are sums of products: one that should meet a limit exactly may
+// pass it by rounding, and is let through by this much.
+inline constexpr double Rounding = 1e-9;
+
+struct Cell {
+    double ems = 1;      // the cell's height; half for a narrow space
+    std::u32string text; // empty: a space, nothing drawn
+    VerticalForm form;
+};
+
+// Half-width katakana as their full-width forms, a sound mark joined to the
+// kana before it (ｶﾞ → ガ) so that neither stands in a cell of its own.
+std::u32string fullWidthKana(std::u32string_view text);
+
+// Every character a cell, two digits on their own side by side in one.
+std::vector<Cell> cellsOf(std::u32string_view text, const VerticalMetrics& metrics);
+
+double emsOf(const std::vector<Cell>& cells);
+
+// Where each item of a flow goes: its column (0 the first) and its top in
+// that column. The first column starts at `start`, the others at 0; an
+// item taller than `limit` still gets a column of its own.
+struct Slot {
+    std::size_t column = 0;
+    double y = 0;
+};
+std::vector<Slot> flow(const std::vector<double>& heights, double start, double limit);
+
+// A column of the sheet before it is placed: its items from its own top
+// left corner.
+struct Column {
+    double width = 0;
+    double height = 0;
+    PlacedPage items;
+};
+
+// A text in columns of `size`, each at most `limit` tall.
+std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, double limit,
+                                PlacedGlyph::Role role);
+
+void addGlyph(PlacedPage& page, const Cell& cell, const Rect& rect, double size,
+              PlacedGlyph::Role role);
+
+// Everything of `from` moved by dx, dy onto `to`.
+void translate(PlacedPage& to, const PlacedPage& from, double dx, double dy);
+
+} // namespace sorivan::layout
+
+namespace sorivan::layout {
+
+// A question's number at the top of its column: the digits side by side in
+// one cell across the column's `width` (condensed when they need more).
+void addNumber(PlacedPage& page, std::u32string_view number, double size, double width);
+
+} // namespace sorivan::layout

@@ -1,0 +1,42 @@
+#include "layout/Okurigana.h"
+
+#include "layout/ColumnCells.h"
+#include "layout/SheetStructure.h"
+
+#include <algorithm>
+
+namespace sorivan::layout {
+
+bool isKana(char32_t c) {
+    return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF);
+}
+
+AnswerParts splitAnswer(std::u32string_view rawAnswer, std::u32string_view reading) {
+    std::u32string answer;
+    for (const char32_t c : fullWidthKana(rawAnswer))
+        if (!isSheetSpace(c))
+            answer.push_back(c);
+    AnswerParts parts;
+    parts.ruby.assign(reading);
+    const bool kanji =
+        std::any_of(answer.begin(), answer.end(), [](char32_t c) { return !isKana(c); });
+    for (const char32_t c : answer)
+        parts.pieces.push_back({c, !kanji || !isKana(c)});
+    if (!kanji)
+        return parts;
+
+    // The kana before the first kanji and after the last, found again at the
+    // ends of the reading, are not read beside the squares.
+    const auto first =
+        std::find_if(answer.begin(), answer.end(), [](char32_t c) { return !isKana(c); });
+    const auto last =
+        std::find_if(answer.rbegin(), answer.rend(), [](char32_t c) { return !isKana(c); });
+    const std::u32string lead(answer.begin(), first);
+    const std::u32string trail(last.base(), answer.end());
+    const std::u32string full = fullWidthKana(reading);
+    if (full.size() > lead.size() + trail.size() && full.starts_with(lead) && full.ends_with(trail))
+        parts.ruby = full.substr(lead.size(), full.size() - lead.size() - trail.size());
+    return parts;
+}
+
+} // namespace sorivan::layout

@@ -1,0 +1,27 @@
+#pragma once
+// A written answer as a school sheet asks for it: a square for each kanji,
+// the kana that lead, follow or join its kanji printed in their places, and
+// the reading beside the squares without the kana already printed.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorivan::layout {
+
+struct AnswerPiece {
+    char32_t c = 0;
+    bool square = true;
+};
+
+struct AnswerParts {
+    std::vector<AnswerPiece> pieces; // the answer's characters in order, spaces left out
+    std::u32string ruby;
+};
+
+bool isKana(char32_t c);
+
+// A word of kana only gets a square for every character: nothing to print.
+AnswerParts splitAnswer(std::u32string_view answer, std::u32string_view reading);
+
+} // namespace sorivan::layout

@@ -1,0 +1,14 @@
+#pragma once
+// The paper the vertical sheet is laid out on, in millimetres.
+
+#include "layout/PlacedSheet.h"
+
+namespace sorivan::layout {
+
+struct PageGeometry {
+    double width = 0; // the paper in its orientation
+    double height = 0;
+    Rect printable; // what a printer can reach, inside the paper: the page set-up's margins
+};
+
+} // namespace sorivan::layout

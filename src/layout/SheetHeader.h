@@ -1,0 +1,43 @@
+#pragma once
+// The header column at the sheet's right: the title with the instruction,
+// the date, name and score boxes, and whatever the teacher wrote before the
+// first question; on the key, 解答 alone.
+
+#include "layout/ColumnCells.h"
+#include "layout/SheetLengths.h"
+#include "layout/SheetStructure.h"
+#include "quiz/QuizSheet.h"
+
+namespace sorivan::layout {
+
+// The instruction each kind of quiz opens with.
+std::u32string instructionFor(quiz::QuizKind kind);
+
+class SheetHeader {
+public:
+    static SheetHeader questions(const SheetStructure& sheet, quiz::QuizKind kind,
+                                 const VerticalMetrics& metrics);
+    static SheetHeader key(const VerticalMetrics& metrics);
+
+    bool empty() const { return parts_.empty(); }
+
+    // The header placed right to left from the area's right edge, on as many
+    // pages as it needs (one, unless the teacher wrote a great deal).
+    struct Placed {
+        std::vector<PlacedPage> pages;
+        // How far from the right it reaches on its last page; 0 for none.
+        double reach = 0;
+    };
+    Placed place(const SheetLengths& l, const Rect& area) const;
+
+private:
+    struct Part {
+        enum class Kind { Title, Instruction, Note, Boxes };
+        Kind kind = Kind::Note;
+        std::vector<Cell> cells;
+        PlacedGlyph::Role role = PlacedGlyph::Role::Text;
+    };
+    std::vector<Part> parts_;
+};
+
+} // namespace sorivan::layout

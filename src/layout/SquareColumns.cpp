@@ -1,0 +1,128 @@
+#include "layout/SquareColumns.h"
+
+#include <algorithm>
+
+namespace sorivan::layout {
+
+namespace {
+
+using Role = PlacedGlyph::Role;
+
+double start(const SheetLengths& l) {
+    return l.number + l.inner;
+}
+
+double pieceHeight(const SquareQuestion& q, std::size_t i, const SheetLengths& l) {
+    return q.square[i] ? l.square : l.kana;
+}
+
+// The tops of the pieces and of the reading in one column: the reading
+// centred on the span of the squares, or from its top when longer.
+struct OneColumn {
+    std::vector<double> pieces;
+    double ruby = 0;
+    double height = 0;
+};
+
+// With `tops` false only the height: the fit asks it at every size it tries.
+OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l, bool tops = true) {
+    OneColumn c;
+    double y = start(l);
+    double spanTop = -1;
+    double spanBottom = y;
+    for (std::size_t i = 0; i < q.pieces.size(); ++i) {
+        if (tops)
+            c.pieces.push_back(y);
+        if (q.square[i]) {
+            if (spanTop < 0)
+                spanTop = y;
+            spanBottom = y + l.square;
+        }
+        y += pieceHeight(q, i, l);
+    }
+    if (spanTop < 0)
+        spanTop = start(l);
+    const double ruby = q.rubyEms * l.ruby;
+    c.ruby = spanTop + std::max(0.0, (spanBottom - spanTop - ruby) / 2);
+    c.height = std::max(y, c.ruby + ruby);
+    return c;
+}
+
+} // namespace
+
+SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& parts,
+                              const VerticalMetrics& metrics) {
+    SquareQuestion q;
+    q.number.assign(number);
+    for (const AnswerPiece& piece : parts.pieces) {
+        const char32_t c = piece.c;
+        q.pieces.push_back({1, std::u32string(1, c), c < 0x80 ? VerticalForm{} : metrics.form(c)});
+        q.square.push_back(piece.square);
+    }
+    q.ruby = cellsOf(parts.ruby, metrics);
+    q.rubyEms = emsOf(q.ruby);
+    return q;
+}
+
+double squareWidth(const SheetLengths& l) {
+    return l.square + l.inner + l.ruby;
+}
+
+double squareHeight(const SquareQuestion& q, const SheetLengths& l) {
+    return oneColumn(q, l, false).height;
+}
+
+std::vector<Column> squareColumns(const SquareQuestion& q, const SheetLengths& l, double limit,
+                                  bool key) {
+    std::vector<Slot> pieces;
+    std::vector<Slot> ruby;
+    const OneColumn one = oneColumn(q, l);
+    if (one.height <= limit + Rounding) {
+        for (const double y : one.pieces)
+            pieces.push_back({0, y});
+        double y = one.ruby;
+        for (const Cell& cell : q.ruby) {
+            ruby.push_back({0, y});
+            y += cell.ems * l.ruby;
+        }
+    } else {
+        std::vector<double> heights;
+        for (std::size_t i = 0; i < q.pieces.size(); ++i)
+            heights.push_back(pieceHeight(q, i, l));
+        pieces = flow(heights, start(l), limit);
+        heights.clear();
+        for (const Cell& cell : q.ruby)
+            heights.push_back(cell.ems * l.ruby);
+        ruby = flow(heights, start(l), limit);
+    }
+    const std::size_t count = std::max(pieces.empty() ? 1 : pieces.back().column + 1,
+                                       ruby.empty() ? 1 : ruby.back().column + 1);
+    std::vector<Column> columns(count);
+    for (Column& column : columns)
+        column.width = squareWidth(l);
+    addNumber(columns.front().items, q.number, l.number, l.square);
+    columns.front().height = l.number;
+
+    for (std::size_t i = 0; i < q.pieces.size(); ++i) {
+        Column& column = columns[pieces[i].column];
+        const Rect rect{0, pieces[i].y, l.square, pieceHeight(q, i, l)};
+        if (q.square[i]) {
+            column.items.boxes.push_back({PlacedBox::Kind::Square, rect});
+            if (key)
+                addGlyph(column.items, q.pieces[i], rect, l.answer, Role::Answer);
+        } else {
+            addGlyph(column.items, q.pieces[i], rect, l.kanaSize, Role::Text);
+        }
+        column.height = std::max(column.height, rect.bottom());
+    }
+    const double x = l.square + l.inner;
+    for (std::size_t i = 0; i < q.ruby.size(); ++i) {
+        Column& column = columns[ruby[i].column];
+        const Rect rect{x, ruby[i].y, l.ruby, q.ruby[i].ems * l.ruby};
+        addGlyph(column.items, q.ruby[i], rect, l.ruby, Role::Text);
+        column.height = std::max(column.height, rect.bottom());
+    }
+    return columns;
+}
+
+} // namespace sorivan::layout

@@ -1,0 +1,72 @@
+#pragma once
+// The quiz sheet's text, both ways: the CP932 lines a made quiz is laid out
+// as (widths in bytes, for a monospaced font), and those lines read back into
+// the parts a fresh sheet has, by the shape of each line, whatever the
+// teacher edited: title, name line, questions, answer heading, answers.
+// Whatever else was typed stays as notes where it stands, so nothing is
+// dropped.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorivan::quiz {
+
+enum class QuizKind {
+    Reading, // shows the kanji, asks for the reading
+    Writing, // shows the reading, asks for the kanji
+};
+
+// One question of a made quiz as it was asked, in CP932: what the sheet
+// shows and what the key gives.
+struct QuizItem {
+    std::string question;
+    std::string answer;
+};
+
+struct SheetQuestion {
+    std::u32string number; // the digits as written
+    std::u32string text;   // may be empty (an empty cell)
+    // From the answer line with this number, else from the made quiz when
+    // the line still shows its question; none when neither is known.
+    std::optional<std::u32string> answer;
+};
+
+struct SheetEntry {
+    enum class Kind { Title, NameBox, Question, Note };
+    Kind kind = Kind::Note;
+    std::u32string text; // Title, Note: the line without its outer spaces
+    SheetQuestion question;
+};
+
+struct SheetStructure {
+    // The lines before the answer heading, in order; empty lines left out.
+    // A sheet with questions always has its title (maybe empty) and its
+    // name line, first and in that order, so its header keeps its boxes.
+    std::vector<SheetEntry> entries;
+    bool answerHeading = false;
+    // After the heading: the lines that gave no question its answer.
+    std::vector<std::u32string> answerNotes;
+};
+
+class SheetFormat {
+public:
+    // The sheet's lines without line ends, in order.
+    static std::vector<std::string> compose(const std::vector<QuizItem>& items, QuizKind kind,
+                                            bool withAnswers);
+
+    // Lines in CP932 without line ends, as a view holds them; made is the
+    // quiz they were composed from, or empty when it is not known.
+    static SheetStructure parse(const std::vector<std::string>& lines,
+                                const std::vector<QuizItem>& made = {});
+
+    // True for the line that starts a sheet's answers, whatever spaces stand
+    // around its text (the teacher may have moved it).
+    static bool isAnswerHeading(std::string_view line);
+
+    // U+0020, U+3000 and TAB: what separates, never placed.
+    static bool isSpace(char32_t c);
+};
+
+} // namespace sorivan::quiz
