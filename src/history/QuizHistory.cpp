@@ -1,8 +1,9 @@
 #include "history/QuizHistory.h"
 
+#include "history/SqliteLibrary.h"
+
 #include <chrono>
 #include <cstdlib>
-#include <sqlite3.h>
 #include <system_error>
 #include <thread>
 
@@ -31,12 +32,12 @@ std::string reasonOf(int code, const std::filesystem::path& file) {
     case SQLITE_IOERR:
         return "読み書きに失敗しました (" + file.string() + ")";
     default:
-        return std::string(sqlite3_errstr(code)) + " (" + file.string() + ")";
+        return std::string(sqlite().errstr(code)) + " (" + file.string() + ")";
     }
 }
 
 std::string fileOf(sqlite3* db) {
-    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const char* name = db ? sqlite().db_filename(db, "main") : nullptr;
     return name ? name : "";
 }
 
@@ -55,60 +56,62 @@ public:
 
 void check(sqlite3* db, int code) {
     if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
-        fail(db, sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : code);
+        fail(db, sqlite().extended_errcode(db) ? sqlite().extended_errcode(db) : code);
 }
 
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : db_(db) {
-        check(db_, sqlite3_prepare_v2(db_, sql, -1, &statement_, nullptr));
+        check(db_, sqlite().prepare_v2(db_, sql, -1, &statement_, nullptr));
     }
-    ~Statement() { sqlite3_finalize(statement_); }
+    ~Statement() { sqlite().finalize(statement_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, const std::string& text) {
-        check(db_, sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                                     SQLITE_TRANSIENT));
+        check(db_, sqlite().bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_TRANSIENT));
         return *this;
     }
     Statement& bind(int index, std::int64_t value) {
-        check(db_, sqlite3_bind_int64(statement_, index, value));
+        check(db_, sqlite().bind_int64(statement_, index, value));
         return *this;
     }
     Statement& bind(int index, std::optional<int> value) {
-        check(db_, value ? sqlite3_bind_int(statement_, index, *value)
-                         : sqlite3_bind_null(statement_, index));
+        check(db_, value ? sqlite().bind_int(statement_, index, *value)
+                         : sqlite().bind_null(statement_, index));
         return *this;
     }
 
     // True while a row is there to read.
     bool step() {
-        const int code = sqlite3_step(statement_);
+        const int code = sqlite().step(statement_);
         if (code == SQLITE_ROW)
             return true;
         if (code == SQLITE_DONE)
             return false;
-        fail(db_, sqlite3_extended_errcode(db_));
+        fail(db_, sqlite().extended_errcode(db_));
     }
     void run() {
         while (step()) {
         }
     }
     void reset() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
+        sqlite().reset(statement_);
+        sqlite().clear_bindings(statement_);
     }
 
     std::string text(int column) const {
-        const auto* bytes = sqlite3_column_text(statement_, column);
-        return bytes
-                   ? std::string(reinterpret_cast<const char*>(bytes),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                   : std::string();
+        const auto* bytes = sqlite().column_text(statement_, column);
+        return bytes ? std::string(
+                           reinterpret_cast<const char*>(bytes),
+                           static_cast<std::size_t>(sqlite().column_bytes(statement_, column)))
+                     : std::string();
     }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const { return sqlite().column_int64(statement_, column); }
+    bool isNull(int column) const {
+        return sqlite().column_type(statement_, column) == SQLITE_NULL;
+    }
 
 private:
     sqlite3* db_;
@@ -116,7 +119,7 @@ private:
 };
 
 void execute(sqlite3* db, const char* sql) {
-    check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+    check(db, sqlite().exec(db, sql, nullptr, nullptr, nullptr));
 }
 
 // Taken at once for writing, so two copies never deadlock upgrading a read.
@@ -125,7 +128,7 @@ public:
     explicit Transaction(sqlite3* db) : db_(db) { execute(db_, "BEGIN IMMEDIATE"); }
     ~Transaction() {
         if (!done_)
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -251,15 +254,15 @@ QuizHistory::QuizHistory(const std::filesystem::path& file) {
                                ")");
     }
     const int code =
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite().open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
-        sqlite3_close(db_);
+        sqlite().close(db_);
         db_ = nullptr;
         throw HistoryError(reasonOf(code, file));
     }
     try {
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        sqlite().extended_result_codes(db_, 1);
+        sqlite().busy_timeout(db_, BusyTimeoutMs);
         // Two copies making or converting the same new file can meet where
         // SQLite does not wait on its own.
         const auto giveUp =
@@ -277,13 +280,14 @@ QuizHistory::QuizHistory(const std::filesystem::path& file) {
         // Every transaction that returned survives a crash, and a power cut too.
         execute(db_, "PRAGMA synchronous = FULL");
     } catch (...) {
-        sqlite3_close(db_);
+        sqlite().close(db_);
         throw;
     }
 }
 
 QuizHistory::~QuizHistory() {
-    sqlite3_close(db_);
+    if (db_)
+        sqlite().close(db_);
 }
 
 void QuizHistory::migrate() {
