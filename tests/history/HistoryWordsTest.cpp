@@ -66,6 +66,17 @@ TEST(HistoryWords, QuestionsAreTheRowsInDrawOrder) {
     EXPECT_EQ(questions[1].word, "花火");
 }
 
+// The row's sentence is kept with its marks, so that the missed words'
+// list asks it the same way when loaded again.
+TEST(HistoryWords, AQuestionKeepsItsRowsSentence) {
+    WordTable table = tableOf({{U"花火", U"はなび"}, {U"静か", U"しずか"}});
+    table.setSentence(2, cp932(U"図書館の中は［静｜しず］かだった。"));
+    const std::vector<Question> questions = questionsOf(table, {1, 2});
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].sentence, "");
+    EXPECT_EQ(questions[1].sentence, "図書館の中は［静｜しず］かだった。");
+}
+
 TEST(HistoryWords, TheListIsCp932UnlessACharacterHasNoCode) {
     const std::string plain = wordListOf({missed("花火", "はなび"), missed("a,\"b\"", "x y")});
     EXPECT_EQ(plain, cp932(U"\"花火\",\"はなび\"\r\n") + "\"a,\"\"b\"\"\",\"x y\"\r\n");
