@@ -16,7 +16,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sheet lines up only in a monospaced font whose kanji are exactly two
 # columns wide; Japanese typing under Fcitx 5 needs its Qt 6 module (IBus
 # works without one), and Qt's translations give its dialogs Japanese buttons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+# The history loads libsqlite3 when first opened, which shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libsqlite3-0")
 # The vertical sheet offers IPA明朝 and Klee One (教科書体) beside IPAゴシック.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fcitx5-frontend-qt6, qt6-translations-l10n, fonts-ipafont-mincho, fonts-klee")

@@ -74,6 +74,8 @@ int main(int argc, char* argv[]) {
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(fullList()) < 0)
         return 1;
     file.close();
+    // Every quiz written is kept: in a history of the bench's own, never the user's.
+    setenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
 
     for (const char* output : {"x.pdf", "x.txt"}) {
         long first = 0;

@@ -21,6 +21,8 @@ struct BatchRequest {
     output::SheetOptions sheet;
     std::vector<quiz::RowBlock> rows; // --rows, the pool before its cut; empty: the whole table
     QString rowList;                  // --rows as given, for its messages
+    bool missed = false;              // --missed: only the words missed when last asked
+    bool keepHistory = true;          // each quiz kept in the history; --no-history: not
 };
 
 } // namespace sorivan::app

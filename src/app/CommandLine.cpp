@@ -28,6 +28,11 @@ struct Options {
                                    QStringLiteral("ORIENTATION")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption missed{QStringLiteral("missed")};
+    QCommandLineOption noHistory{QStringLiteral("no-history")};
+    QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
+    QCommandLineOption record{QStringLiteral("record"), QString(), QStringLiteral("N")};
+    QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -118,6 +123,58 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     return {};
 }
 
+// --list-quizzes and --record N --wrong LIST, alone on the line; false
+// when the line asks for neither.
+bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
+                        const QStringList& files, QString& why, CommandLine::Action& action,
+                        qint64& number, std::vector<quiz::RowBlock>& missed) {
+    const bool list = parser.isSet(o.listQuizzes);
+    const bool record = parser.isSet(o.record) || parser.isSet(o.wrong);
+    if (!list && !record)
+        return false;
+    const QStringList names = parser.optionNames();
+    for (const QString& name : names)
+        if (name != QStringLiteral("list-quizzes") && name != QStringLiteral("record") &&
+            name != QStringLiteral("wrong")) {
+            why = QStringLiteral("--%1 does not go with --list-quizzes or --record").arg(name);
+            return true;
+        }
+    if (list && record) {
+        why = QStringLiteral("--list-quizzes and --record are two runs");
+        return true;
+    }
+    if (!files.isEmpty()) {
+        why = QStringLiteral("--list-quizzes and --record take no word list");
+        return true;
+    }
+    if (list) {
+        action = CommandLine::Action::ListQuizzes;
+        return true;
+    }
+    bool ok = false;
+    number = parser.value(o.record).toLongLong(&ok, 10);
+    if (!parser.isSet(o.record) || !ok || number < 1) {
+        why = QStringLiteral("--record needs the quiz's number (No.), from 1 up");
+        return true;
+    }
+    if (!parser.isSet(o.wrong)) {
+        why = QStringLiteral("--record needs --wrong LIST: the questions missed, or none");
+        return true;
+    }
+    const QString wrong = parser.value(o.wrong).trimmed();
+    if (!wrong.isEmpty() && wrong != QStringLiteral("none")) {
+        try {
+            missed = quiz::parseRowList(wrong.toStdString());
+        } catch (const std::invalid_argument& error) {
+            why = QStringLiteral("--wrong %1: %2; write questions like 3,7-9, or none")
+                      .arg(wrong, QString::fromUtf8(error.what()));
+            return true;
+        }
+    }
+    action = CommandLine::Action::Record;
+    return true;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
@@ -135,6 +192,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOptions({o.layout, o.paper, o.orientation, o.font});
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
+    parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -155,11 +213,18 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
 
     const QStringList files = parser.positionalArguments();
+    {
+        QString why;
+        if (readHistoryCommand(parser, o, files, why, line.action_, line.recordNumber_,
+                               line.recordMissed_))
+            return why.isEmpty() ? line : refuse(why);
+    }
     const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
                        parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
                        parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
                        parser.isSet(o.paper) || parser.isSet(o.orientation) ||
-                       parser.isSet(o.font) || parser.isSet(o.noSentences);
+                       parser.isSet(o.font) || parser.isSet(o.noSentences) ||
+                       parser.isSet(o.missed) || parser.isSet(o.noHistory);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -196,6 +261,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     request.writing = parser.isSet(o.writing);
     request.answers = !parser.isSet(o.noAnswers);
     request.sentences = !parser.isSet(o.noSentences);
+    request.missed = parser.isSet(o.missed);
+    request.keepHistory = !parser.isSet(o.noHistory);
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
     line.action_ = Action::Batch;
@@ -209,7 +276,9 @@ QString CommandLine::usageText() {
         "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
-        "               --output PATH WORDLIST\n"
+        "               [--missed] [--no-history] --output PATH WORDLIST\n"
+        "       sorivan --list-quizzes\n"
+        "       sorivan --record N --wrong LIST|none\n"
         "       sorivan --help | --version\n");
 }
 
@@ -256,14 +325,36 @@ QString CommandLine::helpText() {
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
                "                 Klee One, when installed, in any case / 縦書きの書体\n"
+               "  --missed       draw only from the words missed the last time a recorded\n"
+               "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
+               "                 an error (exit status 1); goes with --rows\n"
+               "  --no-history   keep no record of the quizzes written / 履歴に残さない\n"
+               "\n"
+               "Each quiz written is kept in the history, as each quiz printed or saved from the\n"
+               "window is: $XDG_DATA_HOME/sorivan/history.sqlite3 (~/.local/share/sorivan/).\n"
+               "書き出した問題は履歴に残り、結果を記録すると間違えた語を出題できます。\n"
+               "  --list-quizzes the kept quizzes, newest first: No., date, kind, questions,\n"
+               "                 word list, recorded / 残した小テストの一覧\n"
+               "  --record N --wrong LIST\n"
+               "                 records the results of quiz No. N: LIST the questions missed,\n"
+               "                 counted from 1 as printed, like 3,7-9, or none; recording\n"
+               "                 again replaces them / 結果を記録\n"
+               "\n"
                "  -h, --help     this help\n"
                "  -v, --version  the program's version\n"
                "\n"
                "Example / 例:\n"
                "  sorivan --count 20 --writing --quizzes 6 --output class.pdf words.csv\n"
+               "  sorivan --list-quizzes\n"
+               "  sorivan --record 37 --wrong 2,5,9-10\n"
+               "  sorivan --count 10 --missed --output retest.txt words.csv\n"
                "\n"
                "Exit status: 0 done, 1 the word list or the output failed (the message says why,\n"
-               "in the words of the window's boxes; nothing is left half-written), 2 bad usage.\n");
+               "in the words of the window's boxes; nothing is left half-written), 2 bad usage.\n"
+               "A history that cannot be kept is told on standard error (履歴を保存できません: "
+               "...);\n"
+               "the quizzes are written all the same and the status stays 0. For --missed,\n"
+               "--list-quizzes and --record it is an error (exit status 1).\n");
 }
 
 QString CommandLine::versionText() {

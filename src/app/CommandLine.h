@@ -12,11 +12,13 @@ namespace sorivan::app {
 class CommandLine {
 public:
     enum class Action {
-        Window,  // the main window, with wordList loaded when given
-        Batch,   // quizzes without a window: batch()
-        Help,    // print helpText(), exit 0
-        Version, // print versionText(), exit 0
-        Usage,   // bad usage: print error() and usageText(), exit 2
+        Window,      // the main window, with wordList loaded when given
+        Batch,       // quizzes without a window: batch()
+        Help,        // print helpText(), exit 0
+        Version,     // print versionText(), exit 0
+        Usage,       // bad usage: print error() and usageText(), exit 2
+        ListQuizzes, // print the kept quizzes, newest first
+        Record,      // record the missed questions of quiz recordNumber()
     };
 
     // arguments[0] is the program.
@@ -27,6 +29,9 @@ public:
     // The word list for the window, absolute; empty when none was given.
     const QString& wordList() const { return wordList_; }
     const BatchRequest& batch() const { return batch_; }
+    // For Record: the quiz, and the questions missed (counted from 1).
+    qint64 recordNumber() const { return recordNumber_; }
+    const std::vector<quiz::RowBlock>& recordMissed() const { return recordMissed_; }
     // What was wrong, for Usage.
     const QString& error() const { return error_; }
 
@@ -41,6 +46,8 @@ private:
     QString wordList_;
     BatchRequest batch_;
     QString error_;
+    qint64 recordNumber_ = 0;
+    std::vector<quiz::RowBlock> recordMissed_;
 };
 
 } // namespace sorivan::app

@@ -4,6 +4,8 @@
 #include "files/PendingFiles.h"
 #include "files/QtCp932.h"
 #include "files/QuizFile.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryWords.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
@@ -143,6 +145,44 @@ quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable
     return pool;
 }
 
+// The pool cut to the words missed the last time they were asked; none
+// left is an error.
+quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
+                              history::HistoryFile& history) {
+    std::vector<int> rows;
+    for (const int row : history::rowsOf(table, history.open().missedWords()))
+        if (pool.contains(row, table.DataCount()))
+            rows.push_back(row);
+    if (rows.empty())
+        throw std::runtime_error("--missed: 前回間違えた語が単語リストにありません");
+    return quiz::QuestionPool::ofRows(std::move(rows), table);
+}
+
+// None when the history fails; keeping tells why afterwards.
+std::optional<std::int64_t> giveNumber(history::HistoryFile& history) {
+    try {
+        return history.open().giveNumber();
+    } catch (const history::HistoryError&) {
+        return std::nullopt;
+    }
+}
+
+// Each quiz written is kept, one transaction each. A fault of the history
+// is told, but the quizzes stand written.
+void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
+                 const wordlist::WordTable& table, const std::vector<std::vector<int>>& asked,
+                 const std::vector<std::optional<std::int64_t>>& numbers) {
+    const std::string list = QFileInfo(request.wordList).fileName().toStdString();
+    try {
+        for (std::size_t k = 0; k < asked.size(); ++k)
+            history.open().keep({request.writing ? history::Kind::Writing : history::Kind::Reading,
+                                 list, history::questionsOf(table, asked[k]),
+                                 k < numbers.size() ? numbers[k] : std::nullopt});
+    } catch (const history::HistoryError& fault) {
+        std::fprintf(stderr, "sorivan: %s\n", fault.what());
+    }
+}
+
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
@@ -159,9 +199,9 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
     return paths;
 }
 
-void QuizBatch::run(const BatchRequest& asked) {
+void QuizBatch::run(const BatchRequest& given) {
     using namespace sorivan::quiz;
-    BatchRequest request = asked;
+    BatchRequest request = given;
     // Another face would be drawn instead of the one asked for.
     if (!request.sheet.family.isEmpty()) {
         const QString face = japaneseFace(request.sheet.family);
@@ -182,7 +222,11 @@ void QuizBatch::run(const BatchRequest& asked) {
     // The window's box after a load, as a note: the batch goes on as the load does.
     if (report.hasDoubtfulRows() && request.sentences)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
-    const QuestionPool pool = poolOf(request, table);
+    history::HistoryFile history;
+    QuestionPool pool = poolOf(request, table);
+    if (request.missed)
+        pool = missedPool(pool, table, history);
+    std::vector<std::vector<int>> asked;
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
@@ -193,6 +237,8 @@ void QuizBatch::run(const BatchRequest& asked) {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
+        if (request.keepHistory)
+            asked.push_back(made.rows);
         drawn = std::move(made.rows);
         return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };
@@ -221,8 +267,14 @@ void QuizBatch::run(const BatchRequest& asked) {
         output::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
         output::SheetPdf pdf(writer, font, options);
+        // The vertical sheet shows each quiz's number: given before it is drawn.
+        const bool numbered =
+            request.keepHistory && options.layout == output::SheetLayout::Vertical;
+        std::vector<std::optional<std::int64_t>> numbers;
         for (int k = 0; k < request.quizzes; ++k) {
             output::SheetSource sheet = quizText(k);
+            numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
+            sheet.number = numbers.back();
             try {
                 pdf.add(sheet);
             } catch (const std::runtime_error& error) {
@@ -231,6 +283,7 @@ void QuizBatch::run(const BatchRequest& asked) {
         }
         pdf.finish();
         files.commit();
+        keepQuizzes(history, request, table, asked, numbers);
         return;
     }
     QuizFile::encode(first.text); // refuses before any file is opened
@@ -240,6 +293,7 @@ void QuizBatch::run(const BatchRequest& asked) {
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     files.commit();
+    keepQuizzes(history, request, table, asked, {});
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "app/QuizBatch.h"
+#include "history/HistoryFile.h"
 #include "options/FontSubstitutes.h"
 #include "windows/Unit1.h"
 
@@ -57,6 +58,50 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
         std::fprintf(stderr, "%s: %s\n",
                      qPrintable(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()),
                      failure.what());
+        return 1;
+    }
+}
+
+int runHistoryCommand(const CommandLine& command) {
+    using namespace sorivan::history;
+    try {
+        HistoryFile file;
+        QuizHistory& history = file.open();
+        if (command.action() == CommandLine::Action::ListQuizzes) {
+            std::printf("No.\t日時\t種類\t問題数\t単語リスト\t記録\n");
+            for (const KeptQuiz& quiz : history.quizzes())
+                std::printf("%lld\t%s\t%s\t%d\t%s\t%s\n", static_cast<long long>(quiz.number),
+                            quiz.madeAt.c_str(),
+                            quiz.kind == Kind::Writing ? "書き取り" : "読み取り",
+                            quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "");
+            return 0;
+        }
+        const std::int64_t number = command.recordNumber();
+        const std::optional<KeptQuiz> quiz = history.quiz(number);
+        if (!quiz) {
+            std::fprintf(stderr, "sorivan: No. %lld の小テストは残っていません\n",
+                         static_cast<long long>(number));
+            return 1;
+        }
+        std::vector<Result> results(static_cast<std::size_t>(quiz->questionCount));
+        int missed = 0;
+        for (const quiz::RowBlock& block : command.recordMissed()) {
+            if (block.first > quiz->questionCount) {
+                std::fprintf(stderr, "sorivan: --wrong: No. %lld の問題は %d 番までです\n",
+                             static_cast<long long>(number), quiz->questionCount);
+                return 1;
+            }
+            for (int n = block.first; n <= std::min(block.last, quiz->questionCount); ++n)
+                results[static_cast<std::size_t>(n - 1)].missed = true;
+        }
+        for (const Result& result : results)
+            missed += result.missed ? 1 : 0;
+        history.record(number, results);
+        std::printf("No. %lld: %d 問中 %d 問を × として記録しました\n",
+                    static_cast<long long>(number), quiz->questionCount, missed);
+        return 0;
+    } catch (const HistoryError& fault) {
+        std::fprintf(stderr, "sorivan: %s\n", fault.what());
         return 1;
     }
 }

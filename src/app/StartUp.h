@@ -4,6 +4,7 @@
 // that start the program as it starts.
 
 #include "app/BatchRequest.h"
+#include "app/CommandLine.h"
 
 #include <QString>
 
@@ -24,5 +25,9 @@ void showMainWindow(TForm1& form, const QString& wordList);
 // application, runs the request; a failure goes to standard error. Returns
 // the exit status, 0 or 1.
 int runBatch(int argc, char* argv[], const BatchRequest& request);
+
+// --list-quizzes and --record, on the history alone: no Qt application.
+// Returns 0, or 1 with the history's fault on standard error.
+int runHistoryCommand(const CommandLine& command);
 
 } // namespace sorivan::app

@@ -30,6 +30,9 @@ int main(int argc, char* argv[]) {
             CommandLine::UsageStatus);
     case CommandLine::Action::Batch:
         return sorivan::app::runBatch(argc, argv, command.batch());
+    case CommandLine::Action::ListQuizzes:
+    case CommandLine::Action::Record:
+        return sorivan::app::runHistoryCommand(command);
     case CommandLine::Action::Window:
         break;
     }

@@ -1,6 +1,7 @@
 #include "pages/SheetDrawing.h"
 
 #include "pages/PainterSurface.h"
+#include "pages/QuizNumberMark.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
 #include "quiz/QuizSheet.h"
@@ -42,8 +43,12 @@ void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& fo
 std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (vertical_) {
-        for (layout::PlacedPage& page : SheetPages::layOutVertical(sheet, page_, *vertical_).pages)
-            pages.emplace_back(std::move(page));
+        std::optional<qint64> number = sheet.number;
+        for (layout::PlacedPage& page :
+             SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
+            pages.emplace_back(VerticalPage{std::move(page), number});
+            number.reset();
+        }
         return pages;
     }
     const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font_);
@@ -88,8 +93,10 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
             for (const print::TextRun& run : *text)
                 surface_.drawText(run.x, run.y, run.bytes);
         } else {
-            SheetPages::drawVerticalPage(surface_.painter(), std::get<layout::PlacedPage>(page),
-                                         page_, *vertical_);
+            const VerticalPage& vertical = std::get<VerticalPage>(page);
+            SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
+            if (vertical.number)
+                drawQuizNumber(surface_.painter(), *vertical.number, page_);
         }
     }
 }

@@ -22,8 +22,14 @@ namespace sorivan::output {
 
 class PainterSurface;
 
+// A vertical page, with its kept quiz's number when it is its sheet's first.
+struct VerticalPage {
+    layout::PlacedPage placed;
+    std::optional<qint64> number;
+};
+
 // A page of either layout, ready to be drawn.
-using SheetPage = std::variant<print::TextPage, layout::PlacedPage>;
+using SheetPage = std::variant<print::TextPage, VerticalPage>;
 
 class SheetDrawing {
 public:

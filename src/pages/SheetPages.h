@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QPageLayout;
@@ -22,12 +23,14 @@ class VerticalFont;
 // and, when known, the questions it was made from.
 struct SheetSource {
     SheetSource(QString text = {}, quiz::QuizKind kind = quiz::QuizKind::Reading,
-                std::vector<quiz::QuizItem> items = {})
-        : text(std::move(text)), kind(kind), items(std::move(items)) {}
+                std::vector<quiz::QuizItem> items = {}, std::optional<qint64> number = {})
+        : text(std::move(text)), kind(kind), items(std::move(items)), number(number) {}
 
     QString text;
     quiz::QuizKind kind = quiz::QuizKind::Reading;
     std::vector<quiz::QuizItem> items;
+    // The kept quiz's number, shown on the vertical sheet only.
+    std::optional<qint64> number;
 };
 
 class SheetPages {

@@ -1,12 +1,15 @@
 #include "widgets/WordTableModel.h"
 
 #include "files/QtCp932.h"
+#include "history/HistoryWords.h"
 #include "quiz/SentenceQuestion.h"
 #include "wordlist/WordTable.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStringList>
+#include <map>
 
 namespace sorivan::platform {
 
@@ -51,18 +54,11 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(CellAlignment.toInt());
     if (role == Qt::ForegroundRole && dimmed(index.row()))
         return dimmedText(QPalette::Text);
-    if (role == Qt::ToolTipRole)
-        return toolTip(index.row());
+    if (role == Qt::ToolTipRole) {
+        const QString tip = toolTip(index.row(), true);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     return {};
-}
-
-QVariant WordTableModel::toolTip(int modelRow) const {
-    // The sentence a row is asked in shows where the grid has no room for it.
-    const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
-    if (sentence.empty())
-        return poolText_.isEmpty() ? QVariant() : QVariant(poolText_);
-    const QString text = QStringLiteral("例文: ") + output::toQString(sentence);
-    return poolText_.isEmpty() ? text : text + u'\n' + poolText_;
 }
 
 QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -72,8 +68,16 @@ QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, in
         const QSize& size = orientation == Qt::Vertical ? rowHeaderSize_ : columnHeaderSize_;
         return size.isValid() ? QVariant(size) : QVariant();
     }
-    if (role == Qt::ToolTipRole && !poolText_.isEmpty())
-        return poolText_;
+    if (role == Qt::ToolTipRole) {
+        const QString tip = toolTip(orientation == Qt::Vertical ? section : -1, false);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (role == Qt::BackgroundRole && orientation == Qt::Vertical) {
+        const history::WordRecord* word = wordRecord(tableRow(section));
+        if (word && word->missedLast)
+            return QBrush(QColor(0xf4, 0xb6, 0xb0));
+        return {};
+    }
     if (role == Qt::ForegroundRole && orientation == Qt::Vertical && dimmed(section))
         return dimmedText(QPalette::ButtonText);
     if (role != Qt::DisplayRole || section < 0)
@@ -129,6 +133,63 @@ void WordTableModel::change(const std::function<void(WordTable&)>& change) {
         ~EndReset() { model.endResetModel(); }
     } const end{*this};
     change(table_);
+    matchWordRecords();
+}
+
+void WordTableModel::setWordRecords(const std::vector<history::WordRecord>& words) {
+    words_ = words;
+    matchWordRecords();
+    const QList<int> roles = {Qt::ToolTipRole};
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+void WordTableModel::matchWordRecords() {
+    rowWord_.assign(WordTable::RowCount, 0);
+    if (words_.empty())
+        return;
+    std::map<std::pair<std::string, std::string>, int> byWord;
+    for (std::size_t i = 0; i < words_.size(); ++i)
+        byWord.emplace(std::pair(words_[i].word, words_[i].reading), static_cast<int>(i) + 1);
+    for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row) {
+        const std::string& kanji = table_.cell(WordTable::KanjiCol, row);
+        if (kanji.empty())
+            continue;
+        const auto found = byWord.find(
+            {history::utf8Of(kanji), history::utf8Of(table_.cell(WordTable::ReadingCol, row))});
+        if (found != byWord.end())
+            rowWord_[static_cast<std::size_t>(row)] = found->second;
+    }
+}
+
+const history::WordRecord* WordTableModel::wordRecord(int tableRow) const {
+    if (tableRow < 0 || static_cast<std::size_t>(tableRow) >= rowWord_.size() ||
+        rowWord_[static_cast<std::size_t>(tableRow)] == 0)
+        return nullptr;
+    return &words_[static_cast<std::size_t>(rowWord_[static_cast<std::size_t>(tableRow)] - 1)];
+}
+
+QString WordTableModel::recordText(const history::WordRecord& word) {
+    return QStringLiteral("出題 %1回・間違い %2回・最後 %3 %4")
+        .arg(word.asked)
+        .arg(word.missed)
+        .arg(QString::fromStdString(word.lastAsked),
+             word.missedLast ? QStringLiteral("×") : QStringLiteral("○"));
+}
+
+QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
+    QStringList lines;
+    if (modelRow >= 0 && withSentence) {
+        // The sentence a row is asked in shows where the grid has no room for it.
+        const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
+        if (!sentence.empty())
+            lines << QStringLiteral("例文: ") + output::toQString(sentence);
+    }
+    if (!poolText_.isEmpty())
+        lines << poolText_;
+    if (const history::WordRecord* word = modelRow < 0 ? nullptr : wordRecord(tableRow(modelRow)))
+        lines << recordText(*word);
+    return lines.join(u'\n');
 }
 
 } // namespace sorivan::platform

@@ -3,11 +3,14 @@
 // and the row-number column become the view's headers, and each cell is
 // decoded from CP932 only when the view asks for it.
 
+#include "history/QuizHistory.h"
 #include "quiz/QuestionPool.h"
 
 #include <QAbstractTableModel>
 #include <QSize>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace sorivan::wordlist {
 class WordTable;
@@ -39,6 +42,14 @@ public:
     // "出題範囲: 41〜60, 81〜90行 (30語)"; empty for the whole table.
     static QString poolText(const quiz::QuestionPool& pool);
 
+    // What the recorded quizzes know of the words: a row whose word was
+    // missed the last time it was asked has its row number on a red ground,
+    // and every row asked tells its record in its tooltip.
+    void setWordRecords(const std::vector<history::WordRecord>& words);
+    // The record of a table row's word, if it was ever asked and recorded.
+    const history::WordRecord* wordRecord(int tableRow) const;
+    static QString recordText(const history::WordRecord& word);
+
     // The row headers' fixed size: given, the view need not measure all
     // 1999 row numbers to size its header.
     void setRowHeaderSize(const QSize& size) { rowHeaderSize_ = size; }
@@ -52,13 +63,18 @@ public:
 
 private:
     bool dimmed(int modelRow) const;
-    QVariant toolTip(int modelRow) const;
+    void matchWordRecords();
+    // The cell's tip carries the row's sentence; the header's does not.
+    QString toolTip(int modelRow, bool withSentence) const;
 
     wordlist::WordTable& table_;
     quiz::QuestionPool pool_;
     QString poolText_;
     QSize rowHeaderSize_;
     QSize columnHeaderSize_;
+    std::vector<history::WordRecord> words_;
+    // By table row: the index into words_ plus one, 0 for none.
+    std::vector<int> rowWord_;
 };
 
 } // namespace sorivan::platform

@@ -356,8 +356,12 @@ void PreviewWindow::PrintClick() {
         const auto printer = sorivan::platform::PrintDialog::choose(
             this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
             options_.pageLayout());
-        if (printer)
-            SheetPages::print(*printer, {sheet_}, options_);
+        // Cancelling keeps nothing: the quiz is handed out once it is printed.
+        if (!printer)
+            return;
+        SheetPages::print(*printer, {sheet_}, options_);
+        if (handedOut)
+            handedOut();
     });
 }
 
@@ -370,5 +374,7 @@ void PreviewWindow::PdfClick() {
         const QString path = sorivan::output::QuizFile::pdfPath(PdfDialog->fileName());
         sorivan::output::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        if (handedOut)
+            handedOut();
     });
 }

@@ -6,6 +6,7 @@
 #include "pages/SheetPages.h"
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ public:
 
     void PrintClick();
     void PdfClick();
+
+    // Called once the sheet has been printed or saved as a PDF.
+    std::function<void()> handedOut;
 
 private:
     void buildChoices();

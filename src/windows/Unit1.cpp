@@ -1,6 +1,8 @@
 #include "windows/Unit1.h"
 
 #include "files/LocalPath.h"
+#include "files/QuizFile.h"
+#include "history/HistoryWords.h"
 #include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
@@ -9,12 +11,15 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
+#include "windows/RecordWindow.h"
 #include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -25,6 +30,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 using sorivan::platform::FileDialog;
 using sorivan::platform::FileDrop;
@@ -155,6 +161,21 @@ void TForm1::createDialogsAndMenu() {
     N9 = makeAction(PopupMenu1, "N9", QStringLiteral("例文で出題"));
     N9->setCheckable(true);
     N9->setEnabled(false);
+    createHistoryMenu();
+}
+
+void TForm1::createHistoryMenu() {
+    N10 = PopupMenu1->addSeparator();
+    N10->setObjectName(QStringLiteral("N10"));
+    N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
+    N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
+    N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
+    ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
+    ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
 }
 
 void TForm1::setUpFocusOrder() {
@@ -199,6 +220,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
         return;
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool().isWholeTable());
+    N12->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -250,8 +272,11 @@ void TForm1::Button1Click() {
 void TForm1::openWordList(const QString& path) {
     runGuarded(this, [this, &path] {
         sorivan::wordlist::ImportReport report;
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             report = importFile(path);
+            // Once the window is up: the history is not opened at start-up.
+            QTimer::singleShot(0, this, &TForm1::refreshWordRecords);
+        }
         // A cancelled dialog keeps the pool, and the maximum its size.
         followPoolSize();
         // The load is done; the box only tells what it left out.
@@ -297,6 +322,7 @@ sorivan::wordlist::ImportReport TForm1::importFile(const QString& path) {
     model_->change([&file, &report](WordTable& table) {
         report = sorivan::wordlist::importWordList(table, file);
     });
+    listName_ = QFileInfo(path).fileName();
     // A failed import leaves the table, and so the pool, as it was.
     setPool({});
     followSentences();
@@ -326,8 +352,23 @@ void TForm1::Button2Click() {
             return;
         }
         Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
         Form2->ShowModal();
     });
+}
+
+sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+                                                sorivan::quiz::QuizKind kind) {
+    using namespace sorivan::history;
+    QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
+                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+    // Given now so the preview shows it; a fault is told when the quiz is
+    // printed or saved, not here.
+    try {
+        quiz.number = history_.open().giveNumber();
+    } catch (const HistoryError&) {
+    }
+    return quiz;
 }
 
 void TForm1::Button3Click() {
@@ -390,4 +431,49 @@ void TForm1::followPoolSize() {
     // A pool of one word makes the least and the most 1, no bound at all in
     // the number box's rule, as with DataCount 1.
     SpinEdit1->setMaxValue(pool().size(DataCount()));
+}
+
+void TForm1::refreshWordRecords() {
+    try {
+        model_->setWordRecords(history_.open().words());
+    } catch (const sorivan::history::HistoryError&) {
+        // Told when a quiz is printed or saved or a result recorded.
+    }
+}
+
+void TForm1::N11Click() {
+    runGuarded(this, [this] {
+        RecordWindow window(history_.open(), this);
+        if (window.exec() == QDialog::Accepted)
+            model_->setWordRecords(history_.open().words());
+    });
+}
+
+void TForm1::N12Click() {
+    runGuarded(this, [this] {
+        const std::vector<int> rows =
+            sorivan::history::rowsOf(table_, history_.open().missedWords());
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, QStringLiteral("この単語リストには、前回間違えた語がありません"));
+            return;
+        }
+        setPool(QuestionPool::ofRows(rows, table_));
+        followPoolSize();
+    });
+}
+
+void TForm1::N13Click() {
+    runGuarded(this, [this] {
+        const auto missed = history_.open().missedWords();
+        if (missed.empty()) {
+            MessageBoxes::information(this, QStringLiteral("間違えた語はありません"));
+            return;
+        }
+        if (!ExportDialog->execute())
+            return;
+        const QString path = ExportDialog->fileName();
+        sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+    });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: loads a word list, makes quizzes, leaves the program.
 
+#include "history/HistoryFile.h"
 #include "quiz/QuestionPool.h"
+#include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
@@ -50,15 +52,20 @@ public:
     QPushButton* Button3; // 終　　了
     sorivan::platform::FileDialog* OpenDialog1;
     QMenu* PopupMenu1;
-    QAction* N1; // すべてクリア
-    QAction* N2; // separator
-    QAction* N3; // 先頭へジャンプ
-    QAction* N4; // 最後へジャンプ
-    QAction* N5; // separator
-    QAction* N6; // 選択した行から出題
-    QAction* N7; // 出題範囲を解除
-    QAction* N8; // separator
-    QAction* N9; // 例文で出題, checkable; enabled while the table has sentences
+    QAction* N1;  // すべてクリア
+    QAction* N2;  // separator
+    QAction* N3;  // 先頭へジャンプ
+    QAction* N4;  // 最後へジャンプ
+    QAction* N5;  // separator
+    QAction* N6;  // 選択した行から出題
+    QAction* N7;  // 出題範囲を解除
+    QAction* N8;  // separator
+    QAction* N9;  // 例文で出題, checkable; enabled while the table has sentences
+    QAction* N10; // separator
+    QAction* N11; // 結果を記録…
+    QAction* N12; // 間違えた語を出題範囲に
+    QAction* N13; // 間違えた語を書き出す…
+    sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
     int DataCount() const { return table_.DataCount(); }
@@ -87,6 +94,14 @@ public:
     void N4Click();
     void N6Click();
     void N7Click();
+    void N11Click();
+    void N12Click();
+    void N13Click();
+
+    // The quizzes handed out and their results, opened on first use.
+    sorivan::history::HistoryFile& history() { return history_; }
+    // The grid's marks read again from the history; a fault leaves them off.
+    void refreshWordRecords();
 
 protected:
     // The menu key and Shift+F10 open the grid's menu at the cell cursor.
@@ -106,10 +121,15 @@ private:
     void setPool(const sorivan::quiz::QuestionPool& pool);
     // The number box's most: the pool's size.
     void followPoolSize();
+    void createHistoryMenu();
+    sorivan::history::QuizToKeep quizToKeep(const std::vector<int>& rows,
+                                            sorivan::quiz::QuizKind kind);
     void followSentences();
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
+    sorivan::history::HistoryFile history_;
+    QString listName_; // the loaded list's file name, for the history
 };

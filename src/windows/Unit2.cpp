@@ -1,6 +1,7 @@
 #include "windows/Unit2.h"
 
 #include "files/QuizFile.h"
+#include "history/HistoryFile.h"
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
@@ -130,8 +131,11 @@ void TForm2::Button1Click() {
         const QFont font = Memo1->font();
         const auto printer = sorivan::platform::PrintDialog::choose(
             this, [&](QPrinter& p) { return SheetPages::pageCount(p, sheets, text, font); });
-        if (printer)
-            SheetPages::print(*printer, sheets, text, font);
+        // Cancelling keeps nothing: the quiz is handed out once it is printed.
+        if (!printer)
+            return;
+        SheetPages::print(*printer, sheets, text, font);
+        keepHandedOut();
     });
 }
 
@@ -148,6 +152,7 @@ void TForm2::Button2Click() {
             QuizFile::save(path, memoText());
         }
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        keepHandedOut();
     });
 }
 
@@ -157,7 +162,26 @@ void TForm2::Button3Click() {
 
 void TForm2::Button4Click() {
     runGuarded(this, [this] {
-        PreviewWindow preview({viewText(), kind_, items_}, this);
+        PreviewWindow preview({viewText(), kind_, items_, number_}, this);
+        preview.handedOut = [this] { keepHandedOut(); };
         preview.ShowModal();
     });
+}
+
+void TForm2::setQuizToKeep(sorivan::history::HistoryFile* history,
+                           sorivan::history::QuizToKeep quiz) {
+    history_ = history;
+    number_ = quiz.number;
+    toKeep_ = std::move(quiz);
+}
+
+void TForm2::keepHandedOut() {
+    if (!history_ || !toKeep_)
+        return;
+    try {
+        number_ = history_->open().keep(*toKeep_);
+        toKeep_.reset();
+    } catch (const sorivan::history::HistoryError& fault) {
+        MessageBoxes::error(this, QString::fromUtf8(fault.what()));
+    }
 }

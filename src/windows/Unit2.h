@@ -1,9 +1,11 @@
 #pragma once
 // The quiz window: shows the quiz sheet for editing, prints and saves it.
 
+#include "history/QuizHistory.h"
 #include "quiz/QuizSheet.h"
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@ class QPushButton;
 
 namespace sorivan::platform {
 class FileDialog;
+}
+
+namespace sorivan::history {
+class HistoryFile;
 }
 
 class TForm2 : public QDialog {
@@ -54,6 +60,14 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The quiz shown, kept in the history on its first print or save.
+    void setQuizToKeep(sorivan::history::HistoryFile* history, sorivan::history::QuizToKeep quiz);
+    // The quiz's number, when one was given.
+    std::optional<std::int64_t> quizNumber() const { return number_; }
+    // After a print or a save: keeps the quiz unless kept already. A fault of
+    // the history is a box of its own; what was printed or saved stands.
+    void keepHandedOut();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -63,4 +77,7 @@ private:
 
     sorivan::quiz::QuizKind kind_ = sorivan::quiz::QuizKind::Reading;
     std::vector<sorivan::quiz::QuizItem> items_;
+    sorivan::history::HistoryFile* history_ = nullptr;
+    std::optional<sorivan::history::QuizToKeep> toKeep_;
+    std::optional<std::int64_t> number_;
 };

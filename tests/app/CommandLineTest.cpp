@@ -161,6 +161,7 @@ private slots:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            dir.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     }
 
     void usageAndExitCodes_data() {
@@ -768,6 +769,115 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(files(work), QStringList{u"q.pdf"_qs});
     }
+
+    // Make, record, re-test from a script, on a history of the test's own.
+    void missedWordsFromTheCommandLine() {
+        const QString work = folder(QStringLiteral("missed"));
+        QProcessEnvironment own = environment;
+        own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
+        const QString list = GuiFixtures + QStringLiteral("/words20.csv");
+        const auto sorivan = [&](const QStringList& arguments) {
+            return runSorivan(arguments, own);
+        };
+
+        Run run = sorivan(
+            {u"--count"_qs, u"2"_qs, u"--missed"_qs, u"--output"_qs, work + u"/r.txt"_qs, list});
+        QCOMPARE(run.status, 1); // nothing recorded yet
+        QVERIFY2(run.err.contains(u"--missed"_qs), qPrintable(run.err));
+        QVERIFY(!QFile::exists(work + u"/r.txt"_qs));
+
+        run = sorivan({u"--count"_qs, u"4"_qs, u"--quizzes"_qs, u"2"_qs, u"--output"_qs,
+                       work + u"/q.txt"_qs, list});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(sorivan({u"--count"_qs, u"4"_qs, u"--no-history"_qs, u"--output"_qs,
+                          work + u"/n.txt"_qs, list})
+                     .status,
+                 0);
+        run = sorivan({u"--list-quizzes"_qs});
+        QCOMPARE(run.status, 0);
+        const QStringList listed = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(listed.size(), 3); // the heading and two quizzes, the unkept run not among them
+        QVERIFY(listed[1].startsWith(u"2\t"_qs) && listed[2].startsWith(u"1\t"_qs));
+        QVERIFY(listed[1].endsWith(u"\t4\twords20.csv\t"_qs));
+
+        // Questions 1 and 3 of the first quiz, as its sheet numbers them.
+        QStringList asked;
+        QFile first(work + u"/q-1.txt"_qs);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : first.readAll().split('\n')) {
+            const QString text = sorivan::output::toQString(line.toStdString());
+            if (text.startsWith(u"( "_qs) && asked.size() < 4)
+                asked << text.mid(4).section(u' ', 0, 0);
+        }
+        QCOMPARE(asked.size(), 4);
+
+        struct Case {
+            QStringList arguments;
+            int status;
+        };
+        const std::vector<Case> cases = {
+            {{u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"9"_qs}, 1},    // past the last question
+            {{u"--record"_qs, u"7"_qs, u"--wrong"_qs, u"none"_qs}, 1}, // no such quiz
+            {{u"--record"_qs, u"1"_qs}, 2},                            // what was missed?
+            {{u"--record"_qs, u"x"_qs, u"--wrong"_qs, u"1"_qs}, 2},
+            {{u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"1,3"_qs, list}, 2},
+            {{u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"1,3"_qs}, 0},
+        };
+        for (const Case& c : cases)
+            QCOMPARE(sorivan(c.arguments).status, c.status);
+
+        run = sorivan({u"--count"_qs, u"2"_qs, u"--missed"_qs, u"--no-history"_qs, u"--output"_qs,
+                       work + u"/r.txt"_qs, list});
+        QCOMPARE(run.status, 0);
+        QFile retest(work + u"/r.txt"_qs);
+        QVERIFY(retest.open(QIODevice::ReadOnly));
+        const QString sheet = sorivan::output::toQString(retest.readAll().toStdString());
+        QVERIFY2(sheet.contains(asked[0]) && sheet.contains(asked[2]), qPrintable(sheet));
+        QVERIFY(!sheet.contains(asked[1]) && !sheet.contains(asked[3]));
+        // Only two words to draw from.
+        QCOMPARE(sorivan({u"--count"_qs, u"3"_qs, u"--missed"_qs, u"--output"_qs,
+                          work + u"/r3.txt"_qs, list})
+                     .status,
+                 1);
+
+        // A damaged history: the quiz is written all the same, and the fault told.
+        const QString file = work + u"/data/sorivan/history.sqlite3"_qs;
+        QVERIFY(QFile::remove(file));
+        QFile::remove(file + u"-wal"_qs);
+        QFile::remove(file + u"-shm"_qs);
+        writeFile(file, QByteArray(2048, 'Z'));
+        run = sorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, work + u"/d.txt"_qs, list});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.startsWith(u"sorivan: 履歴を保存できません: "_qs), qPrintable(run.err));
+        QVERIFY(QFile::exists(work + u"/d.txt"_qs));
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
+    }
+
+    // The vertical sheet carries the number its quiz is kept under; without
+    // keeping there is none to show.
+    void verticalSheetShowsItsNumber() {
+        const QString work = folder(QStringLiteral("numbered"));
+        QProcessEnvironment own = environment;
+        own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
+        const QString list = GuiFixtures + QStringLiteral("/words20.csv");
+        const QStringList vertical = {u"--count"_qs,   u"3"_qs, u"--layout"_qs, u"vertical"_qs,
+                                      u"--quizzes"_qs, u"2"_qs, u"--output"_qs};
+        QCOMPARE(runSorivan(vertical + QStringList{work + u"/v.pdf"_qs, list}, own).status, 0);
+        QCOMPARE(runSorivan(QStringList{u"--no-history"_qs} + vertical +
+                                QStringList{work + u"/n.pdf"_qs, list},
+                            own)
+                     .status,
+                 0);
+        const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
+        const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const QString text = pdfToText(work + u"/v.pdf"_qs);
+        for (const QString& line : lines.mid(1))
+            QVERIFY2(text.contains(u"No. "_qs + line.section(u'\t', 0, 0)), qPrintable(text));
+        QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
+    }
 };
 
 int main(int argc, char* argv[]) {
@@ -775,6 +885,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     sorivan::output::registerFontSubstitutes();

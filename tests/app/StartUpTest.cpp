@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <memory>
 
 using sorivan::app::CommandLine;
@@ -36,6 +37,14 @@ std::unique_ptr<TForm1> start(const QStringList& arguments) {
 class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
+    // First, while nothing has opened the history: the window comes up
+    // without the database library, which is loaded on the history's first use.
+    void windowStartsWithoutTheDatabaseLibrary() {
+        const std::unique_ptr<TForm1> form = start({});
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
+
     void wordListGivenIsLoaded() {
         // A relative name is taken from the folder the program starts in.
         const QString previous = QDir::currentPath();

@@ -539,7 +539,13 @@ private slots:
         const PdfSeen pdf = readPdf(written);
         QVERIFY(pdf.pages > 0);
         QCOMPARE(pdf.pageSize, pageSize);
-        QCOMPARE(pdf, readPdf(batch));
+        // Each is a quiz kept of its own, so the vertical sheets' numbers differ.
+        const auto unnumbered = [](PdfSeen seen) {
+            static const QRegularExpression number(QStringLiteral("No\\. \\d+"));
+            seen.text.replace(number, QString());
+            return seen;
+        };
+        QCOMPARE(unnumbered(pdf), unnumbered(readPdf(batch)));
     }
 
     // The pages "印刷…" prints are the ones shown: on a PDF printer they

@@ -9,6 +9,7 @@
 // CI=true that is a failure instead.
 
 #include "PrivateHome.h"
+#include "history/HistoryFile.h"
 #include "options/FontSubstitutes.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
@@ -433,29 +434,36 @@ private slots:
     void noPrinterShowsTheErrorAndNoDialog() {
         cups_.removeQueue(); // there is none unless a test ran before
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        const std::size_t kept = keptQuizzes();
         TForm2 form;
         form.setQuizText(sheet_);
+        keepIn(form);
         form.show();
         ModalWatcher watcher(true);
         form.Button1->click();
         QCOMPARE(watcher.dialogs, QStringList{});
         QCOMPARE(watcher.errors, QStringList{QStringLiteral("デフォルト プリンタが存在しません.")});
         QCOMPARE(pdfsIn(pdfFolder_), before_);
+        QCOMPARE(keptQuizzes(), kept);
     }
 
     void printButtonPrintsTheSheetOnTheQueue() {
         QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
         QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), Queue);
+        const std::size_t kept = keptQuizzes();
         const QStringList pdfs = printFromWindow(true);
         QCOMPARE(pdfs.size(), 1);
         checkSheet(pdfs.front());
+        QCOMPARE(keptQuizzes(), kept + 1); // printed, so handed out
     }
 
     void cancellingTheDialogPrintsNothing() {
         QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
         const int jobs = cups_.completedJobs();
+        const std::size_t kept = keptQuizzes();
         TForm2 form;
         form.setQuizText(sheet_);
+        keepIn(form);
         form.show();
         ModalWatcher watcher(false);
         form.Button1->click();
@@ -464,6 +472,7 @@ private slots:
         QVERIFY(cups_.waitUntilIdle());
         QCOMPARE(cups_.completedJobs(), jobs);
         QCOMPARE(newPdfs(), QStringList{});
+        QCOMPARE(keptQuizzes(), kept); // cancelling keeps nothing
     }
 
     // CUPS refuses the job: its own message is shown, not a silent success,
@@ -471,9 +480,11 @@ private slots:
     void refusedJobShowsTheMessageAndLaterPrintingWorks() {
         QVERIFY2(cups_.addQueue().isEmpty(), qPrintable(cups_.log()));
         QVERIFY(cups_.setAccepting(false));
+        const std::size_t kept = keptQuizzes();
         {
             TForm2 form;
             form.setQuizText(sheet_);
+            keepIn(form);
             form.show();
             ModalWatcher watcher(true);
             form.Button1->click();
@@ -484,6 +495,7 @@ private slots:
         }
         QVERIFY(cups_.waitUntilIdle());
         QCOMPARE(newPdfs(), QStringList{});
+        QCOMPARE(keptQuizzes(), kept); // a job refused is no quiz handed out
 
         QVERIFY(cups_.setAccepting(true));
         const QStringList pdfs = printFromWindow(true);
@@ -641,9 +653,11 @@ private slots:
             file.write("漢字,かんじ\r\n");
         }
         const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
+        // Unkept, so its vertical sheet has no number, as the sheet printed here has none.
         QVERIFY(run(QStringLiteral(SORIVAN_BINARY),
-                    QStringList{QStringLiteral("--count"), QStringLiteral("1")} + arguments +
-                        QStringList{QStringLiteral("--output"), batch, words})
+                    QStringList{QStringLiteral("--no-history"), QStringLiteral("--count"),
+                                QStringLiteral("1")} +
+                        arguments + QStringList{QStringLiteral("--output"), batch, words})
                     .ok);
 
         TForm2 form;
@@ -718,6 +732,7 @@ private:
                                 std::function<void(QPrintDialog*)> choose = {}) {
         TForm2 form;
         form.setQuizText(sheet);
+        keepIn(form);
         form.show();
         ModalWatcher watcher(accept, std::move(choose));
         form.Button1->click();
@@ -811,7 +826,19 @@ private:
         return found;
     }
 
+    // The window keeps its quiz, as the main window has it do, in a history
+    // of the test's own.
+    void keepIn(TForm2& form) {
+        form.setQuizToKeep(
+            &history_,
+            {sorivan::history::Kind::Reading, "words.csv", {{"漢字", "かんじ", ""}}, std::nullopt});
+    }
+    std::size_t keptQuizzes() { return history_.open().quizzes().size(); }
+
     PrivateCups& cups_;
+    QTemporaryDir historyDir_;
+    sorivan::history::HistoryFile history_{
+        historyDir_.filePath(QStringLiteral("history.sqlite3")).toStdString()};
     std::vector<std::string> sheet_;
     QString pdfFolder_;
     QStringList before_;

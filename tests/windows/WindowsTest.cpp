@@ -491,12 +491,15 @@ private slots:
         QStringList entries;
         for (const QAction* action : form1->PopupMenu1->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(entries,
-                 (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
-                              QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
-                              QStringLiteral("-"), QStringLiteral("選択した行から出題"),
-                              QStringLiteral("出題範囲を解除"), QStringLiteral("-"),
-                              QStringLiteral("例文で出題")}));
+        QCOMPARE(
+            entries,
+            (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
+                         QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
+                         QStringLiteral("-"), QStringLiteral("選択した行から出題"),
+                         QStringLiteral("出題範囲を解除"), QStringLiteral("-"),
+                         QStringLiteral("例文で出題"), QStringLiteral("-"),
+                         QStringLiteral("結果を記録…"), QStringLiteral("間違えた語を出題範囲に"),
+                         QStringLiteral("間違えた語を書き出す…")}));
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
                           form1->PopupMenu1->actionGeometry(form1->N1).center());
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());

@@ -1,0 +1,461 @@
+#include "history/QuizHistory.h"
+
+#include "history/SqliteLibrary.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+namespace sorivan::history {
+
+namespace {
+
+// Long enough for another running copy to finish its keep or record.
+constexpr int BusyTimeoutMs = 5000;
+
+std::string reasonOf(int code, const std::filesystem::path& file) {
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return "ファイルが壊れています (" + file.string() + ")";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "ほかのプログラムが使用中です (" + file.string() + ")";
+    case SQLITE_FULL:
+        return "ディスクがいっぱいです (" + file.string() + ")";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return "書き込みが許されていません (" + file.string() + ")";
+    case SQLITE_CANTOPEN:
+        return "ファイルを開けません (" + file.string() + ")";
+    case SQLITE_IOERR:
+        return "読み書きに失敗しました (" + file.string() + ")";
+    default:
+        return std::string(sqlite().errstr(code)) + " (" + file.string() + ")";
+    }
+}
+
+std::string fileOf(sqlite3* db) {
+    const char* name = db ? sqlite().db_filename(db, "main") : nullptr;
+    return name ? name : "";
+}
+
+// Another copy holds the file: opening tries again for a while.
+class Busy : public HistoryError {
+public:
+    using HistoryError::HistoryError;
+};
+
+[[noreturn]] void fail(sqlite3* db, int code) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw Busy(reasonOf(code, fileOf(db)));
+    throw HistoryError(reasonOf(code, fileOf(db)));
+}
+
+void check(sqlite3* db, int code) {
+    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
+        fail(db, sqlite().extended_errcode(db) ? sqlite().extended_errcode(db) : code);
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        check(db_, sqlite().prepare_v2(db_, sql, -1, &statement_, nullptr));
+    }
+    ~Statement() { sqlite().finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const std::string& text) {
+        check(db_, sqlite().bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind(int index, std::int64_t value) {
+        check(db_, sqlite().bind_int64(statement_, index, value));
+        return *this;
+    }
+    Statement& bind(int index, std::optional<int> value) {
+        check(db_, value ? sqlite().bind_int(statement_, index, *value)
+                         : sqlite().bind_null(statement_, index));
+        return *this;
+    }
+
+    // True while a row is there to read.
+    bool step() {
+        const int code = sqlite().step(statement_);
+        if (code == SQLITE_ROW)
+            return true;
+        if (code == SQLITE_DONE)
+            return false;
+        fail(db_, sqlite().extended_errcode(db_));
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    void reset() {
+        sqlite().reset(statement_);
+        sqlite().clear_bindings(statement_);
+    }
+
+    std::string text(int column) const {
+        const auto* bytes = sqlite().column_text(statement_, column);
+        return bytes ? std::string(
+                           reinterpret_cast<const char*>(bytes),
+                           static_cast<std::size_t>(sqlite().column_bytes(statement_, column)))
+                     : std::string();
+    }
+    std::int64_t integer(int column) const { return sqlite().column_int64(statement_, column); }
+    bool isNull(int column) const {
+        return sqlite().column_type(statement_, column) == SQLITE_NULL;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+void execute(sqlite3* db, const char* sql) {
+    check(db, sqlite().exec(db, sql, nullptr, nullptr, nullptr));
+}
+
+// Taken at once for writing, so two copies never deadlock upgrading a read.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { execute(db_, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_)
+            sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        execute(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+const char* kindName(Kind kind) {
+    return kind == Kind::Writing ? "writing" : "reading";
+}
+
+Kind kindNamed(const std::string& name) {
+    return name == "writing" ? Kind::Writing : Kind::Reading;
+}
+
+constexpr const char* CreateSchema = R"(
+CREATE TABLE quiz(
+    number INTEGER PRIMARY KEY,
+    made_at TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    list TEXT NOT NULL,
+    recorded_at TEXT);
+CREATE TABLE question(
+    quiz INTEGER NOT NULL REFERENCES quiz(number),
+    position INTEGER NOT NULL,
+    word TEXT NOT NULL,
+    reading TEXT NOT NULL,
+    sentence TEXT NOT NULL DEFAULT '',
+    missed INTEGER,
+    pupils INTEGER,
+    PRIMARY KEY(quiz, position)) WITHOUT ROWID;
+)";
+
+// What version 1 lacked: sentences, pupils, when results were recorded, the
+// numbers given out before keeping, and the words' summary.
+constexpr const char* AddVersion2 = R"(
+CREATE INDEX question_word ON question(word, reading);
+CREATE TABLE counter(id INTEGER PRIMARY KEY CHECK(id = 1), next INTEGER NOT NULL);
+INSERT INTO counter VALUES(1, (SELECT IFNULL(MAX(number), 0) + 1 FROM quiz));
+CREATE TABLE word(
+    word TEXT NOT NULL,
+    reading TEXT NOT NULL,
+    sentence TEXT NOT NULL,
+    asked INTEGER NOT NULL,
+    missed INTEGER NOT NULL,
+    last_quiz INTEGER NOT NULL,
+    last_at TEXT NOT NULL,
+    missed_last INTEGER NOT NULL,
+    PRIMARY KEY(word, reading)) WITHOUT ROWID;
+)";
+
+constexpr const char* MigrateFrom1 = R"(
+ALTER TABLE question ADD COLUMN sentence TEXT NOT NULL DEFAULT '';
+ALTER TABLE question ADD COLUMN pupils INTEGER;
+ALTER TABLE quiz ADD COLUMN recorded_at TEXT;
+UPDATE quiz SET recorded_at = made_at
+    WHERE EXISTS(SELECT 1 FROM question WHERE quiz = number AND missed IS NOT NULL);
+)";
+
+// The summary of the words chosen by the condition, from every recorded quiz.
+std::string refreshWordsSql(const std::string& chosen) {
+    return "DELETE FROM word WHERE " + chosen +
+           ";"
+           "INSERT INTO word "
+           "SELECT word, reading, '', COUNT(*), SUM(missed <> 0), MAX(quiz), '', 0 "
+           "FROM question WHERE missed IS NOT NULL AND " +
+           chosen +
+           " GROUP BY word, reading;"
+           "UPDATE word SET "
+           "last_at = (SELECT made_at FROM quiz WHERE number = last_quiz), "
+           "sentence = IFNULL((SELECT MAX(q.sentence) FROM question q WHERE q.quiz = last_quiz "
+           "    AND q.word = word.word AND q.reading = word.reading), ''), "
+           "missed_last = EXISTS(SELECT 1 FROM question q WHERE q.quiz = last_quiz "
+           "    AND q.word = word.word AND q.reading = word.reading AND q.missed <> 0) "
+           "WHERE " +
+           chosen + ";";
+}
+
+std::filesystem::path fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+WordRecord wordOf(const Statement& row) {
+    return {row.text(0),
+            row.text(1),
+            row.text(2),
+            static_cast<int>(row.integer(3)),
+            static_cast<int>(row.integer(4)),
+            row.text(5),
+            row.integer(6) != 0};
+}
+
+constexpr const char* SelectWords =
+    "SELECT word, reading, sentence, asked, missed, last_at, missed_last FROM word";
+
+} // namespace
+
+HistoryError::HistoryError(const std::string& why)
+    : std::runtime_error("履歴を保存できません: " + why) {}
+
+std::filesystem::path QuizHistory::defaultPath() {
+    // A relative XDG_DATA_HOME is to be ignored.
+    std::filesystem::path data = fromEnvironment("XDG_DATA_HOME");
+    if (data.empty() || data.is_relative())
+        data = fromEnvironment("HOME") / ".local" / "share";
+    return data / "sorivan" / "history.sqlite3";
+}
+
+QuizHistory::QuizHistory(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            throw HistoryError("フォルダを作れません (" + folder.string() + ": " + error.message() +
+                               ")");
+    }
+    const int code =
+        sqlite().open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite().close(db_);
+        db_ = nullptr;
+        throw HistoryError(reasonOf(code, file));
+    }
+    try {
+        sqlite().extended_result_codes(db_, 1);
+        sqlite().busy_timeout(db_, BusyTimeoutMs);
+        // Two copies making or converting the same new file can meet where
+        // SQLite does not wait on its own.
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+        for (;;) {
+            try {
+                migrate();
+                break;
+            } catch (const Busy&) {
+                if (std::chrono::steady_clock::now() > giveUp)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        // Every transaction that returned survives a crash, and a power cut too.
+        execute(db_, "PRAGMA synchronous = FULL");
+    } catch (...) {
+        sqlite().close(db_);
+        throw;
+    }
+}
+
+QuizHistory::~QuizHistory() {
+    if (db_)
+        sqlite().close(db_);
+}
+
+void QuizHistory::migrate() {
+    // Reading the version is the first read of the file: a damaged one fails
+    // here, before anything is written to it.
+    // Both read in one statement, so they come from one moment of the file.
+    const auto readVersion = [this] {
+        Statement read(db_, "SELECT (SELECT user_version FROM pragma_user_version), "
+                            "(SELECT COUNT(*) FROM sqlite_schema)");
+        read.step();
+        const int version = static_cast<int>(read.integer(0));
+        if (version > SchemaVersion)
+            throw HistoryError("新しい版のプログラムが作った履歴です (" + fileOf(db_) + ")");
+        if (version == 0 && read.integer(1) != 0)
+            throw HistoryError("履歴のファイルではありません (" + fileOf(db_) + ")");
+        return version;
+    };
+    int version = readVersion();
+    {
+        Statement wal(db_, "PRAGMA journal_mode = WAL");
+        wal.run();
+    }
+    if (version == SchemaVersion)
+        return;
+    Transaction change(db_);
+    // Another copy may have made or brought it up to date meanwhile.
+    version = readVersion();
+    if (version == SchemaVersion)
+        return;
+    if (version == 0)
+        execute(db_, CreateSchema);
+    else
+        execute(db_, MigrateFrom1);
+    execute(db_, AddVersion2);
+    execute(db_, refreshWordsSql("1").c_str());
+    execute(db_, "PRAGMA user_version = 2");
+    change.commit();
+}
+
+std::int64_t QuizHistory::giveNumber() {
+    Transaction change(db_);
+    Statement next(db_, "UPDATE counter SET next = next + 1 RETURNING next - 1");
+    next.step();
+    const std::int64_t number = next.integer(0);
+    next.run();
+    change.commit();
+    return number;
+}
+
+std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
+    Transaction change(db_);
+    std::int64_t number = 0;
+    if (quiz.number) {
+        number = *quiz.number;
+        Statement kept(db_, "SELECT 1 FROM quiz WHERE number = ?1");
+        kept.bind(1, number);
+        if (kept.step())
+            return number;
+        Statement past(db_, "UPDATE counter SET next = MAX(next, ?1 + 1)");
+        past.bind(1, number).run();
+    } else {
+        Statement next(db_, "UPDATE counter SET next = next + 1 RETURNING next - 1");
+        next.step();
+        number = next.integer(0);
+        next.run();
+    }
+    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list) "
+                          "VALUES(?1, strftime('%Y-%m-%d %H:%M', 'now', 'localtime'), ?2, ?3)");
+    insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName).run();
+    Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
+                            "VALUES(?1, ?2, ?3, ?4, ?5)");
+    std::int64_t position = 0;
+    for (const Question& q : quiz.questions) {
+        question.reset();
+        question.bind(1, number).bind(2, ++position).bind(3, q.word).bind(4, q.reading);
+        question.bind(5, q.sentence).run();
+    }
+    change.commit();
+    return number;
+}
+
+std::vector<KeptQuiz> QuizHistory::quizzes() const {
+    Statement rows(db_, "SELECT number, made_at, kind, list, recorded_at IS NOT NULL, "
+                        "(SELECT COUNT(*) FROM question WHERE quiz = number) "
+                        "FROM quiz ORDER BY number DESC");
+    std::vector<KeptQuiz> kept;
+    while (rows.step())
+        kept.push_back({rows.integer(0), rows.text(1), kindNamed(rows.text(2)), rows.text(3),
+                        static_cast<int>(rows.integer(5)), rows.integer(4) != 0});
+    return kept;
+}
+
+std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number) const {
+    for (const KeptQuiz& kept : quizzes())
+        if (kept.number == number)
+            return kept;
+    return std::nullopt;
+}
+
+std::vector<Question> QuizHistory::questions(std::int64_t number) const {
+    Statement rows(db_, "SELECT word, reading, sentence FROM question WHERE quiz = ?1 "
+                        "ORDER BY position");
+    rows.bind(1, number);
+    std::vector<Question> questions;
+    while (rows.step())
+        questions.push_back({rows.text(0), rows.text(1), rows.text(2)});
+    return questions;
+}
+
+std::vector<Result> QuizHistory::results(std::int64_t number) const {
+    Statement rows(db_, "SELECT missed, pupils FROM question WHERE quiz = ?1 "
+                        "AND (SELECT recorded_at FROM quiz WHERE quiz.number = ?1) IS NOT NULL "
+                        "ORDER BY position");
+    rows.bind(1, number);
+    std::vector<Result> results;
+    while (rows.step())
+        results.push_back({rows.integer(0) != 0,
+                           rows.isNull(1) ? std::nullopt
+                                          : std::optional<int>(static_cast<int>(rows.integer(1)))});
+    return results;
+}
+
+void QuizHistory::record(std::int64_t number, const std::vector<Result>& results) {
+    Transaction change(db_);
+    Statement count(db_, "SELECT COUNT(*), EXISTS(SELECT 1 FROM quiz WHERE number = ?1) "
+                         "FROM question WHERE quiz = ?1");
+    count.bind(1, number).step();
+    if (count.integer(1) == 0)
+        throw HistoryError("No. " + std::to_string(number) + " の問題は残っていません");
+    if (count.integer(0) != static_cast<std::int64_t>(results.size()))
+        throw HistoryError("No. " + std::to_string(number) + " の問題は " +
+                           std::to_string(count.integer(0)) + " 問です");
+    Statement mark(db_, "UPDATE question SET missed = ?3, pupils = ?4 "
+                        "WHERE quiz = ?1 AND position = ?2");
+    std::int64_t position = 0;
+    for (const Result& result : results) {
+        mark.reset();
+        mark.bind(1, number).bind(2, ++position).bind(3, std::int64_t{result.missed});
+        mark.bind(4, result.pupils).run();
+    }
+    Statement stamp(db_, "UPDATE quiz SET recorded_at = "
+                         "strftime('%Y-%m-%d %H:%M', 'now', 'localtime') WHERE number = ?1");
+    stamp.bind(1, number).run();
+    refreshWords(number);
+    change.commit();
+}
+
+void QuizHistory::refreshWords(std::int64_t number) {
+    const std::string chosen =
+        "(word, reading) IN (SELECT word, reading FROM question WHERE quiz = " +
+        std::to_string(number) + ")";
+    execute(db_, refreshWordsSql(chosen).c_str());
+}
+
+std::vector<WordRecord> QuizHistory::missedWords() const {
+    Statement rows(db_, (std::string(SelectWords) + " WHERE missed_last <> 0").c_str());
+    std::vector<WordRecord> words;
+    while (rows.step())
+        words.push_back(wordOf(rows));
+    return words;
+}
+
+std::vector<WordRecord> QuizHistory::words() const {
+    Statement rows(db_, SelectWords);
+    std::vector<WordRecord> words;
+    while (rows.step())
+        words.push_back(wordOf(rows));
+    return words;
+}
+
+} // namespace sorivan::history

@@ -1,0 +1,109 @@
+#pragma once
+// The quizzes handed out and what each class missed, kept in one SQLite file
+// so that a re-test can ask exactly the missed words. Texts are UTF-8; words
+// are known by their kanji and reading, never by a row of some list.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace sorivan::history {
+
+// Every fault of the store, its message ready for the user:
+// "履歴を保存できません: …".
+class HistoryError : public std::runtime_error {
+public:
+    explicit HistoryError(const std::string& why);
+};
+
+struct Question {
+    std::string word;
+    std::string reading;
+    std::string sentence; // the row's example sentence as its list wrote it; empty for none
+    bool operator==(const Question&) const = default;
+};
+
+enum class Kind { Reading, Writing };
+
+struct QuizToKeep {
+    Kind kind = Kind::Reading;
+    std::string listName; // the word list's file name, without its folder
+    std::vector<Question> questions;
+    std::optional<std::int64_t> number; // given when made; otherwise the next one
+};
+
+struct KeptQuiz {
+    std::int64_t number = 0;
+    std::string madeAt; // local time, "2026-12-17 10:52"
+    Kind kind = Kind::Reading;
+    std::string listName;
+    int questionCount = 0;
+    bool recorded = false;
+};
+
+struct Result {
+    bool missed = false;
+    std::optional<int> pupils; // how many missed it, when counted
+    bool operator==(const Result&) const = default;
+};
+
+// A word as the recorded quizzes saw it.
+struct WordRecord {
+    std::string word;
+    std::string reading;
+    std::string sentence;
+    int asked = 0;
+    int missed = 0;
+    std::string lastAsked; // date of the last recorded quiz that asked it
+    bool missedLast = false;
+};
+
+class QuizHistory {
+public:
+    static constexpr int SchemaVersion = 2;
+
+    // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default.
+    static std::filesystem::path defaultPath();
+
+    // Opens or makes the file, its folder too, and brings an older schema up
+    // to date. A file that is not a history is left as it is.
+    explicit QuizHistory(const std::filesystem::path& file);
+    ~QuizHistory();
+    QuizHistory(const QuizHistory&) = delete;
+    QuizHistory& operator=(const QuizHistory&) = delete;
+
+    // A number no other quiz has or will get, for a quiz not yet kept.
+    std::int64_t giveNumber();
+
+    // Keeps the quiz in one transaction and returns its number; a quiz whose
+    // number is already kept is not kept again.
+    std::int64_t keep(const QuizToKeep& quiz);
+
+    // Newest first.
+    std::vector<KeptQuiz> quizzes() const;
+    std::optional<KeptQuiz> quiz(std::int64_t number) const;
+    std::vector<Question> questions(std::int64_t number) const;
+    // One result a question, in order; empty when none are recorded.
+    std::vector<Result> results(std::int64_t number) const;
+
+    // Replaces the quiz's results, one a question, in one transaction.
+    void record(std::int64_t number, const std::vector<Result>& results);
+
+    // The words missed the last time a recorded quiz asked them.
+    std::vector<WordRecord> missedWords() const;
+    // Every word some recorded quiz asked.
+    std::vector<WordRecord> words() const;
+
+private:
+    void migrate();
+    void refreshWords(std::int64_t number);
+
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace sorivan::history

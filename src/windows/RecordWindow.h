@@ -1,0 +1,49 @@
+#pragma once
+// "結果を記録…": the kept quizzes, newest first; the chosen quiz's questions,
+// each marked missed (×) by click, Space or its number typed, with how many
+// pupils missed it when counted. OK stores the marks, replacing any before.
+
+#include <QDialog>
+#include <cstdint>
+
+class QDialogButtonBox;
+class QLineEdit;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sorivan::history {
+class QuizHistory;
+}
+
+class RecordWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the quizzes from history; throws HistoryError.
+    explicit RecordWindow(sorivan::history::QuizHistory& history, QWidget* parent = nullptr);
+
+    QTreeWidget* QuizList = nullptr;     // No., 日時, 種類, 問題数, 単語リスト, 記録
+    QTreeWidget* QuestionList = nullptr; // 番号, ×, 問題, 読み, 人数
+    QLineEdit* NumbersEdit = nullptr;    // question numbers typed, "3,7-9"
+    QSpinBox* PupilsBox = nullptr;       // pupils who missed the current question
+    QDialogButtonBox* Buttons = nullptr;
+
+    // The quiz whose questions are shown; 0 for none.
+    std::int64_t shownQuiz() const { return shown_; }
+
+    // Stores the marks, then closes; a fault is the error box and the window stays.
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showQuiz(QTreeWidgetItem* item);
+    void toggle(QTreeWidgetItem* question);
+    void setMissed(QTreeWidgetItem* question, bool missed);
+    void markTyped();
+    void showPupils();
+
+    sorivan::history::QuizHistory& history_;
+    std::int64_t shown_ = 0;
+};

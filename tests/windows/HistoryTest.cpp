@@ -1,0 +1,264 @@
+// The loop make → hand out → mark → re-test, driven as a teacher drives it:
+// the quiz saved, and as a PDF from the preview, and kept once, its
+// results recorded with the keyboard alone, the missed words marked in the
+// grid, made the range and written as a list that loads again.
+
+#include "GuiTestMain.h"
+#include "ModalDriver.h"
+#include "history/QuizHistory.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/WordTableModel.h"
+#include "windows/PreviewWindow.h"
+#include "windows/RecordWindow.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+using sorivan::history::QuizHistory;
+using sorivan::history::Result;
+
+namespace {
+
+const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
+
+// Keys go where the focus is, as a keyboard's do.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, key, modifiers);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form1;
+    QTemporaryDir dir;
+
+    QuizHistory& history() { return form1->history().open(); }
+
+    void typeCount(int count) {
+        form1->SpinEdit1->setValue(count);
+        QCOMPARE(form1->SpinEdit1->value(), count);
+    }
+
+    // Words of the table rows, kanji only.
+    QStringList kanjiOfRows(const std::vector<int>& rows) const {
+        QStringList kanji;
+        for (const int row : rows)
+            kanji << form1->gridModel()->index(row - 1, 0).data().toString();
+        return kanji;
+    }
+
+    // The last quiz kept: its number and its questions' kanji, in order.
+    QStringList keptKanji(std::int64_t number) {
+        QStringList kanji;
+        for (const auto& q : history().questions(number))
+            kanji << QString::fromStdString(q.word);
+        return kanji;
+    }
+
+private slots:
+    void init() {
+        form1 = std::make_unique<TForm1>();
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QVERIFY(!form1->history().isOpen()); // not at start-up
+        form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
+        QCOMPARE(form1->DataCount(), 20);
+    }
+
+    void cleanup() { form1.reset(); }
+
+    void keptOnceRecordedByKeyboardAndRetested() {
+        const std::size_t before = history().quizzes().size();
+        typeCount(5);
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button4->click(); });
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->PdfButton, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("PdfDialog"), dir.filePath(QStringLiteral("c.pdf")));
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("SaveDialog1"), dir.filePath(QStringLiteral("a.txt")));
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+
+        // A save and a PDF of one quiz: kept once, under the number it was given.
+        const auto quizzes = history().quizzes();
+        QCOMPARE(quizzes.size(), before + 1);
+        const std::int64_t number = quizzes.front().number;
+        QCOMPARE(form1->Form2->quizNumber().value_or(-1), number);
+        QCOMPARE(quizzes.front().listName, std::string("words20.csv"));
+        const QStringList asked = keptKanji(number);
+        QCOMPARE(asked.size(), 5);
+        for (const QString& kanji : asked)
+            QVERIFY(form1->Form2->memoText().contains(kanji));
+
+        // The keyboard alone: the newest quiz is chosen; Space marks 1 and
+        // 3, 5 is typed, 4 pupils missed 3, Enter is OK.
+        ModalDriver record;
+        bool focusFollowed = false;
+        record.expect(QStringLiteral("RecordWindow"), [&focusFollowed, number](QWidget* w) {
+            auto* window = static_cast<RecordWindow*>(w);
+            if (window->shownQuiz() != number)
+                return;
+            press(w, Qt::Key_Tab);
+            focusFollowed = QApplication::focusWidget() == window->QuestionList;
+            press(w, Qt::Key_Space);
+            press(w, Qt::Key_Down);
+            press(w, Qt::Key_Down);
+            press(w, Qt::Key_Space);
+            press(w, Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+            press(w, Qt::Key_Return);
+            press(w, Qt::Key_Tab);
+            press(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+            press(w, Qt::Key_Return);
+        });
+        form1->StringGrid1->setFocus();
+        QMetaObject::invokeMethod(form1->N11, &QAction::trigger, Qt::QueuedConnection);
+        QTRY_VERIFY2(record.done(), qPrintable(record.missed().join(u',')));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(focusFollowed);
+        const std::vector<Result> results = history().results(number);
+        QCOMPARE(results.size(), std::size_t{5});
+        const std::vector<Result> expected = {{true, std::nullopt},
+                                              {false, std::nullopt},
+                                              {true, 4},
+                                              {false, std::nullopt},
+                                              {true, std::nullopt}};
+        QVERIFY(results == expected);
+        const QStringList missed = {asked[0], asked[2], asked[4]};
+
+        // The grid marks those rows, and tells their record.
+        std::vector<int> missedRows;
+        for (int row = 1; row <= 20; ++row) {
+            const QString kanji = form1->gridModel()->index(row - 1, 0).data().toString();
+            const QVariant ground =
+                form1->gridModel()->headerData(row - 1, Qt::Vertical, Qt::BackgroundRole);
+            QCOMPARE(ground.isValid(), missed.contains(kanji));
+            if (missed.contains(kanji)) {
+                missedRows.push_back(row);
+                QVERIFY(form1->gridModel()
+                            ->index(row - 1, 1)
+                            .data(Qt::ToolTipRole)
+                            .toString()
+                            .startsWith(QStringLiteral("出題 1回・間違い 1回")));
+            }
+        }
+        QCOMPARE(missedRows.size(), std::size_t{3});
+
+        // 間違えた語を出題範囲に: those three rows, with all the range does.
+        form1->N12->trigger();
+        QCOMPARE(form1->pool().rows(), missedRows);
+        QCOMPARE(form1->SpinEdit1->maxValue(), 3);
+        QVERIFY(!form1->StringGrid1->accessibleDescription().isEmpty());
+        typeCount(3);
+        ModalDriver retest;
+        retest.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY(retest.done());
+        for (const QString& kanji : missed)
+            QVERIFY(form1->Form2->memoText().contains(kanji));
+        // Made but never printed or saved: not kept.
+        QCOMPARE(history().quizzes().size(), before + 1);
+
+        // 間違えた語を書き出す…, and the list loaded again.
+        const QString exported = dir.filePath(QStringLiteral("missed.csv"));
+        ModalDriver write;
+        write.typeFileName(QStringLiteral("ExportDialog"), exported);
+        write.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        form1->N13->trigger();
+        QVERIFY(write.done());
+        form1->N1Click(); // a load writes over the rows it reads, and leaves the rest
+        form1->openWordList(exported);
+        QCOMPARE(form1->DataCount(), 3);
+        QStringList loaded = kanjiOfRows({1, 2, 3});
+        QStringList wanted = missed;
+        loaded.sort();
+        wanted.sort();
+        QCOMPARE(loaded, wanted);
+    }
+
+    // A damaged history: the quiz is saved all the same, one box says why
+    // the history was not kept, and the file is left as it was.
+    void damagedHistoryIsToldAndLeft() {
+        form1.reset(); // its history closed before the file is swapped
+        const QString file = QString::fromStdString(QuizHistory::defaultPath().string());
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        const QString kept = file + QStringLiteral(".kept");
+        QFile::remove(kept);
+        if (QFile::exists(file))
+            QVERIFY(QFile::rename(file, kept));
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+        const QByteArray garbage(3000, 'Z');
+        {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(garbage);
+        }
+        form1 = std::make_unique<TForm1>(); // a fresh run, the history not yet opened
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
+        typeCount(3);
+
+        const QString saved = dir.filePath(QStringLiteral("d.txt"));
+        BoxSeen fault;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("SaveDialog1"), saved);
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &fault);
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY(fault.text.startsWith(QStringLiteral("履歴を保存できません: ")));
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(readFile(file), garbage);
+
+        QFile::remove(file);
+        if (QFile::exists(kept))
+            QVERIFY(QFile::rename(kept, file));
+    }
+};
+
+SORIVAN_GUI_TEST_MAIN(TestHistory)
+#include "HistoryTest.moc"
