@@ -150,9 +150,7 @@ std::vector<layout::PlacedPage> placedPages(const std::vector<output::SheetSourc
 }
 
 void verticalClassSet(benchmark::State& state) {
-    // "count SIDE sentences": the class set of sentence questions.
-    const bool sentences = argc == 4 && std::strcmp(argv[3], "sentences") == 0;
-    const auto sheets = classSet(sentences);
+    const auto sheets = classSet();
     std::size_t bytes = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(bytes = sorivanClassSet(sheets));

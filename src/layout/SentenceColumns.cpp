@@ -116,7 +116,7 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
 }
 
 double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l) {
-    return l.question + l.inner + laneWidth(q, l);
+    return l.question + 2 * l.inner + laneWidth(q, l);
 }
 
 double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l) {
@@ -157,7 +157,8 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
         if (lined[c].first >= 0)
             columns[c].items.lines.push_back({line, lined[c].first, line, lined[c].second});
 
-    const double x = l.question + l.inner;
+    // The line apart from the box beside it, so that it reads as the target's mark.
+    const double x = l.question + 2 * l.inner;
     const double width = laneWidth(q, l);
     std::vector<Rect> frames(p.columns, Rect{x, -1, width, 0});
     for (std::size_t i = 0; i < q.box.size(); ++i) {

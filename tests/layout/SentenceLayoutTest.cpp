@@ -146,7 +146,7 @@ TEST_P(SentenceLayoutTest, SideLineAndBoxBesideTheTarget) {
             // The answer's place starts at the target's top, right of the line.
             const auto box =
                 std::find_if(page.boxes.begin(), page.boxes.end(), [&](const PlacedBox& b) {
-                    return b.rect.x > line.x1 && b.rect.x < line.x1 + 3 &&
+                    return b.rect.x > line.x1 && b.rect.x < line.x1 + 4 &&
                            std::abs(b.rect.y - line.y1) < 1e-6;
                 });
             EXPECT_NE(box, page.boxes.end()) << "no box beside the target";
