@@ -12,6 +12,8 @@
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::size_t answer = known(q) ? visible(*q.answer) : 0;
             // A written answer's kana printed in place on both pages, its
             // reading beside the squares without them.
-            if (kind == sorivan::quiz::QuizKind::Writing && known(q)) {
+            if (q.sentence) {
+                // The sentence without its marks; its kana printed in place
+                // beside a written answer's squares.
+                shown = visible(q.number) + visible(q.sentence->before) +
+                        visible(q.sentence->target) + visible(q.sentence->after);
+                if (kind == sorivan::quiz::QuizKind::Writing && known(q)) {
+                    std::size_t kana = 0;
+                    for (const AnswerPiece& piece :
+                         splitAnswer(*q.answer, q.sentence->target).pieces)
+                        kana += piece.square ? 0 : 1;
+                    shown += kana;
+                    answer -= kana;
+                }
+            } else if (kind == sorivan::quiz::QuizKind::Writing && known(q)) {
                 const AnswerParts parts = splitAnswer(*q.answer, q.text);
                 std::size_t kana = 0;
                 for (const AnswerPiece& piece : parts.pieces)
@@ -127,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const PlacedBox& b : placed.pages[p].boxes)
             check(inside(b.rect, area), "a box outside the printable area");
+        for (const PlacedLine& l : placed.pages[p].lines)
+            check(inside({std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::abs(l.x2 - l.x1),
+                          std::abs(l.y2 - l.y1)},
+                         area),
+                  "a line outside the printable area");
     }
     check(placedQuestions == questions, "a character of the questions not placed once");
     check(placedKey == key, "a character of the key not placed once");

@@ -38,8 +38,14 @@ namespace {
 using namespace sorivan;
 using wordlist::WordTable;
 
-std::vector<output::SheetSource> classSet() {
+// With sentences, every row asked inside a short sentence of its own.
+std::vector<output::SheetSource> classSet(bool sentences = false) {
     const auto table = bench::benchTable(400);
+    if (sentences)
+        for (int row = WordTable::FirstDataRow; row <= 400; ++row)
+            table->setSentence(row, output::toCp932(u"毎日"_qs) +
+                                        table->cell(WordTable::KanjiCol, row) +
+                                        output::toCp932(u"を学ぶ。"_qs));
     quiz::RandomGenerator random;
     std::vector<output::SheetSource> sheets;
     for (int k = 0; k < 40; ++k) {
@@ -169,12 +175,14 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     output::registerFontSubstitutes();
-    const auto sheets = classSet();
+    // "count SIDE sentences": the class set of sentence questions.
+    const bool sentences = argc == 4 && std::strcmp(argv[3], "sentences") == 0;
+    const auto sheets = classSet(sentences);
     const auto pages = placedPages(sheets);
     // Fonts loaded and their subsets made once, outside every count.
     sorivanClassSet(sheets);
     bareClassSet(pages);
-    if (argc == 3 && std::strcmp(argv[1], "count") == 0) {
+    if ((argc == 3 || sentences) && std::strcmp(argv[1], "count") == 0) {
         const bool ours = std::strcmp(argv[2], "sorivan") == 0;
         const std::size_t bytes = ours ? sorivanClassSet(sheets) : bareClassSet(pages);
         std::printf("%s: %zu pages, %zu bytes\n", argv[2], pages.size(), bytes);

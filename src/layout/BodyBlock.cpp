@@ -23,7 +23,9 @@ BodyBlock BodyBlock::question(const SheetQuestion& q, quiz::QuizKind kind,
                               const VerticalMetrics& metrics) {
     BodyBlock block;
     const std::optional<std::u32string> answer = knownAnswer(q);
-    if (kind == quiz::QuizKind::Writing && answer)
+    if (q.sentence)
+        block.body_ = sentenceQuestion(q.number, *q.sentence, answer, kind, metrics);
+    else if (kind == quiz::QuizKind::Writing && answer)
         block.body_ = squareQuestion(q.number, splitAnswer(*answer, q.text), metrics);
     else
         block.body_ =
@@ -43,6 +45,8 @@ double BodyBlock::width(const SheetLengths& l) const {
         return squareWidth(l);
     if (std::holds_alternative<FrameQuestion>(body_))
         return frameWidth(l);
+    if (const auto* s = std::get_if<SentenceQuestion>(&body_))
+        return sentenceWidth(*s, l);
     return l.note;
 }
 
@@ -58,6 +62,8 @@ std::size_t BodyBlock::columns(const SheetLengths& l, double bandHeight) const {
         height = squareHeight(*q, l);
     else if (const auto* f = std::get_if<FrameQuestion>(&body_))
         height = frameHeight(*f, f->cells, l);
+    else if (const auto* s = std::get_if<SentenceQuestion>(&body_))
+        height = sentenceHeight(*s, l);
     else
         height = emsOf(std::get<Note>(body_).cells) * l.note;
     if (height <= bandHeight + Rounding)
@@ -69,6 +75,8 @@ std::vector<Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
                                      std::size_t bandFrame, bool key) const {
     if (const auto* q = std::get_if<SquareQuestion>(&body_))
         return squareColumns(*q, l, bandHeight, key);
+    if (const auto* s = std::get_if<SentenceQuestion>(&body_))
+        return sentenceColumns(*s, l, bandHeight, key);
     if (const auto* f = std::get_if<FrameQuestion>(&body_)) {
         // A band's frames are as long as its longest reading needs, so that
         // none gives its answer's length away; one run on keeps its own.

@@ -5,6 +5,7 @@
 
 #include "layout/ColumnCells.h"
 #include "layout/FrameColumns.h"
+#include "layout/SentenceColumns.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "layout/SquareColumns.h"
@@ -40,7 +41,7 @@ private:
     struct Note {
         std::vector<Cell> cells;
     };
-    std::variant<SquareQuestion, FrameQuestion, Note> body_;
+    std::variant<SquareQuestion, FrameQuestion, SentenceQuestion, Note> body_;
     Shown shown_ = Shown::Both;
 };
 

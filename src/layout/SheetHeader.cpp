@@ -47,7 +47,10 @@ Column boxesColumn(const SheetLengths& l, double limit) {
 
 } // namespace
 
-std::u32string instructionFor(quiz::QuizKind kind) {
+std::u32string instructionFor(quiz::QuizKind kind, bool sentences) {
+    if (sentences)
+        return kind == quiz::QuizKind::Reading ? U"次の――線の漢字の読みをひらがなで書きなさい。"
+                                               : U"次の――線のひらがなを漢字に直しなさい。";
     return kind == quiz::QuizKind::Reading ? U"次の漢字の読みをひらがなで書きなさい。"
                                            : U"次のひらがなを漢字で書きなさい。";
 }
@@ -55,14 +58,20 @@ std::u32string instructionFor(quiz::QuizKind kind) {
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                    const VerticalMetrics& metrics) {
     SheetHeader header;
+    // A sheet with any sentence names the side line its targets carry.
+    const bool sentences =
+        std::any_of(sheet.entries.begin(), sheet.entries.end(), [](const SheetEntry& e) {
+            return e.kind == SheetEntry::Kind::Question && e.question.sentence;
+        });
     for (const SheetEntry& e : sheet.entries) {
         switch (e.kind) {
         case SheetEntry::Kind::Question:
             return header;
         case SheetEntry::Kind::Title:
             header.parts_.push_back({Part::Kind::Title, cellsOf(e.text, metrics), Role::Text});
-            header.parts_.push_back(
-                {Part::Kind::Instruction, cellsOf(instructionFor(kind), metrics), Role::Fixed});
+            header.parts_.push_back({Part::Kind::Instruction,
+                                     cellsOf(instructionFor(kind, sentences), metrics),
+                                     Role::Fixed});
             break;
         case SheetEntry::Kind::NameBox:
             header.parts_.push_back({Part::Kind::Boxes, {}, Role::Fixed});

@@ -10,8 +10,9 @@
 
 namespace sorivan::layout {
 
-// The instruction each kind of quiz opens with.
-std::u32string instructionFor(quiz::QuizKind kind);
+// The instruction each kind of quiz opens with; with sentences it names the side line beside each
+// target.
+std::u32string instructionFor(quiz::QuizKind kind, bool sentences = false);
 
 class SheetHeader {
 public:

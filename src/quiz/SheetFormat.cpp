@@ -1,5 +1,6 @@
 #include "quiz/SheetFormat.h"
 
+#include "quiz/SentenceQuestion.h"
 #include "text/Cp932.h"
 
 #include <charconv>
@@ -105,6 +106,25 @@ bool readQuestion(View line, SheetQuestion& question) {
         return false;
     question.text.assign(trimmed(body.substr(0, open)));
     return true;
+}
+
+// The sentence the question line holds, when it reads back into the same text.
+std::optional<SheetSentence> sentenceOf(std::string_view bytes, const SheetQuestion& question) {
+    // The teacher may have moved the line in.
+    const std::size_t first = bytes.find_first_not_of(' ');
+    const std::optional<SentenceLine> line =
+        readSentenceLine(bytes.substr(first == std::string_view::npos ? bytes.size() : first));
+    if (!line)
+        return std::nullopt;
+    SheetSentence s{std::u32string(trimmed(text::decodeCp932(line->before))),
+                    text::decodeCp932(line->target), text::decodeCp932(line->after)};
+    if (allSpaces(s.target))
+        return std::nullopt;
+    const std::u32string whole = s.before + text::decodeCp932(TargetOpen) + s.target +
+                                 text::decodeCp932(TargetClose) + s.after;
+    if (whole != question.text)
+        return std::nullopt;
+    return s;
 }
 
 // An answer line: its label, the question as it stands, then "[" answer "]".
@@ -273,6 +293,7 @@ SheetStructure SheetFormat::parse(const std::vector<std::string>& lines,
             named = true;
         } else if (readQuestion(line, entry.question)) {
             entry.kind = SheetEntry::Kind::Question;
+            entry.question.sentence = sentenceOf(bytes, entry.question);
             asked = true;
         } else if (!titled && !named && !asked) {
             // The title is what stands first, unless that is another part.

@@ -25,9 +25,19 @@ struct QuizItem {
     std::string answer;
 };
 
+// A sentence question's text taken apart at its marked target.
+struct SheetSentence {
+    std::u32string before;
+    std::u32string target; // between the marks, without them; never empty
+    std::u32string after;
+};
+
 struct SheetQuestion {
     std::u32string number; // the digits as written
     std::u32string text;   // may be empty (an empty cell)
+    // When the text is a sentence whose one mark still pairs; otherwise the
+    // text is shown as written.
+    std::optional<SheetSentence> sentence;
     // From the answer line with this number, else from the made quiz when
     // the line still shows its question; none when neither is known.
     std::optional<std::u32string> answer;

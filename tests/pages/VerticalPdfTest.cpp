@@ -7,6 +7,7 @@
 #include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
 #include "quiz/QuizSheet.h"
+#include "quiz/SheetFormat.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
@@ -62,6 +63,31 @@ QString sheetText(int count, QuizKind kind, int offset = 0) {
     }
     QString text;
     for (const std::string& line : quiz::composeQuizSheet(rows, kind, true, table))
+        text += toQ(line) + u'\n';
+    return text;
+}
+
+// A sheet of sentence questions with its key, composed as the quiz makes it.
+struct SentenceCase {
+    QString before, kanji, kana, after;
+};
+const QList<SentenceCase> Sentences = {
+    {u"家族で"_qs, u"旅行"_qs, u"りょこう"_qs, u"に行く。"_qs},
+    {u"朝の"_qs, u"天気"_qs, u"てんき"_qs, u"を見る。"_qs},
+    {u""_qs, u"図書館"_qs, u"としょかん"_qs, u"で本を読む。"_qs},
+    {u"毎日"_qs, u"牛乳"_qs, u"ぎゅうにゅう"_qs, u"を飲む。"_qs},
+};
+
+QString sentenceSheet(QuizKind kind) {
+    const bool reading = kind == QuizKind::Reading;
+    std::vector<quiz::QuizItem> items;
+    for (const SentenceCase& s : Sentences) {
+        const QString q = s.before + u"〔"_qs + (reading ? s.kanji : s.kana) + u"〕"_qs + s.after;
+        items.push_back({text::encodeCp932(q.toStdU32String()),
+                         text::encodeCp932((reading ? s.kana : s.kanji).toStdU32String())});
+    }
+    QString text;
+    for (const std::string& line : quiz::SheetFormat::compose(items, kind, true))
         text += toQ(line) + u'\n';
     return text;
 }
@@ -192,6 +218,43 @@ private slots:
                                   : u"次のひらがなを漢字で書きなさい。"_qs));
         QVERIFY(text.contains(u"解答"_qs));
         QVERIFY(text.contains(u"名前"_qs));
+    }
+
+    // Each sentence comes back whole, in order and without its marks; a
+    // writing quiz's target kanji stand on the key only.
+    void sentencesSearchable_data() {
+        QTest::addColumn<QuizKind>("kind");
+        QTest::newRow("reading") << QuizKind::Reading;
+        QTest::newRow("writing") << QuizKind::Writing;
+    }
+
+    void sentencesSearchable() {
+        QFETCH(QuizKind, kind);
+        const bool reading = kind == QuizKind::Reading;
+        const QString pdf = dir.filePath(u"sentences.pdf"_qs);
+        writePdf(pdf, {{sentenceSheet(kind), kind}},
+                 SheetOptions::forLayout(output::SheetLayout::Vertical));
+        const QString info = run(u"pdfinfo"_qs, {pdf});
+        QVERIFY2(info.contains(QRegularExpression(u"Pages: +2\\b"_qs)), qPrintable(info));
+        const auto page = [&](int n) {
+            const QString p = QString::number(n);
+            return withoutSpaces(run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs,
+                                                       u"-f"_qs, p, u"-l"_qs, p, pdf, u"-"_qs}));
+        };
+        const QString questions = page(1);
+        const QString key = page(2);
+        for (const SentenceCase& s : Sentences) {
+            const QString shown = s.before + (reading ? s.kanji : s.kana) + s.after;
+            QVERIFY2(questions.contains(shown), qPrintable(shown + u" / "_qs + questions));
+            QVERIFY2(key.contains(shown), qPrintable(shown));
+            const QString& answer = reading ? s.kana : s.kanji;
+            QVERIFY2(key.contains(answer), qPrintable(answer));
+            if (!reading)
+                QVERIFY2(!questions.contains(answer), qPrintable(answer));
+        }
+        QVERIFY(!questions.contains(u"〔"_qs) && !questions.contains(u"〕"_qs));
+        QVERIFY(questions.contains(reading ? u"線の漢字の読みをひらがなで書きなさい。"_qs
+                                           : u"線のひらがなを漢字に直しなさい。"_qs));
     }
 
     // Nothing but white paper outside the printable area.

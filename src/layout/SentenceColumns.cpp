@@ -1,0 +1,196 @@
+#include "layout/SentenceColumns.h"
+
+#include "layout/Okurigana.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sorivan::layout {
+
+namespace {
+
+using Role = PlacedGlyph::Role;
+using Kind = SentenceQuestion::Piece::Kind;
+
+double start(const SheetLengths& l) {
+    return l.number + l.inner;
+}
+
+double pieceHeight(const SentenceQuestion::Piece& p, const SheetLengths& l) {
+    switch (p.kind) {
+    case Kind::Square:
+        return l.square;
+    case Kind::Kana:
+        return l.kana;
+    case Kind::FrameCell:
+        break;
+    }
+    return l.frameCell;
+}
+
+double laneWidth(const SentenceQuestion& q, const SheetLengths& l) {
+    return q.squares ? l.square : l.frameWidth;
+}
+
+struct Placement {
+    std::vector<Slot> text;
+    std::vector<Slot> box;
+    std::size_t columns = 1;
+};
+
+Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) {
+    Placement p;
+    double boxHeight = 0;
+    std::vector<double> heights;
+    for (const SentenceQuestion::Piece& piece : q.box) {
+        heights.push_back(pieceHeight(piece, l));
+        boxHeight += heights.back();
+    }
+    double targetHeight = 0;
+    for (std::size_t i = q.targetBegin; i < q.targetEnd; ++i)
+        targetHeight += q.text[i].ems * l.question;
+    const double need = std::max(targetHeight, boxHeight);
+
+    std::size_t column = 0;
+    double y = start(l);
+    Slot boxStart{0, y};
+    for (std::size_t i = 0; i < q.text.size(); ++i) {
+        const double h = q.text[i].ems * l.question;
+        const bool target = i == q.targetBegin;
+        if (y > 0 && ((target && need <= limit + Rounding && y + need > limit + Rounding) ||
+                      y + h > limit + Rounding)) {
+            ++column;
+            y = 0;
+        }
+        if (target)
+            boxStart = {column, y};
+        p.text.push_back({column, y});
+        y += h;
+    }
+    p.box = flow(heights, boxStart.y, limit);
+    for (Slot& s : p.box)
+        s.column += boxStart.column;
+    p.columns = std::max(p.text.empty() ? 1 : p.text.back().column + 1,
+                         p.box.empty() ? 1 : p.box.back().column + 1);
+    return p;
+}
+
+} // namespace
+
+SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
+                                  const std::optional<std::u32string>& answer, quiz::QuizKind kind,
+                                  const VerticalMetrics& metrics) {
+    SentenceQuestion q;
+    q.number.assign(number);
+    q.text = cellsOf(sentence.before, metrics);
+    q.targetBegin = q.text.size();
+    for (Cell& c : cellsOf(sentence.target, metrics))
+        q.text.push_back(std::move(c));
+    q.targetEnd = q.text.size();
+    for (Cell& c : cellsOf(sentence.after, metrics))
+        q.text.push_back(std::move(c));
+
+    const auto cellOf = [&](char32_t c) {
+        return Cell{1, std::u32string(1, c), c < 0x80 ? VerticalForm{} : metrics.form(c)};
+    };
+    const std::size_t targetCells = q.targetEnd - q.targetBegin;
+    if (kind == quiz::QuizKind::Writing && answer) {
+        q.squares = true;
+        for (const AnswerPiece& piece : splitAnswer(*answer, sentence.target).pieces)
+            q.box.push_back({piece.square ? Kind::Square : Kind::Kana, cellOf(piece.c)});
+        if (!q.box.empty())
+            return q;
+        q.squares = false;
+    }
+    std::vector<Cell> written;
+    if (answer)
+        written = cellsOf(*answer, metrics);
+    std::size_t cells = written.size();
+    if (written.empty())
+        cells = (kind == quiz::QuizKind::Reading ? 2 : 1) * targetCells;
+    cells = std::max<std::size_t>(cells, 2);
+    for (std::size_t i = 0; i < cells; ++i)
+        q.box.push_back(
+            {Kind::FrameCell, i < written.size() ? std::optional<Cell>(written[i]) : std::nullopt});
+    return q;
+}
+
+double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l) {
+    return l.question + 2 * l.inner + laneWidth(q, l);
+}
+
+double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l) {
+    const Placement p = place(q, l, std::numeric_limits<double>::infinity());
+    double bottom = l.number;
+    for (std::size_t i = 0; i < q.text.size(); ++i)
+        bottom = std::max(bottom, p.text[i].y + q.text[i].ems * l.question);
+    for (std::size_t i = 0; i < q.box.size(); ++i)
+        bottom = std::max(bottom, p.box[i].y + pieceHeight(q.box[i], l));
+    return bottom;
+}
+
+std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
+                                    bool key) {
+    const Placement p = place(q, l, limit);
+    std::vector<Column> columns(p.columns);
+    for (Column& column : columns)
+        column.width = sentenceWidth(q, l);
+    addNumber(columns.front().items, q.number, l.number, l.question);
+    columns.front().height = l.number;
+
+    // The side line runs beside the target's characters in each column they take.
+    std::vector<std::pair<double, double>> lined(p.columns, {-1, -1});
+    for (std::size_t i = 0; i < q.text.size(); ++i) {
+        Column& column = columns[p.text[i].column];
+        const Rect rect{0, p.text[i].y, l.question, q.text[i].ems * l.question};
+        addGlyph(column.items, q.text[i], rect, l.question, Role::Text);
+        column.height = std::max(column.height, rect.bottom());
+        if (i >= q.targetBegin && i < q.targetEnd) {
+            auto& [top, bottom] = lined[p.text[i].column];
+            if (top < 0)
+                top = rect.y;
+            bottom = rect.bottom();
+        }
+    }
+    const double line = l.question + l.inner / 2;
+    for (std::size_t c = 0; c < p.columns; ++c)
+        if (lined[c].first >= 0)
+            columns[c].items.lines.push_back({line, lined[c].first, line, lined[c].second});
+
+    // The line apart from the box beside it, so that it reads as the target's mark.
+    const double x = l.question + 2 * l.inner;
+    const double width = laneWidth(q, l);
+    std::vector<Rect> frames(p.columns, Rect{x, -1, width, 0});
+    for (std::size_t i = 0; i < q.box.size(); ++i) {
+        const SentenceQuestion::Piece& piece = q.box[i];
+        const Slot& slot = p.box[i];
+        Column& column = columns[slot.column];
+        const Rect rect{x, slot.y, width, pieceHeight(piece, l)};
+        column.height = std::max(column.height, rect.bottom());
+        switch (piece.kind) {
+        case Kind::Square:
+            column.items.boxes.push_back({PlacedBox::Kind::Square, rect});
+            if (key)
+                addGlyph(column.items, *piece.cell, rect, l.answer, Role::Answer);
+            break;
+        case Kind::Kana:
+            addGlyph(column.items, *piece.cell, rect, l.kanaSize, Role::Text);
+            break;
+        case Kind::FrameCell: {
+            Rect& frame = frames[slot.column];
+            if (frame.y < 0)
+                frame.y = rect.y;
+            frame.height = rect.bottom() - frame.y;
+            if (key && piece.cell)
+                addGlyph(column.items, *piece.cell, rect, l.frameAnswer, Role::Answer);
+            break;
+        }
+        }
+    }
+    for (std::size_t c = 0; c < p.columns; ++c)
+        if (frames[c].y >= 0)
+            columns[c].items.boxes.push_back({PlacedBox::Kind::Frame, frames[c]});
+    return columns;
+}
+
+} // namespace sorivan::layout
