@@ -5,12 +5,12 @@
 // The first byte chooses the paper, its orientation and the quiz kind; the
 // rest is the text in CP932, lines ending at LF (a CR before it dropped).
 
-#include "layout/ColumnCells.h"
-#include "layout/HandForms.h"
 #include "layout/Okurigana.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
+#include "typeset/ColumnCells.h"
+#include "typeset/HandForms.h"
 
 #include <algorithm>
 #include <cmath>

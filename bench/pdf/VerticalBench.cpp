@@ -9,7 +9,6 @@
 
 #include "BenchTable.h"
 #include "files/QtCp932.h"
-#include "layout/PlacedSheet.h"
 #include "options/FontSubstitutes.h"
 #include "options/SheetOptions.h"
 #include "pages/QuizText.h"
@@ -18,6 +17,7 @@
 #include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "typeset/PlacedSheet.h"
 #include "wordlist/WordTable.h"
 
 #include <QBuffer>

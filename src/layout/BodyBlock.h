@@ -3,13 +3,13 @@
 // Measured once in ems, so that the fit can try its sizes cheaply, and built
 // at the size it chooses.
 
-#include "layout/ColumnCells.h"
 #include "layout/FrameColumns.h"
 #include "layout/SentenceColumns.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "layout/SquareColumns.h"
 #include "quiz/QuizSheet.h"
+#include "typeset/ColumnCells.h"
 
 #include <variant>
 

@@ -3,8 +3,8 @@
 // writing question whose kanji are not known) and a frame on its right for
 // the answer, which the key writes in.
 
-#include "layout/ColumnCells.h"
 #include "layout/SheetLengths.h"
+#include "typeset/ColumnCells.h"
 
 #include <optional>
 

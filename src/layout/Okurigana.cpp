@@ -1,7 +1,7 @@
 #include "layout/Okurigana.h"
 
-#include "layout/ColumnCells.h"
 #include "layout/SheetStructure.h"
+#include "typeset/ColumnCells.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The paper the vertical sheet is laid out on, in millimetres.
 
-#include "layout/PlacedSheet.h"
+#include "typeset/PlacedSheet.h"
 
 namespace sorivan::layout {
 

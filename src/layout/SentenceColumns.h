@@ -4,10 +4,10 @@
 // place: a square a kanji (kana printed in place) for a writing quiz, a
 // frame for the kana for a reading quiz.
 
-#include "layout/ColumnCells.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
+#include "typeset/ColumnCells.h"
 
 #include <optional>
 

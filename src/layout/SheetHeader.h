@@ -3,10 +3,10 @@
 // the date, name and score boxes, and whatever the teacher wrote before the
 // first question; on the key, 解答 alone.
 
-#include "layout/ColumnCells.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
+#include "typeset/ColumnCells.h"
 
 namespace sorivan::layout {
 

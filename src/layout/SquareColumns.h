@@ -2,9 +2,9 @@
 // A writing question: its number, a square for each kanji of the answer with
 // the answer's kana in their places, and the reading small on their right.
 
-#include "layout/ColumnCells.h"
 #include "layout/Okurigana.h"
 #include "layout/SheetLengths.h"
+#include "typeset/ColumnCells.h"
 
 namespace sorivan::layout {
 

@@ -4,11 +4,11 @@
 // questions first, the key after on pages that lie over them.
 
 #include "layout/PageGeometry.h"
-#include "layout/PlacedSheet.h"
 #include "layout/SheetHeader.h"
 #include "layout/SheetStructure.h"
-#include "layout/VerticalMetrics.h"
 #include "quiz/QuizSheet.h"
+#include "typeset/PlacedSheet.h"
+#include "typeset/VerticalMetrics.h"
 
 namespace sorivan::layout {
 

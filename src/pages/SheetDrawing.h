@@ -5,12 +5,12 @@
 // writer or the preview's printer, and whether the sheets come all at once
 // or one at a time.
 
-#include "layout/PlacedSheet.h"
 #include "options/SheetOptions.h"
 #include "pages/SheetPages.h"
 #include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
 #include "print/PageRecorder.h"
+#include "typeset/PlacedSheet.h"
 
 #include <QFont>
 #include <QPageLayout>

@@ -2,9 +2,9 @@
 // A quiz's pages in the layout and on the paper chosen: the one drawing that
 // printing, the preview and the PDF share, so none of them can differ.
 
-#include "layout/PlacedSheet.h"
 #include "options/SheetOptions.h"
 #include "quiz/QuizSheet.h"
+#include "typeset/PlacedSheet.h"
 
 #include <QFont>
 #include <QString>

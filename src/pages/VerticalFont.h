@@ -2,7 +2,7 @@
 // The vertical sheet's face: its vertical forms read from the font file Qt
 // draws with, and the face at each size the sheet draws in.
 
-#include "layout/HarfBuzzMetrics.h"
+#include "typeset/HarfBuzzMetrics.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
-#include "layout/HandForms.h"
 #include "layout/SheetHeader.h"
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
 #include "quiz/SheetFormat.h"
 #include "text/Cp932.h"
+#include "typeset/HandForms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "layout/VerticalLayout.h"
-#include "layout/HandForms.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
+#include "typeset/HandForms.h"
 #include "wordlist/WordTable.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // The vertical forms by hand, for a character whose font has no vertical
 // alternate of its own, and for any font when none can be read.
 
-#include "layout/VerticalForm.h"
-#include "layout/VerticalMetrics.h"
+#include "typeset/VerticalForm.h"
+#include "typeset/VerticalMetrics.h"
 
 namespace sorivan::layout {
 

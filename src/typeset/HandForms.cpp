@@ -1,4 +1,4 @@
-#include "layout/HandForms.h"
+#include "typeset/HandForms.h"
 
 #include <string_view>
 

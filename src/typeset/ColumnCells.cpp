@@ -1,4 +1,4 @@
-#include "layout/ColumnCells.h"
+#include "typeset/ColumnCells.h"
 
 #include <algorithm>
 #include <array>

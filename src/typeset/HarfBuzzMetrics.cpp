@@ -1,6 +1,6 @@
-#include "layout/HarfBuzzMetrics.h"
+#include "typeset/HarfBuzzMetrics.h"
 
-#include "layout/HandForms.h"
+#include "typeset/HandForms.h"
 
 #include <hb-ot.h>
 #include <hb.h>

@@ -2,7 +2,7 @@
 // The vertical sheet placed on its pages: every length in millimetres from
 // the paper's top left corner, y downwards.
 
-#include "layout/VerticalForm.h"
+#include "typeset/VerticalForm.h"
 
 #include <string>
 #include <vector>

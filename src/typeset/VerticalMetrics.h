@@ -3,7 +3,7 @@
 // Every character takes one square cell of the font's size; the layout
 // decides the cells, the font only each character's form in its cell.
 
-#include "layout/VerticalForm.h"
+#include "typeset/VerticalForm.h"
 
 namespace sorivan::layout {
 

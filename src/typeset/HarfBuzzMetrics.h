@@ -3,7 +3,7 @@
 // shaping each character top to bottom, and told apart (turned or moved)
 // by comparing the alternate's outline box with the plain glyph's.
 
-#include "layout/VerticalMetrics.h"
+#include "typeset/VerticalMetrics.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 // A text as the cells of a vertical column, measured in ems so that one
 // reading of the font's forms serves every size the fit tries.
 
-#include "layout/PlacedSheet.h"
-#include "layout/VerticalMetrics.h"
+#include "typeset/PlacedSheet.h"
+#include "typeset/VerticalMetrics.h"
 
 #include <string>
 #include <string_view>
