@@ -1,4 +1,5 @@
 #include "quiz/QuizSheet.h"
+#include "SheetPieces.h"
 
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
@@ -14,17 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using wordlist::WordTable;
-
-std::string sj(std::u32string_view text) {
-    return text::encodeCp932(text);
-}
-
-std::string spaces(std::size_t count) {
-    return std::string(count, ' ');
-}
-
-const std::string Gap = "    ";
-const std::string Box = "[" + spaces(24) + "]";
 
 class QuizSheetTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "quiz/SentenceQuestion.h"
+#include "SheetPieces.h"
 
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
@@ -15,17 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using wordlist::WordTable;
-
-std::string sj(std::u32string_view text) {
-    return text::encodeCp932(text);
-}
-
-std::string spaces(std::size_t count) {
-    return std::string(count, ' ');
-}
-
-const std::string Gap = "    ";
-const std::string Box = "[" + spaces(24) + "]";
 
 // Row 1 a bare word; row 2 a marked inflected target with its own reading;
 // row 3 the word as written; row 4 a mark taking the row's reading.
