@@ -223,8 +223,7 @@ TEST_F(HistoryStore, AReadOnlyFolderIsAMessage) {
 }
 
 TEST(HistoryPath, FollowsXdgDataHome) {
-    const std::string savedData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    // Names only, never opened; CTest gives every history test a home of its own.
     ::setenv("HOME", "/home/teacher", 1);
     ::setenv("XDG_DATA_HOME", "/data", 1);
     EXPECT_EQ(QuizHistory::defaultPath(), fs::path("/data/sorivan/history.sqlite3"));
@@ -234,9 +233,6 @@ TEST(HistoryPath, FollowsXdgDataHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(QuizHistory::defaultPath(),
               fs::path("/home/teacher/.local/share/sorivan/history.sqlite3"));
-    ::setenv("HOME", savedHome.c_str(), 1);
-    if (!savedData.empty())
-        ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
 }
 
 } // namespace
