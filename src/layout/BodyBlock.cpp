@@ -68,6 +68,8 @@ std::size_t BodyBlock::columns(const SheetLengths& l, double bandHeight) const {
         height = emsOf(std::get<Note>(body_).cells) * l.note;
     if (height <= bandHeight + Rounding)
         return 1;
+    if (const auto* s = std::get_if<SentenceQuestion>(&body_))
+        return sentenceColumnCount(*s, l, bandHeight);
     return build(l, bandHeight, 0, false).size();
 }
 

@@ -3,7 +3,6 @@
 #include "layout/Okurigana.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace sorivan::layout {
 
@@ -75,6 +74,19 @@ Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) 
     return p;
 }
 
+SentenceQuestion measured(SentenceQuestion q) {
+    for (std::size_t i = 0; i < q.text.size(); ++i) {
+        q.textEms += q.text[i].ems;
+        if (i < q.targetBegin)
+            q.leadEms += q.text[i].ems;
+    }
+    for (const SentenceQuestion::Piece& piece : q.box)
+        ++(piece.kind == Kind::Square ? q.squareCount
+           : piece.kind == Kind::Kana ? q.kanaCount
+                                      : q.frameCount);
+    return q;
+}
+
 } // namespace
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
@@ -99,7 +111,7 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
         for (const AnswerPiece& piece : splitAnswer(*answer, sentence.target).pieces)
             q.box.push_back({piece.square ? Kind::Square : Kind::Kana, cellOf(piece.c)});
         if (!q.box.empty())
-            return q;
+            return measured(std::move(q));
         q.squares = false;
     }
     std::vector<Cell> written;
@@ -112,7 +124,7 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
     for (std::size_t i = 0; i < cells; ++i)
         q.box.push_back(
             {Kind::FrameCell, i < written.size() ? std::optional<Cell>(written[i]) : std::nullopt});
-    return q;
+    return measured(std::move(q));
 }
 
 double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l) {
@@ -120,13 +132,22 @@ double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l) {
 }
 
 double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l) {
-    const Placement p = place(q, l, std::numeric_limits<double>::infinity());
+    // In one column nothing moves on: the text runs down from the number,
+    // the box from the target's top.
     double bottom = l.number;
-    for (std::size_t i = 0; i < q.text.size(); ++i)
-        bottom = std::max(bottom, p.text[i].y + q.text[i].ems * l.question);
-    for (std::size_t i = 0; i < q.box.size(); ++i)
-        bottom = std::max(bottom, p.box[i].y + pieceHeight(q.box[i], l));
+    if (!q.text.empty())
+        bottom = std::max(bottom, start(l) + q.textEms * l.question);
+    if (!q.box.empty()) {
+        const double box = static_cast<double>(q.squareCount) * l.square +
+                           static_cast<double>(q.kanaCount) * l.kana +
+                           static_cast<double>(q.frameCount) * l.frameCell;
+        bottom = std::max(bottom, start(l) + q.leadEms * l.question + box);
+    }
     return bottom;
+}
+
+std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l, double limit) {
+    return place(q, l, limit).columns;
 }
 
 std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,

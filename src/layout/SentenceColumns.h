@@ -25,6 +25,12 @@ struct SentenceQuestion {
     std::size_t targetEnd = 0;
     std::vector<Piece> box;
     bool squares = false; // the box lane holds squares, else a frame
+    // Measured once, so that the fit's many sizes cost no layout each.
+    double leadEms = 0; // the text above the target
+    double textEms = 0;
+    std::size_t squareCount = 0;
+    std::size_t kanaCount = 0;
+    std::size_t frameCount = 0;
 };
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
@@ -34,6 +40,8 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
 double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l);
 // The height in one column, whatever the band.
 double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l);
+// How many columns sentenceColumns gives at `limit`, without building them.
+std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l, double limit);
 
 // In one column when it fits `limit`, else run on; the target moves on with
 // its box to the next column rather than leave the box short of room.

@@ -1,3 +1,4 @@
+#include "layout/SentenceColumns.h"
 #include "layout/SheetHeader.h"
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,45 @@ TEST(SentenceLayout, BrokenMarkDrawnAsWritten) {
         // The rule and the one side line of the question whose mark pairs.
         EXPECT_EQ(page.lines.size(), 2u) << e.name;
     }
+}
+
+// The fit measures a sentence without laying it out; the measure must agree
+// with the columns built, at every size and band, or questions overlap.
+TEST(SentenceLayout, MeasureAgreesWithTheColumns) {
+    struct Form {
+        const char* name;
+        quiz::SheetSentence sentence;
+        std::optional<std::u32string> answer;
+    };
+    const std::vector<Form> forms = {
+        {"Short", {U"家族で", U"旅行", U"に行く。"}, U"りょこう"},
+        {"TargetFirst", {U"", U"図書館", U"で本を借りる。"}, U"としょかん"},
+        {"TargetLast", {U"友だちと", U"話す", U""}, U"はなす"},
+        {"NoAnswer", {U"朝早く", U"起", U"きる。"}, std::nullopt},
+        {"LongAnswer", {U"", U"承", U"る。"}, U"うけたまわ"},
+        {"Long",
+         {U"きのうの夕方から雨が降り続いていたので、", U"運動会", U"は来週に延びた。"},
+         U"うんどうかい"},
+    };
+    const HandForms metrics;
+    for (const Form& f : forms)
+        for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
+            const SentenceQuestion q = sentenceQuestion(U"12", f.sentence, f.answer, kind, metrics);
+            for (const double scale :
+                 {SheetLengths::SmallestScale, 1.0, SheetLengths::LargestScale}) {
+                const SheetLengths l(A4Landscape, scale);
+                const double height = sentenceHeight(q, l);
+                const std::vector<Column> one =
+                    sentenceColumns(q, l, std::numeric_limits<double>::infinity(), false);
+                ASSERT_EQ(one.size(), 1u) << f.name;
+                EXPECT_NEAR(height, one.front().height, 1e-9) << f.name << " " << scale;
+                for (const double limit : {height, height * 0.75, height / 2, height / 3, 30.0}) {
+                    EXPECT_EQ(sentenceColumnCount(q, l, limit),
+                              sentenceColumns(q, l, limit, false).size())
+                        << f.name << " " << scale << " " << limit;
+                }
+            }
+        }
 }
 
 } // namespace
