@@ -1,5 +1,5 @@
 #pragma once
-// The quiz's number, small in the top corner of a vertical sheet's first
+// The quiz's number, small in the top margin of a vertical sheet's first
 // page ("No. 37"), so that a marked paper tells which kept quiz it was.
 
 #include <QtGlobal>

@@ -18,13 +18,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -877,6 +880,32 @@ private slots:
         for (const QString& line : lines.mid(1))
             QVERIFY2(text.contains(u"No. "_qs + line.section(u'\t', 0, 0)), qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
+
+        // In the top margin, clear of every character of the sheet: inside
+        // the area it stood against the last column's number.
+        QProcess bbox;
+        bbox.start(u"pdftotext"_qs, {u"-bbox"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-enc"_qs,
+                                     u"UTF-8"_qs, work + u"/v.pdf"_qs, u"-"_qs});
+        QVERIFY(bbox.waitForFinished(60000) && bbox.exitCode() == 0);
+        static const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        std::vector<QRectF> others;
+        std::optional<QRectF> mark;
+        for (const QRegularExpressionMatch& m :
+             word.globalMatch(QString::fromUtf8(bbox.readAllStandardOutput()))) {
+            const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            if (m.captured(5) == u"No."_qs)
+                mark = box;
+            else
+                others.push_back(box);
+        }
+        QVERIFY(mark);
+        const double topMargin = 12.7 / 25.4 * 72; // points
+        QVERIFY2(mark->bottom() <= topMargin && mark->top() >= 0,
+                 qPrintable(QString::number(mark->bottom())));
+        for (const QRectF& other : others)
+            QVERIFY(!other.intersects(*mark));
     }
 };
 
