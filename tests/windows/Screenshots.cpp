@@ -1,12 +1,15 @@
-// Renders both windows offscreen into PNG files for the README: a small word
-// list loaded through the open dialog, then a quiz made from it.
+// Renders the windows offscreen into PNG files for the README: a small word
+// list loaded through the open dialog, a quiz made from it, and its preview
+// as the vertical sheet.
 
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
+#include "windows/PreviewWindow.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -38,14 +41,26 @@ int main(int argc, char* argv[]) {
         form1.grab().save(output.filePath(QStringLiteral("main-window.png")), "PNG");
 
     bool quizSaved = false;
+    bool previewSaved = false;
     driver.expect(QStringLiteral("Form2"), [&](QWidget* window) {
         auto* quiz = static_cast<TForm2*>(window);
         QTest::qWait(50);
         quizSaved = quiz->grab().save(output.filePath(QStringLiteral("quiz-window.png")), "PNG");
-        quiz->Button3->click();
+        quiz->Button4->click();
     });
+    driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* window) {
+        auto* preview = static_cast<PreviewWindow*>(window);
+        preview->resize(900, 720);
+        preview->LayoutBox->setCurrentIndex(preview->LayoutBox->findText(QStringLiteral("縦書き")));
+        preview->FitPageButton->click();
+        QTest::qWait(200);
+        previewSaved = preview->grab().save(output.filePath(QStringLiteral("preview.png")), "PNG");
+        preview->CloseButton->click();
+    });
+    driver.expect(QStringLiteral("Form2"),
+                  [](QWidget* window) { static_cast<TForm2*>(window)->Button3->click(); });
     form1.Button2->click();
-    if (!driver.done() || !mainSaved || !quizSaved) {
+    if (!driver.done() || !mainSaved || !quizSaved || !previewSaved) {
         std::fprintf(stderr, "screenshots: a window could not be rendered\n");
         return 1;
     }
