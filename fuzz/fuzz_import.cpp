@@ -359,7 +359,9 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
                                                         : text::ByteOrder::LittleEndian)
               : text::decodeUtf8(kept.bytes);
     checkDecoded(kept.bytes, decoded, utf16, bigEndian);
-    check(kept.marked || decoded.valid(), "unmarked text taken as invalid UTF-8");
+    // UTF-8 is taken unmarked only when it reads as such; unmarked UTF-16 is
+    // told by its first line alone, so a later fault is refused as in marked text.
+    check(kept.marked || utf16 || decoded.valid(), "unmarked text taken as invalid UTF-8");
     if (!decoded.valid()) {
         check(error && error->find(utf16 ? "UTF-16 として読めません" : "UTF-8 として読めません") !=
                            std::string::npos,

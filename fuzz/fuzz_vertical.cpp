@@ -89,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What each part must show, counted in characters.
     std::size_t questions = 0;
     std::size_t key = 0;
+    bool asked = false;
     for (const SheetEntry& e : sheet.entries) {
         if (e.kind == SheetEntry::Kind::Question) {
+            asked = true;
             const SheetQuestion& q = e.question;
             std::size_t shown = visible(q.number) + visible(q.text);
             std::size_t answer = known(q) ? visible(*q.answer) : 0;
@@ -120,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             questions += shown;
             if (sheet.answerHeading)
                 key += shown + answer;
+        } else if (e.kind == SheetEntry::Kind::NameBox && asked) {
+            questions +=
+                visible(U"名前"); // a name line below the questions is a line of text there
         } else {
             questions += visible(e.text);
         }
