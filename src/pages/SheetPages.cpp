@@ -168,8 +168,20 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
         painter.save();
         painter.translate(centre);
-        if (glyph.form.kind == layout::VerticalForm::Kind::Rotated)
+        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
+        if (rotated)
             painter.rotate(90);
+        if (rotated && text == QStringLiteral("\u2015")) {
+            // A dash fills its cell, so that "――" reads as one line, as the
+            // side line it names does; faces leave a gap at its ends.
+            const QRectF ink = sized.metrics.tightBoundingRect(text);
+            if (ink.width() > 0) {
+                painter.scale(cell.height() / ink.width(), 1.0);
+                painter.drawText(QPointF(-ink.center().x(), -height / 2 + ascent), text);
+                painter.restore();
+                continue;
+            }
+        }
         if (squeeze < 1.0)
             painter.scale(squeeze, 1.0);
         painter.drawText(QPointF(-advance / 2, -height / 2 + ascent), text);

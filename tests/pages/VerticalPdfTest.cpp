@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -346,6 +348,49 @@ private slots:
             QVERIFY(f.dx > 0);
             QVERIFY(f.dy < 0);
         }
+    }
+
+    // "――" in the instruction names the side line: down a column it reads
+    // as one line, though the faces leave a gap at each dash's ends.
+    void dashesReadAsOneLine_data() { verticalFormsFromTheFont_data(); }
+
+    void dashesReadAsOneLine() {
+        QFETCH(QString, family);
+        output::VerticalFont font(family);
+        const double cell = 8; // millimetres, the instruction's size on A3
+        layout::PlacedPage page;
+        for (int i = 0; i < 2; ++i)
+            page.glyphs.push_back({U"―",
+                                   {cell, cell * (1 + i), cell, cell},
+                                   cell,
+                                   font.metrics().form(U'―'),
+                                   layout::PlacedGlyph::Role::Fixed});
+        QImage image(400, 400, QImage::Format_Grayscale8);
+        image.setDotsPerMeterX(300 / 0.0254);
+        image.setDotsPerMeterY(300 / 0.0254);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            SheetPages::drawVerticalPage(
+                painter, page, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
+                font);
+        }
+        const double px = 300 / 25.4;
+        const auto inkedRow = [&](int y) {
+            for (int x = static_cast<int>(cell * px); x < static_cast<int>(2 * cell * px); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+            return false;
+        };
+        // The longest blank along the two cells, short of their outer ends.
+        int gap = 0;
+        int blank = 0;
+        for (int y = static_cast<int>(1.1 * cell * px); y < static_cast<int>(2.9 * cell * px);
+             ++y) {
+            blank = inkedRow(y) ? 0 : blank + 1;
+            gap = std::max(gap, blank);
+        }
+        QVERIFY2(gap < 0.035 * cell * px, qPrintable(QString::number(gap / px) + u" mm"_qs));
     }
 
     // Printing draws the same pages, as many as the dialog chose.
