@@ -53,6 +53,8 @@ double BodyBlock::width(const SheetLengths& l) const {
 std::size_t BodyBlock::frameCells() const {
     if (const auto* q = std::get_if<FrameQuestion>(&body_))
         return q->cells;
+    if (const auto* s = std::get_if<SentenceQuestion>(&body_))
+        return s->squares ? 0 : s->frameCount;
     return 0;
 }
 
@@ -78,7 +80,7 @@ std::vector<Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
     if (const auto* q = std::get_if<SquareQuestion>(&body_))
         return squareColumns(*q, l, bandHeight, key);
     if (const auto* s = std::get_if<SentenceQuestion>(&body_))
-        return sentenceColumns(*s, l, bandHeight, key);
+        return sentenceColumns(*s, l, bandHeight, bandFrame, key);
     if (const auto* f = std::get_if<FrameQuestion>(&body_)) {
         // A band's frames are as long as its longest reading needs, so that
         // none gives its answer's length away; one run on keeps its own.

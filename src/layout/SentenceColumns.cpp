@@ -151,8 +151,15 @@ std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l
 }
 
 std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
-                                    bool key) {
-    const Placement p = place(q, l, limit);
+                                    std::size_t bandFrame, bool key) {
+    Placement p = place(q, l, limit);
+    if (!q.squares && p.columns == 1 && !p.box.empty()) {
+        // Cells added below the frame's own, as many as the column holds.
+        double y = p.box.back().y + l.frameCell;
+        for (std::size_t n = q.box.size(); n < bandFrame && y + l.frameCell <= limit + Rounding;
+             ++n, y += l.frameCell)
+            p.box.push_back({0, y});
+    }
     std::vector<Column> columns(p.columns);
     for (Column& column : columns)
         column.width = sentenceWidth(q, l);
@@ -182,8 +189,9 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
     const double x = l.question + 2 * l.inner;
     const double width = laneWidth(q, l);
     std::vector<Rect> frames(p.columns, Rect{x, -1, width, 0});
-    for (std::size_t i = 0; i < q.box.size(); ++i) {
-        const SentenceQuestion::Piece& piece = q.box[i];
+    const SentenceQuestion::Piece blank{Kind::FrameCell, std::nullopt};
+    for (std::size_t i = 0; i < p.box.size(); ++i) {
+        const SentenceQuestion::Piece& piece = i < q.box.size() ? q.box[i] : blank;
         const Slot& slot = p.box[i];
         Column& column = columns[slot.column];
         const Rect rect{x, slot.y, width, pieceHeight(piece, l)};

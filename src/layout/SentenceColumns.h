@@ -44,8 +44,10 @@ double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l);
 std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l, double limit);
 
 // In one column when it fits `limit`, else run on; the target moves on with
-// its box to the next column rather than leave the box short of room.
+// its box to the next column rather than leave the box short of room. A
+// frame in one column is `bandFrame` cells long where the column has room,
+// so that the band's frames do not give their answers' lengths away.
 std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
-                                    bool key);
+                                    std::size_t bandFrame, bool key);
 
 } // namespace sorivan::layout

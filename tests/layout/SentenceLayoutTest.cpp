@@ -221,6 +221,27 @@ TEST(SentenceLayout, BrokenMarkDrawnAsWritten) {
     }
 }
 
+// A reading sheet's frames in one band are one length, as the plain
+// sheet's are, so that none gives its answer's length away.
+TEST(SentenceLayout, FramesOfABandOneLength) {
+    const std::vector<std::string> lines =
+        quiz::SheetFormat::compose(itemsOf(QuizKind::Reading, 4), QuizKind::Reading, true);
+    const HandForms forms;
+    const PlacedSheet placed =
+        layOutVertical(readSheetStructure(lines), QuizKind::Reading, A4Landscape, forms);
+    for (const PlacedPage& page : placed.pages) {
+        std::vector<double> heights;
+        for (const PlacedLine& line : page.lines)
+            for (const PlacedBox& b : page.boxes)
+                if (b.kind == PlacedBox::Kind::Frame && b.rect.x > line.x1 &&
+                    b.rect.x < line.x1 + 4 && std::abs(b.rect.y - line.y1) < 1e-6)
+                    heights.push_back(b.rect.height);
+        ASSERT_EQ(heights.size(), 4u);
+        for (const double h : heights)
+            EXPECT_NEAR(h, heights.front(), 1e-9);
+    }
+}
+
 // The fit measures a sentence without laying it out; the measure must agree
 // with the columns built, at every size and band, or questions overlap.
 TEST(SentenceLayout, MeasureAgreesWithTheColumns) {
@@ -248,12 +269,12 @@ TEST(SentenceLayout, MeasureAgreesWithTheColumns) {
                 const SheetLengths l(A4Landscape, scale);
                 const double height = sentenceHeight(q, l);
                 const std::vector<Column> one =
-                    sentenceColumns(q, l, std::numeric_limits<double>::infinity(), false);
+                    sentenceColumns(q, l, std::numeric_limits<double>::infinity(), 0, false);
                 ASSERT_EQ(one.size(), 1u) << f.name;
                 EXPECT_NEAR(height, one.front().height, 1e-9) << f.name << " " << scale;
                 for (const double limit : {height, height * 0.75, height / 2, height / 3, 30.0}) {
                     EXPECT_EQ(sentenceColumnCount(q, l, limit),
-                              sentenceColumns(q, l, limit, false).size())
+                              sentenceColumns(q, l, limit, 0, false).size())
                         << f.name << " " << scale << " " << limit;
                 }
             }
