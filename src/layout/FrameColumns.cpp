@@ -8,10 +8,6 @@ namespace {
 
 using Role = PlacedGlyph::Role;
 
-double start(const SheetLengths& l) {
-    return l.number + l.inner;
-}
-
 } // namespace
 
 FrameQuestion frameQuestion(std::u32string_view number, std::u32string_view word,
@@ -33,7 +29,8 @@ double frameWidth(const SheetLengths& l) {
 }
 
 double frameHeight(const FrameQuestion& q, std::size_t cells, const SheetLengths& l) {
-    return start(l) + std::max(q.wordEms * l.question, static_cast<double>(cells) * l.frameCell);
+    return l.columnTop() +
+           std::max(q.wordEms * l.question, static_cast<double>(cells) * l.frameCell);
 }
 
 std::vector<Column> frameColumns(const FrameQuestion& q, std::size_t cells, const SheetLengths& l,
@@ -42,16 +39,12 @@ std::vector<Column> frameColumns(const FrameQuestion& q, std::size_t cells, cons
     std::vector<double> heights;
     for (const Cell& cell : q.word)
         heights.push_back(cell.ems * l.question);
-    const std::vector<Slot> word = flow(heights, start(l), limit);
+    const std::vector<Slot> word = flow(heights, l.columnTop(), limit);
     heights.assign(cells, l.frameCell);
-    const std::vector<Slot> frame = flow(heights, start(l), limit);
-    const std::size_t count = std::max(word.empty() ? 1 : word.back().column + 1,
-                                       frame.empty() ? 1 : frame.back().column + 1);
-    std::vector<Column> columns(count);
-    for (Column& column : columns)
-        column.width = frameWidth(l);
-    addNumber(columns.front().items, q.number, l.number, l.question);
-    columns.front().height = l.number;
+    const std::vector<Slot> frame = flow(heights, l.columnTop(), limit);
+    const std::size_t count = std::max(columnsOf(word), columnsOf(frame));
+    std::vector<Column> columns =
+        numberedColumns(count, frameWidth(l), q.number, l.number, l.question);
 
     for (std::size_t i = 0; i < q.word.size(); ++i) {
         Column& column = columns[word[i].column];

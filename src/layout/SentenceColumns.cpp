@@ -11,10 +11,6 @@ namespace {
 using Role = PlacedGlyph::Role;
 using Kind = SentenceQuestion::Piece::Kind;
 
-double start(const SheetLengths& l) {
-    return l.number + l.inner;
-}
-
 double pieceHeight(const SentenceQuestion::Piece& p, const SheetLengths& l) {
     switch (p.kind) {
     case Kind::Square:
@@ -25,6 +21,13 @@ double pieceHeight(const SentenceQuestion::Piece& p, const SheetLengths& l) {
         break;
     }
     return l.frameCell;
+}
+
+// The box's pieces one below the other, from its counts.
+double boxHeight(const SentenceQuestion& q, const SheetLengths& l) {
+    return static_cast<double>(q.squareCount) * l.square +
+           static_cast<double>(q.kanaCount) * l.kana +
+           static_cast<double>(q.frameCount) * l.frameCell;
 }
 
 double laneWidth(const SentenceQuestion& q, const SheetLengths& l) {
@@ -39,19 +42,16 @@ struct Placement {
 
 Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) {
     Placement p;
-    double boxHeight = 0;
     std::vector<double> heights;
-    for (const SentenceQuestion::Piece& piece : q.box) {
+    for (const SentenceQuestion::Piece& piece : q.box)
         heights.push_back(pieceHeight(piece, l));
-        boxHeight += heights.back();
-    }
     double targetHeight = 0;
     for (std::size_t i = q.targetBegin; i < q.targetEnd; ++i)
         targetHeight += q.text[i].ems * l.question;
-    const double need = std::max(targetHeight, boxHeight);
+    const double need = std::max(targetHeight, boxHeight(q, l));
 
     std::size_t column = 0;
-    double y = start(l);
+    double y = l.columnTop();
     Slot boxStart{0, y};
     for (std::size_t i = 0; i < q.text.size(); ++i) {
         const double h = q.text[i].ems * l.question;
@@ -69,8 +69,7 @@ Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) 
     p.box = flow(heights, boxStart.y, limit);
     for (Slot& s : p.box)
         s.column += boxStart.column;
-    p.columns = std::max(p.text.empty() ? 1 : p.text.back().column + 1,
-                         p.box.empty() ? 1 : p.box.back().column + 1);
+    p.columns = std::max(columnsOf(p.text), columnsOf(p.box));
     return p;
 }
 
@@ -102,14 +101,11 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
     for (Cell& c : cellsOf(sentence.after, metrics))
         q.text.push_back(std::move(c));
 
-    const auto cellOf = [&](char32_t c) {
-        return Cell{1, std::u32string(1, c), c < 0x80 ? VerticalForm{} : metrics.form(c)};
-    };
     const std::size_t targetCells = q.targetEnd - q.targetBegin;
     if (kind == quiz::QuizKind::Writing && answer) {
         q.squares = true;
         for (const AnswerPiece& piece : splitAnswer(*answer, sentence.target).pieces)
-            q.box.push_back({piece.square ? Kind::Square : Kind::Kana, cellOf(piece.c)});
+            q.box.push_back({piece.square ? Kind::Square : Kind::Kana, cellOf(piece.c, metrics)});
         if (!q.box.empty())
             return measured(std::move(q));
         q.squares = false;
@@ -136,13 +132,9 @@ double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l) {
     // the box from the target's top.
     double bottom = l.number;
     if (!q.text.empty())
-        bottom = std::max(bottom, start(l) + q.textEms * l.question);
-    if (!q.box.empty()) {
-        const double box = static_cast<double>(q.squareCount) * l.square +
-                           static_cast<double>(q.kanaCount) * l.kana +
-                           static_cast<double>(q.frameCount) * l.frameCell;
-        bottom = std::max(bottom, start(l) + q.leadEms * l.question + box);
-    }
+        bottom = std::max(bottom, l.columnTop() + q.textEms * l.question);
+    if (!q.box.empty())
+        bottom = std::max(bottom, l.columnTop() + q.leadEms * l.question + boxHeight(q, l));
     return bottom;
 }
 
@@ -160,11 +152,8 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
              ++n, y += l.frameCell)
             p.box.push_back({0, y});
     }
-    std::vector<Column> columns(p.columns);
-    for (Column& column : columns)
-        column.width = sentenceWidth(q, l);
-    addNumber(columns.front().items, q.number, l.number, l.question);
-    columns.front().height = l.number;
+    std::vector<Column> columns =
+        numberedColumns(p.columns, sentenceWidth(q, l), q.number, l.number, l.question);
 
     // The side line runs beside the target's characters in each column they take.
     std::vector<std::pair<double, double>> lined(p.columns, {-1, -1});

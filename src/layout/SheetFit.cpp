@@ -135,11 +135,7 @@ std::size_t pagesAt(const SheetFit& fit, const std::vector<BodyBlock>& blocks,
 } // namespace
 
 std::size_t SheetFit::bodyPages() const {
-    std::size_t pages = 1;
-    for (const std::vector<ColumnSlot>& block : slots)
-        for (const ColumnSlot& slot : block)
-            pages = std::max(pages, slot.page + 1);
-    return pages;
+    return pagesOf(slots);
 }
 
 std::size_t SheetFit::questionPages() const {

@@ -35,6 +35,8 @@ struct SheetLengths {
     double frameWidth;
     double number;
     double inner; // between a column and what stands beside it
+    // Where a question's text starts in its column, below its number.
+    double columnTop() const { return number + inner; }
 
     // The header at the right.
     double title;

@@ -8,10 +8,6 @@ namespace {
 
 using Role = PlacedGlyph::Role;
 
-double start(const SheetLengths& l) {
-    return l.number + l.inner;
-}
-
 double pieceHeight(const SquareQuestion& q, std::size_t i, const SheetLengths& l) {
     return q.square[i] ? l.square : l.kana;
 }
@@ -27,7 +23,7 @@ struct OneColumn {
 // With `tops` false only the height: the fit asks it at every size it tries.
 OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l, bool tops = true) {
     OneColumn c;
-    double y = start(l);
+    double y = l.columnTop();
     double spanTop = -1;
     double spanBottom = y;
     for (std::size_t i = 0; i < q.pieces.size(); ++i) {
@@ -41,7 +37,7 @@ OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l, bool tops = 
         y += pieceHeight(q, i, l);
     }
     if (spanTop < 0)
-        spanTop = start(l);
+        spanTop = l.columnTop();
     const double ruby = q.rubyEms * l.ruby;
     c.ruby = spanTop + std::max(0.0, (spanBottom - spanTop - ruby) / 2);
     c.height = std::max(y, c.ruby + ruby);
@@ -55,8 +51,7 @@ SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& par
     SquareQuestion q;
     q.number.assign(number);
     for (const AnswerPiece& piece : parts.pieces) {
-        const char32_t c = piece.c;
-        q.pieces.push_back({1, std::u32string(1, c), c < 0x80 ? VerticalForm{} : metrics.form(c)});
+        q.pieces.push_back(cellOf(piece.c, metrics));
         q.square.push_back(piece.square);
     }
     q.ruby = cellsOf(parts.ruby, metrics);
@@ -89,19 +84,14 @@ std::vector<Column> squareColumns(const SquareQuestion& q, const SheetLengths& l
         std::vector<double> heights;
         for (std::size_t i = 0; i < q.pieces.size(); ++i)
             heights.push_back(pieceHeight(q, i, l));
-        pieces = flow(heights, start(l), limit);
+        pieces = flow(heights, l.columnTop(), limit);
         heights.clear();
         for (const Cell& cell : q.ruby)
             heights.push_back(cell.ems * l.ruby);
-        ruby = flow(heights, start(l), limit);
+        ruby = flow(heights, l.columnTop(), limit);
     }
-    const std::size_t count = std::max(pieces.empty() ? 1 : pieces.back().column + 1,
-                                       ruby.empty() ? 1 : ruby.back().column + 1);
-    std::vector<Column> columns(count);
-    for (Column& column : columns)
-        column.width = squareWidth(l);
-    addNumber(columns.front().items, q.number, l.number, l.square);
-    columns.front().height = l.number;
+    std::vector<Column> columns = numberedColumns(std::max(columnsOf(pieces), columnsOf(ruby)),
+                                                  squareWidth(l), q.number, l.number, l.square);
 
     for (std::size_t i = 0; i < q.pieces.size(); ++i) {
         Column& column = columns[pieces[i].column];

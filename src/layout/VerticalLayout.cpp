@@ -58,16 +58,14 @@ void placeBody(std::vector<PlacedPage>& pages, std::size_t firstPage, const Shee
                const std::vector<std::vector<ColumnSlot>>& slots, bool key) {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const BodyBlock& block = blocks[b];
-        if (slots[b].empty())
+        const bool drawn = block.shown() == Shown::Both || (block.shown() == Shown::Key) == key;
+        if (slots[b].empty() || !drawn)
             continue;
         const ColumnSlot& first = slots[b].front();
         const std::size_t frame = first.page * fit.bands + first.band < fit.bandFrames.size()
                                       ? fit.bandFrames[first.page * fit.bands + first.band]
                                       : 0;
         const std::vector<Column> columns = block.build(fit.lengths, fit.bandHeight, frame, key);
-        const bool drawn = block.shown() == Shown::Both || (block.shown() == Shown::Key) == key;
-        if (!drawn)
-            continue;
         for (std::size_t c = 0; c < columns.size() && c < slots[b].size(); ++c) {
             const ColumnSlot& slot = slots[b][c];
             while (pages.size() <= firstPage + slot.page)

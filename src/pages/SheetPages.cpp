@@ -21,7 +21,7 @@ namespace sorivan::output {
 
 namespace {
 
-QPen penOf(double millimetres, const QPageLayout&, double dotsPerMm, const QColor& colour,
+QPen penOf(double millimetres, double dotsPerMm, const QColor& colour,
            Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(colour);
     pen.setWidthF(millimetres * dotsPerMm);
@@ -135,8 +135,8 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         return QRectF(at(r.x, r.y), QSizeF(r.width * dots, r.height * dots));
     };
 
-    const QPen frame = penOf(0.35, layout, dots, Qt::black);
-    const QPen cross = penOf(0.2, layout, dots, QColor(150, 150, 150), Qt::DotLine);
+    const QPen frame = penOf(0.35, dots, Qt::black);
+    const QPen cross = penOf(0.2, dots, QColor(150, 150, 150), Qt::DotLine);
     for (const layout::PlacedBox& box : page.boxes) {
         const QRectF r = rect(box.rect);
         if (box.kind == layout::PlacedBox::Kind::Square) {
@@ -147,7 +147,7 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         painter.setPen(frame);
         painter.drawRect(r);
     }
-    painter.setPen(penOf(0.25, layout, dots, Qt::black));
+    painter.setPen(penOf(0.25, dots, Qt::black));
     for (const layout::PlacedLine& line : page.lines)
         painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
 
@@ -171,20 +171,20 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
         if (rotated)
             painter.rotate(90);
+        double stretch = squeeze;
+        double left = -advance / 2;
         if (rotated && text == QStringLiteral("\u2015")) {
             // A dash fills its cell, so that "――" reads as one line, as the
             // side line it names does; faces leave a gap at its ends.
             const QRectF ink = sized.metrics.tightBoundingRect(text);
             if (ink.width() > 0) {
-                painter.scale(cell.height() / ink.width(), 1.0);
-                painter.drawText(QPointF(-ink.center().x(), -height / 2 + ascent), text);
-                painter.restore();
-                continue;
+                stretch = cell.height() / ink.width();
+                left = -ink.center().x();
             }
         }
-        if (squeeze < 1.0)
-            painter.scale(squeeze, 1.0);
-        painter.drawText(QPointF(-advance / 2, -height / 2 + ascent), text);
+        if (stretch != 1.0)
+            painter.scale(stretch, 1.0);
+        painter.drawText(QPointF(left, -height / 2 + ascent), text);
         painter.restore();
     }
     painter.restore();

@@ -93,11 +93,13 @@ std::vector<Cell> cellsOf(std::u32string_view raw, const VerticalMetrics& metric
             ++i;
             continue;
         }
-        // Latin letters and digits stand upright, one a cell.
-        const VerticalForm form = c < 0x80 ? VerticalForm{} : metrics.form(c);
-        cells.push_back({1, std::u32string(1, c), form});
+        cells.push_back(cellOf(c, metrics));
     }
     return cells;
+}
+
+Cell cellOf(char32_t c, const VerticalMetrics& metrics) {
+    return {1, std::u32string(1, c), c < 0x80 ? VerticalForm{} : metrics.form(c)};
 }
 
 double emsOf(const std::vector<Cell>& cells) {
@@ -123,6 +125,10 @@ std::vector<Slot> flow(const std::vector<double>& heights, double start, double 
     return slots;
 }
 
+std::size_t columnsOf(const std::vector<Slot>& slots) {
+    return slots.empty() ? 1 : slots.back().column + 1;
+}
+
 std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, double limit,
                                 PlacedGlyph::Role role) {
     std::vector<double> heights;
@@ -130,7 +136,7 @@ std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, dou
     for (const Cell& cell : cells)
         heights.push_back(cell.ems * size);
     const std::vector<Slot> slots = flow(heights, 0, limit);
-    std::vector<Column> columns(slots.empty() ? 1 : slots.back().column + 1);
+    std::vector<Column> columns(columnsOf(slots));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Column& column = columns[slots[i].column];
         addGlyph(column.items, cells[i], {0, slots[i].y, size, heights[i]}, size, role);
@@ -169,10 +175,6 @@ void translate(PlacedPage& to, const PlacedPage& from, double dx, double dy) {
     }
 }
 
-} // namespace sorivan::layout
-
-namespace sorivan::layout {
-
 void addNumber(PlacedPage& page, std::u32string_view number, double size, double width) {
     if (number.empty())
         return;
@@ -184,6 +186,16 @@ void addNumber(PlacedPage& page, std::u32string_view number, double size, double
                            std::min(size, cell),
                            {},
                            PlacedGlyph::Role::Text});
+}
+
+std::vector<Column> numberedColumns(std::size_t count, double width, std::u32string_view number,
+                                    double numberSize, double numberWidth) {
+    std::vector<Column> columns(std::max<std::size_t>(count, 1));
+    for (Column& column : columns)
+        column.width = width;
+    addNumber(columns.front().items, number, numberSize, numberWidth);
+    columns.front().height = numberSize;
+    return columns;
 }
 
 } // namespace sorivan::layout

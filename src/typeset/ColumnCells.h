@@ -25,6 +25,8 @@ struct Cell {
 // kana before it (ｶﾞ → ガ) so that neither stands in a cell of its own.
 std::u32string fullWidthKana(std::u32string_view text);
 
+// One character in a cell of its own; Latin letters and digits stand upright.
+Cell cellOf(char32_t c, const VerticalMetrics& metrics);
 // Every character a cell, two digits on their own side by side in one.
 std::vector<Cell> cellsOf(std::u32string_view text, const VerticalMetrics& metrics);
 
@@ -38,6 +40,8 @@ struct Slot {
     double y = 0;
 };
 std::vector<Slot> flow(const std::vector<double>& heights, double start, double limit);
+// How many columns a flow's slots take: at least one.
+std::size_t columnsOf(const std::vector<Slot>& slots);
 
 // A column of the sheet before it is placed: its items from its own top
 // left corner.
@@ -57,12 +61,13 @@ void addGlyph(PlacedPage& page, const Cell& cell, const Rect& rect, double size,
 // Everything of `from` moved by dx, dy onto `to`.
 void translate(PlacedPage& to, const PlacedPage& from, double dx, double dy);
 
-} // namespace sorivan::layout
-
-namespace sorivan::layout {
-
 // A question's number at the top of its column: the digits side by side in
 // one cell across the column's `width` (condensed when they need more).
 void addNumber(PlacedPage& page, std::u32string_view number, double size, double width);
+
+// A question's `count` columns of `width`, its number at the top of the
+// first, `numberSize` tall across `numberWidth`.
+std::vector<Column> numberedColumns(std::size_t count, double width, std::u32string_view number,
+                                    double numberSize, double numberWidth);
 
 } // namespace sorivan::layout

@@ -1,3 +1,4 @@
+#include "SheetGeometry.h"
 #include "layout/SentenceColumns.h"
 #include "layout/SheetHeader.h"
 #include "layout/SheetStructure.h"
@@ -21,7 +22,7 @@ namespace {
 using quiz::QuizKind;
 using Role = PlacedGlyph::Role;
 
-const PageGeometry A4Landscape{297, 210, {6.35, 12.7, 297 - 12.7, 210 - 25.4}};
+const PageGeometry A4Landscape = paper(297, 210);
 const Rect Area{6.35 + 1.5, 12.7 + 1.5, 297 - 12.7 - 3, 210 - 25.4 - 3};
 
 // A sentence question: the text before, the target as each quiz shows it, after.
@@ -51,18 +52,6 @@ std::vector<quiz::QuizItem> itemsOf(QuizKind kind, std::size_t count) {
             {sj(s.before + U"〔" + shown + U"〕" + s.after), sj(reading ? s.kana : s.kanji)});
     }
     return items;
-}
-
-bool inside(const Rect& r, const Rect& area) {
-    const double e = 1e-6;
-    return r.x >= area.x - e && r.y >= area.y - e && r.right() <= area.right() + e &&
-           r.bottom() <= area.bottom() + e && r.width > 0 && r.height > 0;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-    const double e = 1e-6;
-    return a.x < b.right() - e && b.x < a.right() - e && a.y < b.bottom() - e &&
-           b.y < a.bottom() - e;
 }
 
 std::u32string textOf(const PlacedPage& page, Role role) {

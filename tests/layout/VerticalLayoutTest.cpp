@@ -1,4 +1,5 @@
 #include "layout/VerticalLayout.h"
+#include "SheetGeometry.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
 #include "text/Cp932.h"
@@ -26,10 +27,6 @@ std::string sj(std::u32string_view text) {
     return text::encodeCp932(text);
 }
 
-// A paper in its orientation inside the PDF's margins.
-PageGeometry paper(double width, double height) {
-    return {width, height, {6.35, 12.7, width - 12.7, height - 25.4}};
-}
 const PageGeometry A4Landscape = paper(297, 210);
 const PageGeometry B5Portrait = paper(182, 257);
 
@@ -138,18 +135,6 @@ std::size_t headingLine(const Sheet& sheet) {
         if (quiz::isAnswerHeading(sheet.lines[i]))
             return i;
     return sheet.lines.size();
-}
-
-bool inside(const Rect& r, const Rect& area) {
-    const double e = 1e-6;
-    return r.x >= area.x - e && r.y >= area.y - e && r.right() <= area.right() + e &&
-           r.bottom() <= area.bottom() + e && r.width > 0 && r.height > 0;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-    const double e = 1e-6;
-    return a.x < b.right() - e && b.x < a.right() - e && a.y < b.bottom() - e &&
-           b.y < a.bottom() - e;
 }
 
 bool within(const Rect& r, const Rect& box) {
