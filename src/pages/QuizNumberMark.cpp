@@ -1,5 +1,7 @@
 #include "pages/QuizNumberMark.h"
 
+#include "options/PageSetup.h"
+
 #include <QFont>
 #include <QPageLayout>
 #include <QPaintDevice>
@@ -12,7 +14,7 @@ void drawQuizNumber(QPainter& painter, qint64 number, const QPageLayout& layout)
     const double dots = painter.device()->logicalDpiX() / 25.4;
     const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
     painter.save();
-    QFont font(QStringLiteral("IPAGothic"));
+    QFont font(defaultFamily());
     font.setPixelSize(std::max(1, static_cast<int>(2.5 * dots))); // about 7 pt
     painter.setFont(font);
     painter.setPen(QColor(90, 90, 90));
