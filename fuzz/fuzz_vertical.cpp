@@ -24,6 +24,7 @@
 namespace {
 
 using namespace sorivan::layout;
+using namespace sorivan::typeset;
 
 // Characters placed: half-width kana set full-width, a sound mark joined.
 std::size_t visible(std::u32string_view text) {

@@ -11,7 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sorivan"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

@@ -53,7 +53,7 @@ template <typename Widget> Widget* at(Widget* widget, int x, int y, int width, i
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sorivan"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

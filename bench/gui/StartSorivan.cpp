@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+using namespace sorivan::windows;
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     sorivan::app::prepareApplication(app);

@@ -42,7 +42,7 @@ const QString& quizText() {
         const auto table = fullTable();
         quiz::RandomGenerator random;
         const auto pick = quiz::pickQuestions(random, WordTable::LastDataRow, table->DataCount());
-        return output::QuizText::fromSheet(
+        return pages::QuizText::fromSheet(
             quiz::composeQuizSheet(pick.rows, quiz::QuizKind::Reading, true, *table));
     }();
     return text;
@@ -59,10 +59,10 @@ int pagesIn(const std::string& pdf) {
 
 void quizPdf(benchmark::State& state) {
     const QString& text = quizText();
-    const QFont font = output::QuizText::font();
+    const QFont font = pages::QuizText::font();
     std::string pdf;
     for (auto _ : state) {
-        pdf = output::QuizPdf::render({text}, font);
+        pdf = pages::QuizPdf::render({text}, font);
         benchmark::DoNotOptimize(pdf.data());
     }
     state.counters["pages"] = pagesIn(pdf);
@@ -74,7 +74,7 @@ BENCHMARK(quizPdf)->Unit(benchmark::kMillisecond);
 // 2 when it holds text) and a page ends as the device ends it.
 void floorPdf(benchmark::State& state) {
     const QStringList lines = quizText().split(u'\n');
-    const QFont font = output::PainterSurface::pointSized(output::QuizText::font());
+    const QFont font = pages::PainterSurface::pointSized(pages::QuizText::font());
     std::string pdf;
     for (auto _ : state) {
         QByteArray bytes;
@@ -82,9 +82,9 @@ void floorPdf(benchmark::State& state) {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter writer(&buffer);
-            writer.setResolution(output::PdfSurface::Resolution);
+            writer.setResolution(pages::PdfSurface::Resolution);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                             output::printerMargins(), QPageLayout::Millimeter));
+                                             options::printerMargins(), QPageLayout::Millimeter));
             QPainter painter(&writer);
             painter.setFont(font);
             const QFontMetrics metrics = painter.fontMetrics();
@@ -117,9 +117,9 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    output::registerFontSubstitutes();
+    options::registerFontSubstitutes();
     // Composed once, and the fonts loaded once, outside both timings.
-    output::QuizPdf::render({quizText()}, output::QuizText::font());
+    pages::QuizPdf::render({quizText()}, pages::QuizText::font());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -39,34 +39,35 @@ using namespace sorivan;
 using wordlist::WordTable;
 
 // With sentences, every row asked inside a short sentence of its own.
-std::vector<output::SheetSource> classSet(bool sentences = false) {
+std::vector<pages::SheetSource> classSet(bool sentences = false) {
     const auto table = bench::benchTable(400);
     if (sentences)
         for (int row = WordTable::FirstDataRow; row <= 400; ++row)
-            table->setSentence(row, output::toCp932(u"毎日"_qs) +
+            table->setSentence(row, files::toCp932(u"毎日"_qs) +
                                         table->cell(WordTable::KanjiCol, row) +
-                                        output::toCp932(u"を学ぶ。"_qs));
+                                        files::toCp932(u"を学ぶ。"_qs));
     quiz::RandomGenerator random;
-    std::vector<output::SheetSource> sheets;
+    std::vector<pages::SheetSource> sheets;
     for (int k = 0; k < 40; ++k) {
         const auto kind = k % 2 ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
         const quiz::MadeQuiz made = quiz::makeQuiz({20, kind, true}, *table, random);
-        sheets.push_back({output::QuizText::fromSheet(made.lines), kind});
+        sheets.push_back({pages::QuizText::fromSheet(made.lines), kind});
     }
     return sheets;
 }
 
-const output::SheetOptions Options = output::SheetOptions::forLayout(output::SheetLayout::Vertical);
+const options::SheetOptions Options =
+    options::SheetOptions::forLayout(options::SheetLayout::Vertical);
 
 extern "C" __attribute__((noinline)) std::size_t
-sorivanClassSet(const std::vector<output::SheetSource>& sheets) {
+sorivanClassSet(const std::vector<pages::SheetSource>& sheets) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        sorivan::output::SheetPdf::write(writer, sheets, sorivan::output::SheetPages::defaultFont(),
-                                         Options);
+        sorivan::pages::SheetPdf::write(writer, sheets, sorivan::pages::SheetPages::defaultFont(),
+                                        Options);
     }
     return static_cast<std::size_t>(bytes.size());
 }
@@ -74,7 +75,7 @@ sorivanClassSet(const std::vector<output::SheetSource>& sheets) {
 // The floor: every glyph drawn as text where the sheet put it (turned when
 // it turns), every box and line as a rectangle or a line, nothing decided.
 extern "C" __attribute__((noinline)) std::size_t
-bareClassSet(const std::vector<layout::PlacedPage>& pages) {
+bareClassSet(const std::vector<typeset::PlacedPage>& pages) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -93,14 +94,14 @@ bareClassSet(const std::vector<layout::PlacedPage>& pages) {
         dotted.setWidthF(0.2 * dots);
         dotted.setStyle(Qt::DotLine);
         bool first = true;
-        for (const layout::PlacedPage& page : pages) {
+        for (const typeset::PlacedPage& page : pages) {
             if (!first)
                 writer.newPage();
             first = false;
-            for (const layout::PlacedBox& box : page.boxes) {
+            for (const typeset::PlacedBox& box : page.boxes) {
                 const QRectF r((box.rect.x - paint.x()) * dots, (box.rect.y - paint.y()) * dots,
                                box.rect.width * dots, box.rect.height * dots);
-                if (box.kind == layout::PlacedBox::Kind::Square) {
+                if (box.kind == typeset::PlacedBox::Kind::Square) {
                     painter.setPen(dotted);
                     painter.drawLine(QPointF(r.center().x(), r.top()),
                                      QPointF(r.center().x(), r.bottom()));
@@ -110,11 +111,11 @@ bareClassSet(const std::vector<layout::PlacedPage>& pages) {
                 painter.setPen(solid);
                 painter.drawRect(r);
             }
-            for (const layout::PlacedLine& l : page.lines)
+            for (const typeset::PlacedLine& l : page.lines)
                 painter.drawLine(QPointF((l.x1 - paint.x()) * dots, (l.y1 - paint.y()) * dots),
                                  QPointF((l.x2 - paint.x()) * dots, (l.y2 - paint.y()) * dots));
             painter.setPen(Qt::black);
-            for (const layout::PlacedGlyph& g : page.glyphs) {
+            for (const typeset::PlacedGlyph& g : page.glyphs) {
                 const int pixels = static_cast<int>(g.size * dots + 0.5);
                 auto font = fonts.find(pixels);
                 if (font == fonts.end()) {
@@ -127,7 +128,7 @@ bareClassSet(const std::vector<layout::PlacedPage>& pages) {
                                      (g.cell.y + g.cell.height / 2 - paint.y()) * dots);
                 painter.save();
                 painter.translate(centre);
-                if (g.form.kind == layout::VerticalForm::Kind::Rotated)
+                if (g.form.kind == typeset::VerticalForm::Kind::Rotated)
                     painter.rotate(90);
                 painter.drawText(
                     QPointF(-pixels / 2.0, pixels * 0.38),
@@ -139,12 +140,12 @@ bareClassSet(const std::vector<layout::PlacedPage>& pages) {
     return static_cast<std::size_t>(bytes.size());
 }
 
-std::vector<layout::PlacedPage> placedPages(const std::vector<output::SheetSource>& sheets) {
-    output::VerticalFont font(Options.family);
-    std::vector<layout::PlacedPage> pages;
-    for (const output::SheetSource& sheet : sheets)
-        for (layout::PlacedPage& page :
-             output::SheetPages::layOutVertical(sheet, Options.pageLayout(), font).pages)
+std::vector<typeset::PlacedPage> placedPages(const std::vector<pages::SheetSource>& sheets) {
+    pages::VerticalFont font(Options.family);
+    std::vector<typeset::PlacedPage> pages;
+    for (const pages::SheetSource& sheet : sheets)
+        for (typeset::PlacedPage& page :
+             pages::SheetPages::layOutVertical(sheet, Options.pageLayout(), font).pages)
             pages.push_back(std::move(page));
     return pages;
 }
@@ -174,7 +175,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    output::registerFontSubstitutes();
+    options::registerFontSubstitutes();
     // "count SIDE sentences": the class set of sentence questions.
     const bool sentences = argc == 4 && std::strcmp(argv[3], "sentences") == 0;
     const auto sheets = classSet(sentences);

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace sorivan::windows;
+
 namespace {
 
 using namespace sorivan;
@@ -31,22 +33,22 @@ std::unique_ptr<WordTable> fullTable() {
     return bench::benchTable();
 }
 
-const output::SheetSource& sheet() {
-    static const output::SheetSource source = [] {
+const pages::SheetSource& sheet() {
+    static const pages::SheetSource source = [] {
         const auto table = fullTable();
         quiz::RandomGenerator random;
         const auto pick = quiz::pickQuestions(random, WordTable::LastDataRow, table->DataCount());
-        return output::SheetSource{output::QuizText::fromSheet(quiz::composeQuizSheet(
-                                       pick.rows, quiz::QuizKind::Reading, true, *table)),
-                                   quiz::QuizKind::Reading};
+        return pages::SheetSource{pages::QuizText::fromSheet(quiz::composeQuizSheet(
+                                      pick.rows, quiz::QuizKind::Reading, true, *table)),
+                                  quiz::QuizKind::Reading};
     }();
     return source;
 }
 
 // The preview starts from the choices stored last: the layout of the run.
 void chooseLayout(const benchmark::State& state) {
-    output::SheetSettings::store(output::SheetOptions::forLayout(
-        state.range(0) == 0 ? output::SheetLayout::Text : output::SheetLayout::Vertical));
+    options::SheetSettings::store(options::SheetOptions::forLayout(
+        state.range(0) == 0 ? options::SheetLayout::Text : options::SheetLayout::Vertical));
 }
 
 // Shown, laid out and painted: the first page is on the screen.
@@ -86,10 +88,10 @@ int main(int argc, char* argv[]) {
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
-    output::registerFontSubstitutes();
+    options::registerFontSubstitutes();
     // Composed once, and the fonts loaded once, outside the timings.
-    for (const auto layout : {output::SheetLayout::Text, output::SheetLayout::Vertical}) {
-        output::SheetSettings::store(output::SheetOptions::forLayout(layout));
+    for (const auto layout : {options::SheetLayout::Text, options::SheetLayout::Vertical}) {
+        options::SheetSettings::store(options::SheetOptions::forLayout(layout));
         PreviewWindow(sheet()).pdf();
     }
     benchmark::Initialize(&argc, argv);

@@ -24,8 +24,8 @@ benchTable(int lastRow = wordlist::WordTable::LastDataRow) {
     for (int row = WordTable::FirstDataRow; row <= lastRow; ++row) {
         const auto i = static_cast<std::size_t>(row) % kanji.size();
         const auto j = static_cast<std::size_t>(row / 8) % kanji.size();
-        table->setCell(WordTable::KanjiCol, row, output::toCp932(kanji[i] + kanji[j]));
-        table->setCell(WordTable::ReadingCol, row, output::toCp932(kana[i] + kana[j]));
+        table->setCell(WordTable::KanjiCol, row, files::toCp932(kanji[i] + kanji[j]));
+        table->setCell(WordTable::ReadingCol, row, files::toCp932(kana[i] + kana[j]));
     }
     table->recount();
     return table;

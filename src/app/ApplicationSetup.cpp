@@ -17,7 +17,7 @@ void prepareApplication(QApplication& app) {
     // needs no theme lookup.
     QGuiApplication::setDesktopFileName(QStringLiteral("sorivan"));
     QApplication::setWindowIcon(QIcon(new icon::ProgramIcon));
-    output::registerFontSubstitutes();
+    options::registerFontSubstitutes();
 
     // The windows speak Japanese; so should Qt's own dialogs and buttons.
     auto* qtTexts = new QTranslator(&app);

@@ -18,7 +18,7 @@ struct BatchRequest {
     QString output;   // ".pdf": one PDF; otherwise text, ".txt" made by the saving rule
     QString wordList; // the file the import reads
     // The PDF's layout, paper and face; the text sheet on A4 portrait by default.
-    output::SheetOptions sheet;
+    options::SheetOptions sheet;
     std::vector<quiz::RowBlock> rows; // --rows, the pool before its cut; empty: the whole table
     QString rowList;                  // --rows as given, for its messages
     bool missed = false;              // --missed: only the words missed when last asked

@@ -87,24 +87,24 @@ QStringList withoutQtOptions(const QStringList& arguments) {
 // The layout, paper, orientation and face; what was wrong, or nothing.
 QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
                          BatchRequest& request) {
-    using output::SheetLayout;
+    using options::SheetLayout;
     SheetLayout layout = SheetLayout::Text;
     if (parser.isSet(o.layout)) {
-        const auto value = output::valueOf(output::LayoutNames, parser.value(o.layout));
+        const auto value = options::valueOf(options::LayoutNames, parser.value(o.layout));
         if (!value)
             return QStringLiteral("--layout must be text or vertical");
         layout = *value;
     }
-    output::SheetOptions sheet = output::SheetOptions::forLayout(layout);
+    options::SheetOptions sheet = options::SheetOptions::forLayout(layout);
     if (parser.isSet(o.paper)) {
-        const std::optional<output::Paper> paper =
-            output::paperNamed(parser.value(o.paper).toUpper());
+        const std::optional<options::Paper> paper =
+            options::paperNamed(parser.value(o.paper).toUpper());
         if (!paper)
             return QStringLiteral("--paper must be A4, B5, B4 or A3");
         sheet.paper = *paper;
     }
     if (parser.isSet(o.orientation)) {
-        const auto value = output::valueOf(output::OrientationNames, parser.value(o.orientation));
+        const auto value = options::valueOf(options::OrientationNames, parser.value(o.orientation));
         if (!value)
             return QStringLiteral("--orientation must be portrait or landscape");
         sheet.orientation = *value;

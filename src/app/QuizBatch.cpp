@@ -86,8 +86,8 @@ QString cellThatCannotBeDrawn(const DrawnWords& words, const QFont& face) {
     for (const int column : columns) {
         for (const int row : words.rows) {
             try {
-                output::QuizText::printableLines(output::toQString(words.table.cell(column, row)),
-                                                 face);
+                pages::QuizText::printableLines(files::toQString(words.table.cell(column, row)),
+                                                face);
             } catch (const std::runtime_error& cell) {
                 // The cell alone is a text of one line.
                 static const QRegularExpression firstLine(QStringLiteral("^1 行目"));
@@ -188,7 +188,7 @@ void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
     if (wantsPdf(request.output))
         return {request.output};
-    const QString path = output::QuizFile::txtPath(request.output);
+    const QString path = files::QuizFile::txtPath(request.output);
     // A path without a file name stays as it is, and writing to it fails.
     if (request.quizzes == 1 || path.endsWith(u'/'))
         return QStringList(request.quizzes, path);
@@ -211,14 +211,14 @@ void QuizBatch::run(const BatchRequest& given) {
                                          .toStdString());
         request.sheet.family = face;
     }
-    using output::QuizFile;
-    using output::QuizText;
+    using files::QuizFile;
+    using pages::QuizText;
     const QStringList paths = outputPaths(request);
     refuseOutputs(request, paths);
     wordlist::WordTable table;
     table.initialise();
     const wordlist::ImportReport report =
-        wordlist::importWordList(table, output::localPath(request.wordList));
+        wordlist::importWordList(table, files::localPath(request.wordList));
     // The window's box after a load, as a note: the batch goes on as the load does.
     if (report.hasDoubtfulRows() && request.sentences)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
@@ -240,39 +240,39 @@ void QuizBatch::run(const BatchRequest& given) {
         if (request.keepHistory)
             asked.push_back(made.rows);
         drawn = std::move(made.rows);
-        return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
+        return pages::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
     // made before any file is opened, so that a quiz that cannot be made is
     // the error shown.
-    output::SheetSource first = next();
+    pages::SheetSource first = next();
     const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, {}) : next(); };
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
-        const output::SheetOptions& options = request.sheet;
-        const QFont face = options.layout == output::SheetLayout::Vertical
-                               ? output::VerticalFont::face(options.family)
+        const options::SheetOptions& options = request.sheet;
+        const QFont face = options.layout == options::SheetLayout::Vertical
+                               ? pages::VerticalFont::face(options.family)
                                : font;
         const auto told = [&](const std::runtime_error& error, int k) {
             return cannotDraw(error, {table, drawn, kind, request.answers}, face, k,
                               request.quizzes);
         };
         try {
-            output::SheetDrawing::check({first}, font, options);
+            pages::SheetDrawing::check({first}, font, options);
         } catch (const std::runtime_error& error) {
             throw told(error, 0);
         }
-        output::PendingFiles files({paths.constFirst()});
+        files::PendingFiles files({paths.constFirst()});
         QPdfWriter writer(&files.device(0));
-        output::SheetPdf pdf(writer, font, options);
+        pages::SheetPdf pdf(writer, font, options);
         // The vertical sheet shows each quiz's number: given before it is drawn.
         const bool numbered =
-            request.keepHistory && options.layout == output::SheetLayout::Vertical;
+            request.keepHistory && options.layout == options::SheetLayout::Vertical;
         std::vector<std::optional<std::int64_t>> numbers;
         for (int k = 0; k < request.quizzes; ++k) {
-            output::SheetSource sheet = quizText(k);
+            pages::SheetSource sheet = quizText(k);
             numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
             sheet.number = numbers.back();
             try {
@@ -287,7 +287,7 @@ void QuizBatch::run(const BatchRequest& given) {
         return;
     }
     QuizFile::encode(first.text); // refuses before any file is opened
-    output::PendingFiles files(paths);
+    files::PendingFiles files(paths);
     for (int k = 0; k < request.quizzes; ++k) {
         const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));

@@ -21,12 +21,12 @@ int runWindows(int argc, char* argv[], const QString& wordList) {
 
     // The main window makes the quiz window, hidden until a quiz is made;
     // closing the main window ends the run.
-    TForm1 Form1;
+    windows::TForm1 Form1;
     showMainWindow(Form1, wordList);
     return app.exec();
 }
 
-void showMainWindow(TForm1& form, const QString& wordList) {
+void showMainWindow(windows::TForm1& form, const QString& wordList) {
     form.show();
     if (!wordList.isEmpty())
         QTimer::singleShot(0, &form, [&form, wordList] { form.openWordList(wordList); });
@@ -50,7 +50,7 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     QGuiApplication app(argc, argv);
-    output::registerFontSubstitutes();
+    options::registerFontSubstitutes();
     try {
         QuizBatch::run(request);
         return 0;

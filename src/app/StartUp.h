@@ -8,7 +8,9 @@
 
 #include <QString>
 
+namespace sorivan::windows {
 class TForm1;
+}
 
 namespace sorivan::app {
 
@@ -19,7 +21,7 @@ int runWindows(int argc, char* argv[], const QString& wordList);
 // Shows the main window; a word list named on the command line is then
 // loaded as if picked in the open dialog, once the event loop runs, so that
 // its error box stands over the shown window.
-void showMainWindow(TForm1& form, const QString& wordList);
+void showMainWindow(windows::TForm1& form, const QString& wordList);
 
 // The batch run: picks the offscreen platform unless one is set, makes the
 // application, runs the request; a failure goes to standard error. Returns

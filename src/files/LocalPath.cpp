@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 std::filesystem::path localPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::files

@@ -5,8 +5,8 @@
 #include <QString>
 #include <filesystem>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 std::filesystem::path localPath(const QString& path);
 
-} // namespace sorivan::output
+} // namespace sorivan::files

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 struct PendingFiles::Target {
     QString path;
@@ -195,4 +195,4 @@ void PendingFiles::putBack(std::size_t placed) noexcept {
     }
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::files

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 class PendingFiles {
 public:
@@ -43,4 +43,4 @@ private:
     std::vector<std::unique_ptr<Target>> targets_;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::files

@@ -5,7 +5,7 @@
 #include <QList>
 #include <stdexcept>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 QString toQString(std::string_view cp932) {
     const std::u32string text = text::decodeCp932(cp932);
@@ -33,4 +33,4 @@ std::string toCp932For(const QString& text, const QString& use) {
     }
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::files

@@ -9,7 +9,7 @@ namespace sorivan::text {
 class EncodeError;
 }
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 // Never fails; bytes CP932 does not map come back as the codec's escapes.
 QString toQString(std::string_view cp932);
@@ -25,4 +25,4 @@ QString unencodableMessage(const text::EncodeError& error, const QString& use);
 // hold throws std::runtime_error with unencodableMessage's words.
 std::string toCp932For(const QString& text, const QString& use);
 
-} // namespace sorivan::output
+} // namespace sorivan::files

@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 std::runtime_error QuizFile::cannotCreate(const QString& path) {
     return std::runtime_error(QStringLiteral("ファイル %1 を作成できません")
@@ -51,4 +51,4 @@ void QuizFile::write(const std::vector<Contents>& files) {
     pending.commit();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::files

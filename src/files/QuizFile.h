@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace sorivan::output {
+namespace sorivan::files {
 
 class QuizFile {
 public:
@@ -44,4 +44,4 @@ private:
     static QString withExtension(const QString& path, const QString& extension);
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::files

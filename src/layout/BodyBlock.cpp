@@ -20,7 +20,7 @@ std::optional<std::u32string> knownAnswer(const SheetQuestion& q) {
 } // namespace
 
 BodyBlock BodyBlock::question(const SheetQuestion& q, quiz::QuizKind kind,
-                              const VerticalMetrics& metrics) {
+                              const typeset::VerticalMetrics& metrics) {
     BodyBlock block;
     const std::optional<std::u32string> answer = knownAnswer(q);
     if (q.sentence)
@@ -33,9 +33,10 @@ BodyBlock BodyBlock::question(const SheetQuestion& q, quiz::QuizKind kind,
     return block;
 }
 
-BodyBlock BodyBlock::note(std::u32string_view text, Shown shown, const VerticalMetrics& metrics) {
+BodyBlock BodyBlock::note(std::u32string_view text, Shown shown,
+                          const typeset::VerticalMetrics& metrics) {
     BodyBlock block;
-    block.body_ = Note{cellsOf(text, metrics)};
+    block.body_ = Note{typeset::cellsOf(text, metrics)};
     block.shown_ = shown;
     return block;
 }
@@ -67,16 +68,16 @@ std::size_t BodyBlock::columns(const SheetLengths& l, double bandHeight) const {
     else if (const auto* s = std::get_if<SentenceQuestion>(&body_))
         height = sentenceHeight(*s, l);
     else
-        height = emsOf(std::get<Note>(body_).cells) * l.note;
-    if (height <= bandHeight + Rounding)
+        height = typeset::emsOf(std::get<Note>(body_).cells) * l.note;
+    if (height <= bandHeight + typeset::Rounding)
         return 1;
     if (const auto* s = std::get_if<SentenceQuestion>(&body_))
         return sentenceColumnCount(*s, l, bandHeight);
     return build(l, bandHeight, 0, false).size();
 }
 
-std::vector<Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
-                                     std::size_t bandFrame, bool key) const {
+std::vector<typeset::Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
+                                              std::size_t bandFrame, bool key) const {
     if (const auto* q = std::get_if<SquareQuestion>(&body_))
         return squareColumns(*q, l, bandHeight, key);
     if (const auto* s = std::get_if<SentenceQuestion>(&body_))
@@ -84,10 +85,11 @@ std::vector<Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
     if (const auto* f = std::get_if<FrameQuestion>(&body_)) {
         // A band's frames are as long as its longest reading needs, so that
         // none gives its answer's length away; one run on keeps its own.
-        const bool alone = frameHeight(*f, f->cells, l) > bandHeight + Rounding;
+        const bool alone = frameHeight(*f, f->cells, l) > bandHeight + typeset::Rounding;
         return frameColumns(*f, alone ? f->cells : bandFrame, l, bandHeight, key);
     }
-    return textColumns(std::get<Note>(body_).cells, l.note, bandHeight, PlacedGlyph::Role::Text);
+    return typeset::textColumns(std::get<Note>(body_).cells, l.note, bandHeight,
+                                typeset::PlacedGlyph::Role::Text);
 }
 
 } // namespace sorivan::layout

@@ -23,8 +23,9 @@ public:
     enum class Shown { Both, Questions, Key };
 
     static BodyBlock question(const SheetQuestion& q, quiz::QuizKind kind,
-                              const VerticalMetrics& metrics);
-    static BodyBlock note(std::u32string_view text, Shown shown, const VerticalMetrics& metrics);
+                              const typeset::VerticalMetrics& metrics);
+    static BodyBlock note(std::u32string_view text, Shown shown,
+                          const typeset::VerticalMetrics& metrics);
 
     Shown shown() const { return shown_; }
     double width(const SheetLengths& l) const;
@@ -34,12 +35,12 @@ public:
     // taller than a band.
     std::size_t columns(const SheetLengths& l, double bandHeight) const;
     // Its columns, with the band's frame length, for the question pages or the key.
-    std::vector<Column> build(const SheetLengths& l, double bandHeight, std::size_t bandFrame,
-                              bool key) const;
+    std::vector<typeset::Column> build(const SheetLengths& l, double bandHeight,
+                                       std::size_t bandFrame, bool key) const;
 
 private:
     struct Note {
-        std::vector<Cell> cells;
+        std::vector<typeset::Cell> cells;
     };
     std::variant<SquareQuestion, FrameQuestion, SentenceQuestion, Note> body_;
     Shown shown_ = Shown::Both;

@@ -13,7 +13,7 @@ bool isKana(char32_t c) {
 
 AnswerParts splitAnswer(std::u32string_view rawAnswer, std::u32string_view reading) {
     std::u32string answer;
-    for (const char32_t c : fullWidthKana(rawAnswer))
+    for (const char32_t c : typeset::fullWidthKana(rawAnswer))
         if (!isSheetSpace(c))
             answer.push_back(c);
     AnswerParts parts;
@@ -33,7 +33,7 @@ AnswerParts splitAnswer(std::u32string_view rawAnswer, std::u32string_view readi
         std::find_if(answer.rbegin(), answer.rend(), [](char32_t c) { return !isKana(c); });
     const std::u32string lead(answer.begin(), first);
     const std::u32string trail(last.base(), answer.end());
-    const std::u32string full = fullWidthKana(reading);
+    const std::u32string full = typeset::fullWidthKana(reading);
     if (full.size() > lead.size() + trail.size() && full.starts_with(lead) && full.ends_with(trail))
         parts.ruby = full.substr(lead.size(), full.size() - lead.size() - trail.size());
     return parts;

@@ -8,7 +8,8 @@ namespace sorivan::layout {
 struct PageGeometry {
     double width = 0; // the paper in its orientation
     double height = 0;
-    Rect printable; // what a printer can reach, inside the paper: the page set-up's margins
+    typeset::Rect
+        printable; // what a printer can reach, inside the paper: the page set-up's margins
 };
 
 } // namespace sorivan::layout

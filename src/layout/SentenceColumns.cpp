@@ -8,7 +8,7 @@ namespace sorivan::layout {
 
 namespace {
 
-using Role = PlacedGlyph::Role;
+using Role = typeset::PlacedGlyph::Role;
 using Kind = SentenceQuestion::Piece::Kind;
 
 double pieceHeight(const SentenceQuestion::Piece& p, const SheetLengths& l) {
@@ -35,8 +35,8 @@ double laneWidth(const SentenceQuestion& q, const SheetLengths& l) {
 }
 
 struct Placement {
-    std::vector<Slot> text;
-    std::vector<Slot> box;
+    std::vector<typeset::Slot> text;
+    std::vector<typeset::Slot> box;
     std::size_t columns = 1;
 };
 
@@ -52,12 +52,13 @@ Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) 
 
     std::size_t column = 0;
     double y = l.columnTop();
-    Slot boxStart{0, y};
+    typeset::Slot boxStart{0, y};
     for (std::size_t i = 0; i < q.text.size(); ++i) {
         const double h = q.text[i].ems * l.question;
         const bool target = i == q.targetBegin;
-        if (y > 0 && ((target && need <= limit + Rounding && y + need > limit + Rounding) ||
-                      y + h > limit + Rounding)) {
+        if (y > 0 && ((target && need <= limit + typeset::Rounding &&
+                       y + need > limit + typeset::Rounding) ||
+                      y + h > limit + typeset::Rounding)) {
             ++column;
             y = 0;
         }
@@ -66,10 +67,10 @@ Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) 
         p.text.push_back({column, y});
         y += h;
     }
-    p.box = flow(heights, boxStart.y, limit);
-    for (Slot& s : p.box)
+    p.box = typeset::flow(heights, boxStart.y, limit);
+    for (typeset::Slot& s : p.box)
         s.column += boxStart.column;
-    p.columns = std::max(columnsOf(p.text), columnsOf(p.box));
+    p.columns = std::max(typeset::columnsOf(p.text), typeset::columnsOf(p.box));
     return p;
 }
 
@@ -90,36 +91,38 @@ SentenceQuestion measured(SentenceQuestion q) {
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
-                                  const VerticalMetrics& metrics) {
+                                  const typeset::VerticalMetrics& metrics) {
     SentenceQuestion q;
     q.number.assign(number);
-    q.text = cellsOf(sentence.before, metrics);
+    q.text = typeset::cellsOf(sentence.before, metrics);
     q.targetBegin = q.text.size();
-    for (Cell& c : cellsOf(sentence.target, metrics))
+    for (typeset::Cell& c : typeset::cellsOf(sentence.target, metrics))
         q.text.push_back(std::move(c));
     q.targetEnd = q.text.size();
-    for (Cell& c : cellsOf(sentence.after, metrics))
+    for (typeset::Cell& c : typeset::cellsOf(sentence.after, metrics))
         q.text.push_back(std::move(c));
 
     const std::size_t targetCells = q.targetEnd - q.targetBegin;
     if (kind == quiz::QuizKind::Writing && answer) {
         q.squares = true;
         for (const AnswerPiece& piece : splitAnswer(*answer, sentence.target).pieces)
-            q.box.push_back({piece.square ? Kind::Square : Kind::Kana, cellOf(piece.c, metrics)});
+            q.box.push_back(
+                {piece.square ? Kind::Square : Kind::Kana, typeset::cellOf(piece.c, metrics)});
         if (!q.box.empty())
             return measured(std::move(q));
         q.squares = false;
     }
-    std::vector<Cell> written;
+    std::vector<typeset::Cell> written;
     if (answer)
-        written = cellsOf(*answer, metrics);
+        written = typeset::cellsOf(*answer, metrics);
     std::size_t cells = written.size();
     if (written.empty())
         cells = (kind == quiz::QuizKind::Reading ? 2 : 1) * targetCells;
     cells = std::max<std::size_t>(cells, 2);
     for (std::size_t i = 0; i < cells; ++i)
-        q.box.push_back(
-            {Kind::FrameCell, i < written.size() ? std::optional<Cell>(written[i]) : std::nullopt});
+        q.box.push_back({Kind::FrameCell, i < written.size()
+                                              ? std::optional<typeset::Cell>(written[i])
+                                              : std::nullopt});
     return measured(std::move(q));
 }
 
@@ -142,25 +145,25 @@ std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l
     return place(q, l, limit).columns;
 }
 
-std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
-                                    std::size_t bandFrame, bool key) {
+std::vector<typeset::Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l,
+                                             double limit, std::size_t bandFrame, bool key) {
     Placement p = place(q, l, limit);
     if (!q.squares && p.columns == 1 && !p.box.empty()) {
         // Cells added below the frame's own, as many as the column holds.
         double y = p.box.back().y + l.frameCell;
-        for (std::size_t n = q.box.size(); n < bandFrame && y + l.frameCell <= limit + Rounding;
-             ++n, y += l.frameCell)
+        for (std::size_t n = q.box.size();
+             n < bandFrame && y + l.frameCell <= limit + typeset::Rounding; ++n, y += l.frameCell)
             p.box.push_back({0, y});
     }
-    std::vector<Column> columns =
-        numberedColumns(p.columns, sentenceWidth(q, l), q.number, l.number, l.question);
+    std::vector<typeset::Column> columns =
+        typeset::numberedColumns(p.columns, sentenceWidth(q, l), q.number, l.number, l.question);
 
     // The side line runs beside the target's characters in each column they take.
     std::vector<std::pair<double, double>> lined(p.columns, {-1, -1});
     for (std::size_t i = 0; i < q.text.size(); ++i) {
-        Column& column = columns[p.text[i].column];
-        const Rect rect{0, p.text[i].y, l.question, q.text[i].ems * l.question};
-        addGlyph(column.items, q.text[i], rect, l.question, Role::Text);
+        typeset::Column& column = columns[p.text[i].column];
+        const typeset::Rect rect{0, p.text[i].y, l.question, q.text[i].ems * l.question};
+        typeset::addGlyph(column.items, q.text[i], rect, l.question, Role::Text);
         column.height = std::max(column.height, rect.bottom());
         if (i >= q.targetBegin && i < q.targetEnd) {
             auto& [top, bottom] = lined[p.text[i].column];
@@ -177,37 +180,37 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
     // The line apart from the box beside it, so that it reads as the target's mark.
     const double x = l.question + 2 * l.inner;
     const double width = laneWidth(q, l);
-    std::vector<Rect> frames(p.columns, Rect{x, -1, width, 0});
+    std::vector<typeset::Rect> frames(p.columns, typeset::Rect{x, -1, width, 0});
     const SentenceQuestion::Piece blank{Kind::FrameCell, std::nullopt};
     for (std::size_t i = 0; i < p.box.size(); ++i) {
         const SentenceQuestion::Piece& piece = i < q.box.size() ? q.box[i] : blank;
-        const Slot& slot = p.box[i];
-        Column& column = columns[slot.column];
-        const Rect rect{x, slot.y, width, pieceHeight(piece, l)};
+        const typeset::Slot& slot = p.box[i];
+        typeset::Column& column = columns[slot.column];
+        const typeset::Rect rect{x, slot.y, width, pieceHeight(piece, l)};
         column.height = std::max(column.height, rect.bottom());
         switch (piece.kind) {
         case Kind::Square:
-            column.items.boxes.push_back({PlacedBox::Kind::Square, rect});
+            column.items.boxes.push_back({typeset::PlacedBox::Kind::Square, rect});
             if (key)
-                addGlyph(column.items, *piece.cell, rect, l.answer, Role::Answer);
+                typeset::addGlyph(column.items, *piece.cell, rect, l.answer, Role::Answer);
             break;
         case Kind::Kana:
-            addGlyph(column.items, *piece.cell, rect, l.kanaSize, Role::Text);
+            typeset::addGlyph(column.items, *piece.cell, rect, l.kanaSize, Role::Text);
             break;
         case Kind::FrameCell: {
-            Rect& frame = frames[slot.column];
+            typeset::Rect& frame = frames[slot.column];
             if (frame.y < 0)
                 frame.y = rect.y;
             frame.height = rect.bottom() - frame.y;
             if (key && piece.cell)
-                addGlyph(column.items, *piece.cell, rect, l.frameAnswer, Role::Answer);
+                typeset::addGlyph(column.items, *piece.cell, rect, l.frameAnswer, Role::Answer);
             break;
         }
         }
     }
     for (std::size_t c = 0; c < p.columns; ++c)
         if (frames[c].y >= 0)
-            columns[c].items.boxes.push_back({PlacedBox::Kind::Frame, frames[c]});
+            columns[c].items.boxes.push_back({typeset::PlacedBox::Kind::Frame, frames[c]});
     return columns;
 }
 

@@ -17,10 +17,10 @@ struct SentenceQuestion {
     struct Piece {
         enum class Kind { Square, Kana, FrameCell };
         Kind kind = Kind::FrameCell;
-        std::optional<Cell> cell; // what the key writes in (a kana: always printed)
+        std::optional<typeset::Cell> cell; // what the key writes in (a kana: always printed)
     };
     std::u32string number;
-    std::vector<Cell> text; // the whole sentence, the target without its marks
+    std::vector<typeset::Cell> text; // the whole sentence, the target without its marks
     std::size_t targetBegin = 0;
     std::size_t targetEnd = 0;
     std::vector<Piece> box;
@@ -35,7 +35,7 @@ struct SentenceQuestion {
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
-                                  const VerticalMetrics& metrics);
+                                  const typeset::VerticalMetrics& metrics);
 
 double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l);
 // The height in one column, whatever the band.
@@ -47,7 +47,7 @@ std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l
 // its box to the next column rather than leave the box short of room. A
 // frame in one column is `bandFrame` cells long where the column has room,
 // so that the band's frames do not give their answers' lengths away.
-std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
-                                    std::size_t bandFrame, bool key);
+std::vector<typeset::Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l,
+                                             double limit, std::size_t bandFrame, bool key);
 
 } // namespace sorivan::layout

@@ -12,15 +12,16 @@ constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
 
 // How many columns of `width` stand in `room`, at least a column gap apart.
 std::size_t columnsIn(double room, double width, double gap) {
-    if (room + Rounding < width)
+    if (room + typeset::Rounding < width)
         return 0;
-    return 1 + static_cast<std::size_t>(std::floor((room - width) / (width + gap) + Rounding));
+    return 1 +
+           static_cast<std::size_t>(std::floor((room - width) / (width + gap) + typeset::Rounding));
 }
 
 // The geometry at one scale, before the bands are chosen.
 SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
                     const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                    const Rect& area, double scale) {
+                    const typeset::Rect& area, double scale) {
     SheetFit fit{SheetLengths(page, scale), 1, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, {}};
     const SheetLengths& l = fit.lengths;
     // At least a note's column: the key's left-over lines take these slots too.
@@ -43,7 +44,7 @@ SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& hea
 }
 
 // Bands share the page's height.
-void setBands(SheetFit& fit, std::size_t bands, const Rect& area) {
+void setBands(SheetFit& fit, std::size_t bands, const typeset::Rect& area) {
     fit.bands = bands;
     fit.bandHeight = (area.height - static_cast<double>(bands - 1) * fit.lengths.bandGap) /
                      static_cast<double>(bands);
@@ -53,7 +54,7 @@ void setBands(SheetFit& fit, std::size_t bands, const Rect& area) {
 bool bandsHold(const SheetFit& fit) {
     const SheetLengths& l = fit.lengths;
     const double cell = std::max({l.square, l.kana, l.question, l.frameCell, l.note});
-    return fit.capacity > 0 && fit.bandHeight + Rounding >= l.number + l.inner + cell;
+    return fit.capacity > 0 && fit.bandHeight + typeset::Rounding >= l.number + l.inner + cell;
 }
 
 // Blocks in order into the slots: a band takes at most `cap` columns, a
@@ -142,19 +143,19 @@ std::size_t SheetFit::questionPages() const {
     return headerPages + (bodyOnNextPage ? 1 : 0) + bodyPages();
 }
 
-double SheetFit::right(std::size_t page, const Rect& area) const {
+double SheetFit::right(std::size_t page, const typeset::Rect& area) const {
     if (page == 0 && !bodyOnNextPage && headerReach > 0)
         return area.right() - headerReach - lengths.headerGap;
     return area.right();
 }
 
-double SheetFit::top(std::size_t band, const Rect& area) const {
+double SheetFit::top(std::size_t band, const typeset::Rect& area) const {
     return area.y + static_cast<double>(band) * (bandHeight + lengths.bandGap);
 }
 
 SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
                   const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                  const Rect& area) {
+                  const typeset::Rect& area) {
     constexpr double Smallest = SheetLengths::SmallestScale;
     constexpr double Largest = SheetLengths::LargestScale;
     // More bands than this never help: each would hold less than a question.

@@ -42,14 +42,14 @@ struct SheetFit {
     // The question pages: header pages and body pages.
     std::size_t questionPages() const;
     // The right edge of a body page's first column, and a band's top.
-    double right(std::size_t page, const Rect& area) const;
-    double top(std::size_t band, const Rect& area) const;
+    double right(std::size_t page, const typeset::Rect& area) const;
+    double top(std::size_t band, const typeset::Rect& area) const;
 };
 
 // The questions' blocks, their header, and the key's header when a key follows.
 SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
                   const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                  const Rect& area);
+                  const typeset::Rect& area);
 
 // The slots of blocks that follow the questions on the key, with the same
 // geometry, from the page after the questions'.

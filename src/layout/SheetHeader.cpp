@@ -6,11 +6,11 @@ namespace sorivan::layout {
 
 namespace {
 
-using Role = PlacedGlyph::Role;
+using Role = typeset::PlacedGlyph::Role;
 
 // Date, name and score in one column, the score at its foot; all of it
 // shrunk together on a page too short for it.
-Column boxesColumn(const SheetLengths& l, double limit) {
+typeset::Column boxesColumn(const SheetLengths& l, double limit) {
     const double label = l.number;
     const double dateHeight = 4 * l.boxCell;
     const double nameHeight = 2 * label + l.inner + 8 * l.nameCell;
@@ -19,16 +19,16 @@ Column boxesColumn(const SheetLengths& l, double limit) {
     const double f = total > limit ? limit / total : 1.0;
     const double width = l.boxesWidth * f;
 
-    Column column;
+    typeset::Column column;
     column.width = width;
-    PlacedPage& p = column.items;
+    typeset::PlacedPage& p = column.items;
     const auto fixed = [&](std::u32string text, double y, double h) {
         const double size = std::min({label * f, width, h});
         p.glyphs.push_back(
             {std::move(text), {(width - size) / 2, y, size, h}, size, {}, Role::Fixed});
     };
     // 　月　日
-    p.boxes.push_back({PlacedBox::Kind::Frame, {0, 0, width, dateHeight * f}});
+    p.boxes.push_back({typeset::PlacedBox::Kind::Frame, {0, 0, width, dateHeight * f}});
     fixed(U"月", l.boxCell * f, l.boxCell * f);
     fixed(U"日", 3 * l.boxCell * f, l.boxCell * f);
     // 名前 and its frame
@@ -36,10 +36,10 @@ Column boxesColumn(const SheetLengths& l, double limit) {
     fixed(U"名", y, label * f);
     fixed(U"前", y + label * f, label * f);
     y += (2 * label + l.inner) * f;
-    p.boxes.push_back({PlacedBox::Kind::Frame, {0, y, width, 8 * l.nameCell * f}});
+    p.boxes.push_back({typeset::PlacedBox::Kind::Frame, {0, y, width, 8 * l.nameCell * f}});
     const double scoreTop =
         std::max(y + (8 * l.nameCell + l.boxesGap) * f, limit - scoreHeight * f);
-    p.boxes.push_back({PlacedBox::Kind::Frame, {0, scoreTop, width, scoreHeight * f}});
+    p.boxes.push_back({typeset::PlacedBox::Kind::Frame, {0, scoreTop, width, scoreHeight * f}});
     fixed(U"点", scoreTop + 3 * l.nameCell * f, l.boxCell * f);
     column.height = scoreTop + scoreHeight * f;
     return column;
@@ -56,7 +56,7 @@ std::u32string instructionFor(quiz::QuizKind kind, bool sentences) {
 }
 
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
-                                   const VerticalMetrics& metrics) {
+                                   const typeset::VerticalMetrics& metrics) {
     SheetHeader header;
     // A sheet with any sentence names the side line its targets carry.
     const bool sentences =
@@ -68,40 +68,42 @@ SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind k
         case SheetEntry::Kind::Question:
             return header;
         case SheetEntry::Kind::Title:
-            header.parts_.push_back({Part::Kind::Title, cellsOf(e.text, metrics), Role::Text});
+            header.parts_.push_back(
+                {Part::Kind::Title, typeset::cellsOf(e.text, metrics), Role::Text});
             header.parts_.push_back({Part::Kind::Instruction,
-                                     cellsOf(instructionFor(kind, sentences), metrics),
+                                     typeset::cellsOf(instructionFor(kind, sentences), metrics),
                                      Role::Fixed});
             break;
         case SheetEntry::Kind::NameBox:
             header.parts_.push_back({Part::Kind::Boxes, {}, Role::Fixed});
             break;
         case SheetEntry::Kind::Note:
-            header.parts_.push_back({Part::Kind::Note, cellsOf(e.text, metrics), Role::Text});
+            header.parts_.push_back(
+                {Part::Kind::Note, typeset::cellsOf(e.text, metrics), Role::Text});
             break;
         }
     }
     return header;
 }
 
-SheetHeader SheetHeader::key(const VerticalMetrics& metrics) {
+SheetHeader SheetHeader::key(const typeset::VerticalMetrics& metrics) {
     SheetHeader header;
-    header.parts_.push_back({Part::Kind::Title, cellsOf(U"解答", metrics), Role::Fixed});
+    header.parts_.push_back({Part::Kind::Title, typeset::cellsOf(U"解答", metrics), Role::Fixed});
     return header;
 }
 
-SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const Rect& area) const {
+SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rect& area) const {
     Placed placed;
     if (parts_.empty())
         return placed;
     placed.pages.emplace_back();
     double x = area.right();
-    const auto put = [&](const Column& column, double gapAfter) {
-        if (x - column.width < area.x - Rounding && x < area.right()) {
+    const auto put = [&](const typeset::Column& column, double gapAfter) {
+        if (x - column.width < area.x - typeset::Rounding && x < area.right()) {
             placed.pages.emplace_back();
             x = area.right();
         }
-        translate(placed.pages.back(), column.items, x - column.width, area.y);
+        typeset::translate(placed.pages.back(), column.items, x - column.width, area.y);
         placed.reach = area.right() - (x - column.width);
         x -= column.width + gapAfter;
     };
@@ -118,8 +120,9 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const Rect& area) 
         // than leave a character or two alone beside it; a long one runs on.
         double size = title ? l.title : l.note;
         if (title && emsOf(part.cells) * size > area.height)
-            size = std::max(area.height / emsOf(part.cells), l.title * 0.7);
-        const std::vector<Column> columns = textColumns(part.cells, size, area.height, part.role);
+            size = std::max(area.height / typeset::emsOf(part.cells), l.title * 0.7);
+        const std::vector<typeset::Column> columns =
+            typeset::textColumns(part.cells, size, area.height, part.role);
         for (std::size_t c = 0; c < columns.size(); ++c)
             put(columns[c], c + 1 < columns.size() || titled ? l.pieceGap : l.unitGap);
     }

@@ -17,26 +17,26 @@ std::u32string instructionFor(quiz::QuizKind kind, bool sentences = false);
 class SheetHeader {
 public:
     static SheetHeader questions(const SheetStructure& sheet, quiz::QuizKind kind,
-                                 const VerticalMetrics& metrics);
-    static SheetHeader key(const VerticalMetrics& metrics);
+                                 const typeset::VerticalMetrics& metrics);
+    static SheetHeader key(const typeset::VerticalMetrics& metrics);
 
     bool empty() const { return parts_.empty(); }
 
     // The header placed right to left from the area's right edge, on as many
     // pages as it needs (one, unless the teacher wrote a great deal).
     struct Placed {
-        std::vector<PlacedPage> pages;
+        std::vector<typeset::PlacedPage> pages;
         // How far from the right it reaches on its last page; 0 for none.
         double reach = 0;
     };
-    Placed place(const SheetLengths& l, const Rect& area) const;
+    Placed place(const SheetLengths& l, const typeset::Rect& area) const;
 
 private:
     struct Part {
         enum class Kind { Title, Instruction, Note, Boxes };
         Kind kind = Kind::Note;
-        std::vector<Cell> cells;
-        PlacedGlyph::Role role = PlacedGlyph::Role::Text;
+        std::vector<typeset::Cell> cells;
+        typeset::PlacedGlyph::Role role = typeset::PlacedGlyph::Role::Text;
     };
     std::vector<Part> parts_;
 };

@@ -6,7 +6,7 @@ namespace sorivan::layout {
 
 namespace {
 
-using Role = PlacedGlyph::Role;
+using Role = typeset::PlacedGlyph::Role;
 
 double pieceHeight(const SquareQuestion& q, std::size_t i, const SheetLengths& l) {
     return q.square[i] ? l.square : l.kana;
@@ -47,15 +47,15 @@ OneColumn oneColumn(const SquareQuestion& q, const SheetLengths& l, bool tops = 
 } // namespace
 
 SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& parts,
-                              const VerticalMetrics& metrics) {
+                              const typeset::VerticalMetrics& metrics) {
     SquareQuestion q;
     q.number.assign(number);
     for (const AnswerPiece& piece : parts.pieces) {
-        q.pieces.push_back(cellOf(piece.c, metrics));
+        q.pieces.push_back(typeset::cellOf(piece.c, metrics));
         q.square.push_back(piece.square);
     }
-    q.ruby = cellsOf(parts.ruby, metrics);
-    q.rubyEms = emsOf(q.ruby);
+    q.ruby = typeset::cellsOf(parts.ruby, metrics);
+    q.rubyEms = typeset::emsOf(q.ruby);
     return q;
 }
 
@@ -67,16 +67,16 @@ double squareHeight(const SquareQuestion& q, const SheetLengths& l) {
     return oneColumn(q, l, false).height;
 }
 
-std::vector<Column> squareColumns(const SquareQuestion& q, const SheetLengths& l, double limit,
-                                  bool key) {
-    std::vector<Slot> pieces;
-    std::vector<Slot> ruby;
+std::vector<typeset::Column> squareColumns(const SquareQuestion& q, const SheetLengths& l,
+                                           double limit, bool key) {
+    std::vector<typeset::Slot> pieces;
+    std::vector<typeset::Slot> ruby;
     const OneColumn one = oneColumn(q, l);
-    if (one.height <= limit + Rounding) {
+    if (one.height <= limit + typeset::Rounding) {
         for (const double y : one.pieces)
             pieces.push_back({0, y});
         double y = one.ruby;
-        for (const Cell& cell : q.ruby) {
+        for (const typeset::Cell& cell : q.ruby) {
             ruby.push_back({0, y});
             y += cell.ems * l.ruby;
         }
@@ -84,32 +84,33 @@ std::vector<Column> squareColumns(const SquareQuestion& q, const SheetLengths& l
         std::vector<double> heights;
         for (std::size_t i = 0; i < q.pieces.size(); ++i)
             heights.push_back(pieceHeight(q, i, l));
-        pieces = flow(heights, l.columnTop(), limit);
+        pieces = typeset::flow(heights, l.columnTop(), limit);
         heights.clear();
-        for (const Cell& cell : q.ruby)
+        for (const typeset::Cell& cell : q.ruby)
             heights.push_back(cell.ems * l.ruby);
-        ruby = flow(heights, l.columnTop(), limit);
+        ruby = typeset::flow(heights, l.columnTop(), limit);
     }
-    std::vector<Column> columns = numberedColumns(std::max(columnsOf(pieces), columnsOf(ruby)),
-                                                  squareWidth(l), q.number, l.number, l.square);
+    std::vector<typeset::Column> columns =
+        typeset::numberedColumns(std::max(typeset::columnsOf(pieces), typeset::columnsOf(ruby)),
+                                 squareWidth(l), q.number, l.number, l.square);
 
     for (std::size_t i = 0; i < q.pieces.size(); ++i) {
-        Column& column = columns[pieces[i].column];
-        const Rect rect{0, pieces[i].y, l.square, pieceHeight(q, i, l)};
+        typeset::Column& column = columns[pieces[i].column];
+        const typeset::Rect rect{0, pieces[i].y, l.square, pieceHeight(q, i, l)};
         if (q.square[i]) {
-            column.items.boxes.push_back({PlacedBox::Kind::Square, rect});
+            column.items.boxes.push_back({typeset::PlacedBox::Kind::Square, rect});
             if (key)
-                addGlyph(column.items, q.pieces[i], rect, l.answer, Role::Answer);
+                typeset::addGlyph(column.items, q.pieces[i], rect, l.answer, Role::Answer);
         } else {
-            addGlyph(column.items, q.pieces[i], rect, l.kanaSize, Role::Text);
+            typeset::addGlyph(column.items, q.pieces[i], rect, l.kanaSize, Role::Text);
         }
         column.height = std::max(column.height, rect.bottom());
     }
     const double x = l.square + l.inner;
     for (std::size_t i = 0; i < q.ruby.size(); ++i) {
-        Column& column = columns[ruby[i].column];
-        const Rect rect{x, ruby[i].y, l.ruby, q.ruby[i].ems * l.ruby};
-        addGlyph(column.items, q.ruby[i], rect, l.ruby, Role::Text);
+        typeset::Column& column = columns[ruby[i].column];
+        const typeset::Rect rect{x, ruby[i].y, l.ruby, q.ruby[i].ems * l.ruby};
+        typeset::addGlyph(column.items, q.ruby[i], rect, l.ruby, Role::Text);
         column.height = std::max(column.height, rect.bottom());
     }
     return columns;

@@ -10,14 +10,14 @@ namespace sorivan::layout {
 
 struct SquareQuestion {
     std::u32string number;
-    std::vector<Cell> pieces; // the answer, a cell each
-    std::vector<bool> square; // for each piece: a square, or kana printed in place
-    std::vector<Cell> ruby;
+    std::vector<typeset::Cell> pieces; // the answer, a cell each
+    std::vector<bool> square;          // for each piece: a square, or kana printed in place
+    std::vector<typeset::Cell> ruby;
     double rubyEms = 0;
 };
 
 SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& parts,
-                              const VerticalMetrics& metrics);
+                              const typeset::VerticalMetrics& metrics);
 
 double squareWidth(const SheetLengths& l);
 // The height in one column, whatever the band.
@@ -25,7 +25,7 @@ double squareHeight(const SquareQuestion& q, const SheetLengths& l);
 
 // In one column when it fits `limit`, else run on through as many as it needs,
 // the reading always beside its own squares. The key writes the kanji in.
-std::vector<Column> squareColumns(const SquareQuestion& q, const SheetLengths& l, double limit,
-                                  bool key);
+std::vector<typeset::Column> squareColumns(const SquareQuestion& q, const SheetLengths& l,
+                                           double limit, bool key);
 
 } // namespace sorivan::layout

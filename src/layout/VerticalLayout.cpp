@@ -13,14 +13,14 @@ namespace {
 using Kind = SheetEntry::Kind;
 using Shown = BodyBlock::Shown;
 
-Rect usable(const Rect& printable) {
+typeset::Rect usable(const typeset::Rect& printable) {
     constexpr double m = SheetLengths::PenMargin;
     return {printable.x + m, printable.y + m, printable.width - 2 * m, printable.height - 2 * m};
 }
 
 // The questions and the teacher's lines among and after them.
 std::vector<BodyBlock> bodyOf(const SheetStructure& sheet, quiz::QuizKind kind,
-                              const VerticalMetrics& metrics) {
+                              const typeset::VerticalMetrics& metrics) {
     std::vector<BodyBlock> blocks;
     bool body = false;
     for (const SheetEntry& e : sheet.entries) {
@@ -37,7 +37,7 @@ std::vector<BodyBlock> bodyOf(const SheetStructure& sheet, quiz::QuizKind kind,
 }
 
 // The spacing of key pages past the question pages: their own columns spread.
-double pitchOf(const SheetFit& fit, std::size_t page, const Rect& area,
+double pitchOf(const SheetFit& fit, std::size_t page, const typeset::Rect& area,
                const std::vector<std::vector<ColumnSlot>>& slots) {
     if (page < fit.pitch.size())
         return fit.pitch[page];
@@ -53,8 +53,8 @@ double pitchOf(const SheetFit& fit, std::size_t page, const Rect& area,
 }
 
 // The body's blocks onto its pages, each column centred in its slot.
-void placeBody(std::vector<PlacedPage>& pages, std::size_t firstPage, const SheetFit& fit,
-               const Rect& area, const std::vector<BodyBlock>& blocks,
+void placeBody(std::vector<typeset::PlacedPage>& pages, std::size_t firstPage, const SheetFit& fit,
+               const typeset::Rect& area, const std::vector<BodyBlock>& blocks,
                const std::vector<std::vector<ColumnSlot>>& slots, bool key) {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const BodyBlock& block = blocks[b];
@@ -65,7 +65,8 @@ void placeBody(std::vector<PlacedPage>& pages, std::size_t firstPage, const Shee
         const std::size_t frame = first.page * fit.bands + first.band < fit.bandFrames.size()
                                       ? fit.bandFrames[first.page * fit.bands + first.band]
                                       : 0;
-        const std::vector<Column> columns = block.build(fit.lengths, fit.bandHeight, frame, key);
+        const std::vector<typeset::Column> columns =
+            block.build(fit.lengths, fit.bandHeight, frame, key);
         for (std::size_t c = 0; c < columns.size() && c < slots[b].size(); ++c) {
             const ColumnSlot& slot = slots[b][c];
             while (pages.size() <= firstPage + slot.page)
@@ -74,26 +75,28 @@ void placeBody(std::vector<PlacedPage>& pages, std::size_t firstPage, const Shee
                 fit.right(slot.page, area) -
                 static_cast<double>(slot.column) * pitchOf(fit, slot.page, area, slots);
             const double x = right - (fit.columnWidth + columns[c].width) / 2;
-            translate(pages[firstPage + slot.page], columns[c].items, x, fit.top(slot.band, area));
+            typeset::translate(pages[firstPage + slot.page], columns[c].items, x,
+                               fit.top(slot.band, area));
         }
     }
 }
 
 // The rule between the header and the questions beside it.
-void addRule(PlacedPage& page, const SheetFit& fit, const Rect& area) {
+void addRule(typeset::PlacedPage& page, const SheetFit& fit, const typeset::Rect& area) {
     const double x = fit.right(0, area) + fit.lengths.headerGap / 2;
     page.lines.push_back({x, area.y, x, area.bottom()});
 }
 
-void merge(PlacedPage& to, const PlacedPage& from) {
-    translate(to, from, 0, 0);
+void merge(typeset::PlacedPage& to, const typeset::PlacedPage& from) {
+    typeset::translate(to, from, 0, 0);
 }
 
 } // namespace
 
-PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
-                           const PageGeometry& page, const VerticalMetrics& metrics) {
-    const Rect area = usable(page.printable);
+typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
+                                    const PageGeometry& page,
+                                    const typeset::VerticalMetrics& metrics) {
+    const typeset::Rect area = usable(page.printable);
     const SheetHeader header = SheetHeader::questions(sheet, kind, metrics);
     std::optional<SheetHeader> keyHeader;
     if (sheet.answerHeading)
@@ -101,7 +104,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
     const std::vector<BodyBlock> blocks = bodyOf(sheet, kind, metrics);
     const SheetFit fit = fitSheet(blocks, header, keyHeader, page, area);
 
-    PlacedSheet placed;
+    typeset::PlacedSheet placed;
     // The question pages: the header, then the body from the page it ends on.
     const SheetHeader::Placed top = header.place(fit.lengths, area);
     placed.pages = top.pages;
@@ -126,7 +129,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
         slots.push_back(std::move(more));
     keyBlocks.insert(keyBlocks.end(), leftOver.begin(), leftOver.end());
 
-    std::vector<PlacedPage> key;
+    std::vector<typeset::PlacedPage> key;
     // A body that starts on a page of its own leaves 解答 a page of its own.
     if (fit.bodyOnNextPage)
         key.emplace_back();
@@ -137,7 +140,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
     merge(key.front(), keyHeader->place(fit.lengths, area).pages.front());
     if (!keyBlocks.empty() && !fit.bodyOnNextPage)
         addRule(key.front(), fit, area);
-    for (PlacedPage& p : key)
+    for (typeset::PlacedPage& p : key)
         placed.pages.push_back(std::move(p));
     return placed;
 }

@@ -15,7 +15,8 @@ namespace sorivan::layout {
 // Every glyph, square, frame and line lies inside the printable area, a pen
 // margin in from its edges; at least one page comes back, empty for an
 // empty text. The size is the largest at which the quiz takes the fewest pages.
-PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
-                           const PageGeometry& page, const VerticalMetrics& metrics);
+typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
+                                    const PageGeometry& page,
+                                    const typeset::VerticalMetrics& metrics);
 
 } // namespace sorivan::layout

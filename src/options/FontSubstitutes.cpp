@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QStringList>
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 void registerFontSubstitutes() {
     QFont::insertSubstitutions(
@@ -13,4 +13,4 @@ void registerFontSubstitutes() {
                                {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::options

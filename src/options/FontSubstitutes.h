@@ -2,10 +2,10 @@
 // The Japanese faces the windows ask for are Windows fonts; on Linux fontconfig
 // would hand out a Latin face for them. Call once after the application exists.
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 // "ＭＳ ゴシック" -> IPAGothic, Noto Sans Mono CJK JP;
 // "ＭＳ Ｐゴシック" -> IPAPGothic, Noto Sans CJK JP.
 void registerFontSubstitutes();
 
-} // namespace sorivan::output
+} // namespace sorivan::options

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 QMarginsF printerMargins() {
     return {6.35, 12.7, 6.35, 12.7};
@@ -58,4 +58,4 @@ void setPage(QPagedPaintDevice& device, const QPageLayout& layout) {
     device.setPageLayout(layout);
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::options

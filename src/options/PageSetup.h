@@ -16,7 +16,7 @@
 
 class QPagedPaintDevice;
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 // A value, the word the command line and the kept settings use for it, and
 // the caption the preview shows.
@@ -117,4 +117,4 @@ QString familyCaption(const QString& family);
 // printer) takes its page from here.
 void setPage(QPagedPaintDevice& device, const QPageLayout& layout);
 
-} // namespace sorivan::output
+} // namespace sorivan::options

@@ -2,7 +2,7 @@
 
 #include "options/PageSetup.h"
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 SheetOptions SheetOptions::forLayout(SheetLayout layout) {
     SheetOptions options;
@@ -16,4 +16,4 @@ QPageLayout SheetOptions::pageLayout() const {
     return QPageLayout(pageSize(paper), orientation, printerMargins(), QPageLayout::Millimeter);
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::options

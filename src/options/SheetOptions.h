@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 enum class SheetLayout {
     Text,     // 横書き: the text sheet line by line, as "印刷" prints it
@@ -35,4 +35,4 @@ struct SheetOptions {
     bool operator==(const SheetOptions&) const = default;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::options

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <optional>
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 namespace {
 
@@ -68,4 +68,4 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.sync();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::options

@@ -6,7 +6,7 @@
 
 #include "options/SheetOptions.h"
 
-namespace sorivan::output {
+namespace sorivan::options {
 
 class SheetSettings {
 public:
@@ -17,4 +17,4 @@ public:
     static void store(const SheetOptions& options);
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::options

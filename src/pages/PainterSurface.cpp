@@ -5,7 +5,7 @@
 
 #include <QPaintDevice>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 PainterSurface::PainterSurface(QPaintDevice& device, const QFont& font)
     : device_(device), font_(pointSized(font)), metrics_(font_, &device) {}
@@ -13,7 +13,7 @@ PainterSurface::PainterSurface(QPaintDevice& device, const QFont& font)
 QFont PainterSurface::pointSized(const QFont& font) {
     QFont sized(font);
     if (sized.pointSizeF() <= 0 && sized.pixelSize() > 0) {
-        sized.setPointSize(qRound(sized.pixelSize() * 72.0 / ScreenDpi));
+        sized.setPointSize(qRound(sized.pixelSize() * 72.0 / options::ScreenDpi));
     }
     return sized;
 }
@@ -32,7 +32,7 @@ bool PainterSurface::beginPainting() {
 const PainterSurface::Shaped& PainterSurface::shaped(std::string_view text) const {
     if (last_.layout && last_.text == text)
         return last_;
-    auto layout = std::make_unique<QTextLayout>(toQString(text), font_, &device_);
+    auto layout = std::make_unique<QTextLayout>(files::toQString(text), font_, &device_);
     // Kept after the layout, or drawing would shape the text again.
     layout->setCacheEnabled(true);
     layout->beginLayout();
@@ -71,4 +71,4 @@ int PainterSurface::pageHeight() const {
     return device_.height();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

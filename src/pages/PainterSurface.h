@@ -14,7 +14,7 @@
 
 class QPaintDevice;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class PainterSurface : public print::PrintSurface {
 public:
@@ -63,4 +63,4 @@ private:
     mutable Shaped last_;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

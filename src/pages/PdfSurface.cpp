@@ -6,13 +6,13 @@
 #include <QPdfWriter>
 #include <stdexcept>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
 QPdfWriter& laidOut(QPdfWriter& writer, const QPageLayout& layout) {
     writer.setResolution(PdfSurface::Resolution);
-    setPage(writer, layout);
+    options::setPage(writer, layout);
     return writer;
 }
 
@@ -23,7 +23,7 @@ QPdfWriter& laidOut(QPdfWriter& writer, const QPageLayout& layout) {
 } // namespace
 
 QPageLayout PdfSurface::a4Portrait() {
-    return SheetOptions{}.pageLayout();
+    return options::SheetOptions{}.pageLayout();
 }
 
 PdfSurface::PdfSurface(QPdfWriter& writer, const QFont& font)
@@ -61,4 +61,4 @@ void PdfSurface::newPage() {
     }
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -9,7 +9,7 @@
 
 class QPdfWriter;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class PdfSurface : public PainterSurface {
 public:
@@ -37,4 +37,4 @@ private:
     QPdfWriter& writer_;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

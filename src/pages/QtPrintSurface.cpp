@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
@@ -100,4 +100,4 @@ QString QtPrintSurface::printerLabel() const {
     return printer_.printerName();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -6,7 +6,7 @@
 
 class QPrinter;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class QtPrintSurface : public PainterSurface {
 public:
@@ -28,4 +28,4 @@ private:
     QPrinter& printer_;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

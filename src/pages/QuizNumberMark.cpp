@@ -8,13 +8,13 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 void drawQuizNumber(QPainter& painter, qint64 number, const QPageLayout& layout) {
     const double dots = painter.device()->logicalDpiX() / 25.4;
     const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
     painter.save();
-    QFont font(defaultFamily());
+    QFont font(options::defaultFamily());
     font.setPixelSize(std::max(1, static_cast<int>(2.5 * dots))); // about 7 pt
     painter.setFont(font);
     painter.setPen(QColor(90, 90, 90));
@@ -26,4 +26,4 @@ void drawQuizNumber(QPainter& painter, qint64 number, const QPageLayout& layout)
     painter.restore();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -7,9 +7,9 @@
 class QPageLayout;
 class QPainter;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 // The painter's origin at the top left of the printable area.
 void drawQuizNumber(QPainter& painter, qint64 number, const QPageLayout& layout);
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

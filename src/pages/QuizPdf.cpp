@@ -7,13 +7,13 @@
 #include <QBuffer>
 #include <QPdfWriter>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
 // Rendered in memory: the file is then written as safely as a .txt.
 std::string rendered(const std::vector<SheetSource>& sheets, const QFont& font,
-                     const SheetOptions& options) {
+                     const options::SheetOptions& options) {
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
@@ -31,15 +31,16 @@ std::string QuizPdf::render(const std::vector<QString>& texts, const QFont& font
     sheets.reserve(texts.size());
     for (const QString& text : texts)
         sheets.push_back({text});
-    return rendered(sheets, font, SheetOptions());
+    return rendered(sheets, font, options::SheetOptions());
 }
 
-std::string QuizPdf::render(const std::vector<SheetSource>& sheets, const SheetOptions& options) {
+std::string QuizPdf::render(const std::vector<SheetSource>& sheets,
+                            const options::SheetOptions& options) {
     return rendered(sheets, QuizText::font(), options);
 }
 
 void QuizPdf::save(const QString& path, const QString& text, const QFont& font) {
-    QuizFile::write({{path, render({text}, font)}});
+    files::QuizFile::write({{path, render({text}, font)}});
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -9,7 +9,7 @@
 
 class QFont;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class QuizPdf {
 public:
@@ -18,10 +18,11 @@ public:
     // Throws as printing does for a character CP932 or the fonts lack.
     static std::string render(const std::vector<QString>& texts, const QFont& font);
     // The sheets in the options' layout and paper, as the preview shows them.
-    static std::string render(const std::vector<SheetSource>& sheets, const SheetOptions& options);
+    static std::string render(const std::vector<SheetSource>& sheets,
+                              const options::SheetOptions& options);
 
     // Renders the text and writes it to path as QuizFile writes a quiz.
     static void save(const QString& path, const QString& text, const QFont& font);
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
@@ -50,15 +50,15 @@ bool anyFontShows(char32_t c, const QFont& font) {
 } // namespace
 
 QFont QuizText::font() {
-    QFont font(QString::fromUtf8(TextFace));
-    font.setPixelSize(TextPixelSize);
+    QFont font(QString::fromUtf8(options::TextFace));
+    font.setPixelSize(options::TextPixelSize);
     return font;
 }
 
 QString QuizText::fromSheet(const std::vector<std::string>& lines) {
     QString text;
     for (const std::string& line : lines) {
-        text += toQString(line);
+        text += files::toQString(line);
         text += u'\n';
     }
     return text;
@@ -91,7 +91,7 @@ std::vector<std::string> QuizText::lines(const QString& text) {
     // that an error names the right line.
     QString plain(text);
     plain.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    const std::string bytes = toCp932For(plain, QStringLiteral("印刷"));
+    const std::string bytes = files::toCp932For(plain, QStringLiteral("印刷"));
     const std::vector<std::string_view> cut = text::splitLines(bytes);
     return {cut.begin(), cut.end()};
 }
@@ -120,4 +120,4 @@ std::vector<std::string> QuizText::printableLines(const QString& text, const QFo
     return result;
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

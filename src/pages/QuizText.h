@@ -9,7 +9,7 @@
 
 class QTextDocument;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class QuizText {
 public:
@@ -41,4 +41,4 @@ public:
     static std::vector<std::string> printableLines(const QString& text, const QFont& font);
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

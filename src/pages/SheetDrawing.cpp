@@ -8,7 +8,7 @@
 
 #include <iterator>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
@@ -20,10 +20,10 @@ void append(std::vector<SheetPage>& to, std::vector<print::TextPage> pages) {
 } // namespace
 
 SheetDrawing::SheetDrawing(PainterSurface& surface, const QPageLayout& page, const QFont& font,
-                           const SheetOptions& options)
+                           const options::SheetOptions& options)
     : surface_(surface), page_(page), font_(font), options_(options), recorder_(surface),
       lines_(recorder_) {
-    if (options_.layout == SheetLayout::Vertical)
+    if (options_.layout == options::SheetLayout::Vertical)
         vertical_.emplace(options_.family);
     else
         lines_.open();
@@ -33,9 +33,10 @@ SheetDrawing::SheetDrawing(PainterSurface& surface, const QPageLayout& page, con
 SheetDrawing::~SheetDrawing() = default;
 
 void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& font,
-                         const SheetOptions& options) {
-    const QFont checked =
-        options.layout == SheetLayout::Vertical ? VerticalFont::face(options.family) : font;
+                         const options::SheetOptions& options) {
+    const QFont checked = options.layout == options::SheetLayout::Vertical
+                              ? VerticalFont::face(options.family)
+                              : font;
     for (const SheetSource& sheet : sheets)
         QuizText::printableLines(sheet.text, checked);
 }
@@ -44,7 +45,7 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (vertical_) {
         std::optional<qint64> number = sheet.number;
-        for (layout::PlacedPage& page :
+        for (typeset::PlacedPage& page :
              SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
             pages.emplace_back(VerticalPage{std::move(page), number});
             number.reset();
@@ -106,4 +107,4 @@ void SheetDrawing::finish() {
     surface_.endDocument();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -18,13 +18,13 @@
 #include <variant>
 #include <vector>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class PainterSurface;
 
 // A vertical page, with its kept quiz's number when it is its sheet's first.
 struct VerticalPage {
-    layout::PlacedPage placed;
+    typeset::PlacedPage placed;
     std::optional<qint64> number;
 };
 
@@ -36,7 +36,7 @@ public:
     // Pages for surface, whose device has the page layout given; the text
     // sheet in font. Nothing is drawn until draw().
     SheetDrawing(PainterSurface& surface, const QPageLayout& page, const QFont& font,
-                 const SheetOptions& options);
+                 const options::SheetOptions& options);
     ~SheetDrawing();
     SheetDrawing(const SheetDrawing&) = delete;
     SheetDrawing& operator=(const SheetDrawing&) = delete;
@@ -45,7 +45,7 @@ public:
     // cannot be drawn in font and the options' layout: every sheet is
     // checked here before any is drawn.
     static void check(const std::vector<SheetSource>& sheets, const QFont& font,
-                      const SheetOptions& options);
+                      const options::SheetOptions& options);
 
     // Starts the job. A surface measures text as its job's painter does
     // once begun: a PDF written as it goes is begun first, a print job only
@@ -70,7 +70,7 @@ private:
     PainterSurface& surface_;
     QPageLayout page_;
     QFont font_;
-    SheetOptions options_;
+    options::SheetOptions options_;
     print::PageRecorder recorder_;
     print::LinePrinter lines_;
     std::optional<VerticalFont> vertical_;
@@ -79,4 +79,4 @@ private:
     bool firstPage_ = true;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

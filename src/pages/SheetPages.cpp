@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
@@ -85,7 +85,7 @@ QFont SheetPages::defaultFont() {
 }
 
 void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets,
-                       const SheetOptions& options, const QFont& font) {
+                       const options::SheetOptions& options, const QFont& font) {
     SheetDrawing::check(sheets, font, options);
     QtPrintSurface job(printer, font);
     SheetDrawing drawing(job, printer.pageLayout(), font, options);
@@ -102,15 +102,15 @@ void SheetPages::print(QPrinter& printer, const std::vector<SheetSource>& sheets
 }
 
 int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& sheets,
-                          const SheetOptions& options, const QFont& font) {
+                          const options::SheetOptions& options, const QFont& font) {
     SheetDrawing::check(sheets, font, options);
     QtPrintSurface job(printer, font);
     SheetDrawing drawing(job, printer.pageLayout(), font, options);
     return static_cast<int>(allPages(drawing, sheets).size());
 }
 
-layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                               VerticalFont& font) {
+typeset::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                                VerticalFont& font) {
     const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
@@ -120,7 +120,7 @@ layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const Q
                                   geometry, font.metrics());
 }
 
-void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
+void SheetPages::drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
                                   const QPageLayout& layout, VerticalFont& font) {
     QPaintDevice* device = painter.device();
     const double dots = device->logicalDpiX() / 25.4;
@@ -131,15 +131,15 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
     const auto at = [&](double x, double y) {
         return QPointF((x - paint.x()) * dots, (y - paint.y()) * dots);
     };
-    const auto rect = [&](const layout::Rect& r) {
+    const auto rect = [&](const typeset::Rect& r) {
         return QRectF(at(r.x, r.y), QSizeF(r.width * dots, r.height * dots));
     };
 
     const QPen frame = penOf(0.35, dots, Qt::black);
     const QPen cross = penOf(0.2, dots, QColor(150, 150, 150), Qt::DotLine);
-    for (const layout::PlacedBox& box : page.boxes) {
+    for (const typeset::PlacedBox& box : page.boxes) {
         const QRectF r = rect(box.rect);
-        if (box.kind == layout::PlacedBox::Kind::Square) {
+        if (box.kind == typeset::PlacedBox::Kind::Square) {
             painter.setPen(cross);
             painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
             painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
@@ -148,11 +148,11 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         painter.drawRect(r);
     }
     painter.setPen(penOf(0.25, dots, Qt::black));
-    for (const layout::PlacedLine& line : page.lines)
+    for (const typeset::PlacedLine& line : page.lines)
         painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
 
     painter.setPen(Qt::black);
-    for (const layout::PlacedGlyph& glyph : page.glyphs) {
+    for (const typeset::PlacedGlyph& glyph : page.glyphs) {
         const int pixels = static_cast<int>(std::lround(glyph.size * dots));
         const VerticalFont::Sized& sized = font.at(pixels, device);
         painter.setFont(sized.font);
@@ -168,7 +168,7 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
         painter.save();
         painter.translate(centre);
-        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
+        const bool rotated = glyph.form.kind == typeset::VerticalForm::Kind::Rotated;
         if (rotated)
             painter.rotate(90);
         double stretch = squeeze;
@@ -190,4 +190,4 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
     painter.restore();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

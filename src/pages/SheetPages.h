@@ -15,7 +15,7 @@ class QPageLayout;
 class QPainter;
 class QPrinter;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class VerticalFont;
 
@@ -41,24 +41,24 @@ public:
     // honoured as "印刷" honours them. Throws std::runtime_error with the
     // error box's message when a text cannot be drawn or printing fails.
     static void print(QPrinter& printer, const std::vector<SheetSource>& sheets,
-                      const SheetOptions& options, const QFont& font = defaultFont());
+                      const options::SheetOptions& options, const QFont& font = defaultFont());
 
     // How many pages print() would draw on the printer before its range is
     // applied; throws as print() does for a text that cannot be drawn.
     static int pageCount(QPrinter& printer, const std::vector<SheetSource>& sheets,
-                         const SheetOptions& options, const QFont& font = defaultFont());
+                         const options::SheetOptions& options, const QFont& font = defaultFont());
 
     // The text sheet's font (the quiz view's).
     static QFont defaultFont();
 
     // One sheet set vertically on the page layout's paper, in the options'
     // face. Throws as print() does for a text that cannot be drawn.
-    static layout::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                              VerticalFont& font);
+    static typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                               VerticalFont& font);
 
     // One page, the painter's origin at the top left of the printable area.
-    static void drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
+    static void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
                                  const QPageLayout& layout, VerticalFont& font);
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

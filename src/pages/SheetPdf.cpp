@@ -5,7 +5,7 @@
 #include <QPdfWriter>
 #include <numeric>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 namespace {
 
@@ -16,14 +16,14 @@ QPdfWriter& created(QPdfWriter& writer) {
 
 } // namespace
 
-SheetPdf::SheetPdf(QPdfWriter& writer, const QFont& font, const SheetOptions& options)
+SheetPdf::SheetPdf(QPdfWriter& writer, const QFont& font, const options::SheetOptions& options)
     : surface_(created(writer), font, options.pageLayout()),
       drawing_(surface_, options.pageLayout(), font, options) {
     drawing_.begin();
 }
 
 void SheetPdf::write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
-                     const SheetOptions& options) {
+                     const options::SheetOptions& options) {
     SheetDrawing::check(sheets, font, options);
     SheetPdf pdf(writer, font, options);
     for (const SheetSource& sheet : sheets)
@@ -46,4 +46,4 @@ void SheetPdf::finish() {
     drawing_.finish();
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -9,20 +9,20 @@
 
 class QPdfWriter;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class SheetPdf {
 public:
     // Starts the PDF on writer (outliving this) on the options' page layout,
     // the text sheet in font.
-    SheetPdf(QPdfWriter& writer, const QFont& font, const SheetOptions& options);
+    SheetPdf(QPdfWriter& writer, const QFont& font, const options::SheetOptions& options);
     SheetPdf(const SheetPdf&) = delete;
     SheetPdf& operator=(const SheetPdf&) = delete;
 
     // Every sheet checked, then drawn, each from a new page, and the PDF
     // ended; throws as SheetDrawing::check and add do.
     static void write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
-                      const SheetOptions& options);
+                      const options::SheetOptions& options);
 
     // Draws the sheet from a new page; throws as SheetDrawing::add does.
     void add(const SheetSource& sheet);
@@ -36,4 +36,4 @@ private:
     SheetDrawing drawing_;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

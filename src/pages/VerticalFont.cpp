@@ -4,14 +4,14 @@
 
 #include <QRawFont>
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 QString VerticalFont::defaultFamily() {
-    return output::defaultFamily();
+    return options::defaultFamily();
 }
 
 QFont VerticalFont::face(const QString& family) {
-    QFont font(family.isEmpty() ? defaultFamily() : family);
+    QFont font(family.isEmpty() ? options::defaultFamily() : family);
     font.setStyleStrategy(QFont::PreferOutline);
     return font;
 }
@@ -19,7 +19,7 @@ QFont VerticalFont::face(const QString& family) {
 VerticalFont::VerticalFont(const QString& family) : base_(face(family)) {
     // The tables of the very file Qt draws this face from.
     const QRawFont raw = QRawFont::fromFont(base_, QFontDatabase::Any);
-    metrics_ = std::make_unique<layout::HarfBuzzMetrics>([raw](std::uint32_t tag) {
+    metrics_ = std::make_unique<typeset::HarfBuzzMetrics>([raw](std::uint32_t tag) {
         const char name[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
                               static_cast<char>(tag >> 8), static_cast<char>(tag)};
         const QByteArray table = raw.fontTable(name);
@@ -45,4 +45,4 @@ double VerticalFont::advance(int pixels, const QString& text, QPaintDevice* devi
     return found->second;
 }
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -13,14 +13,14 @@
 
 class QPaintDevice;
 
-namespace sorivan::output {
+namespace sorivan::pages {
 
 class VerticalFont {
 public:
     // The sheet's own face (defaultFamily()) for an empty family.
     explicit VerticalFont(const QString& family);
 
-    const layout::VerticalMetrics& metrics() const { return *metrics_; }
+    const typeset::VerticalMetrics& metrics() const { return *metrics_; }
     const QFont& base() const { return base_; }
 
     struct Sized {
@@ -40,9 +40,9 @@ public:
 
 private:
     QFont base_;
-    std::unique_ptr<layout::HarfBuzzMetrics> metrics_;
+    std::unique_ptr<typeset::HarfBuzzMetrics> metrics_;
     std::map<int, Sized> sizes_;
     std::map<std::pair<int, QString>, double> advances_;
 };
 
-} // namespace sorivan::output
+} // namespace sorivan::pages

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::vector<Column> numberedColumns(std::size_t count, double width, std::u32str
     return columns;
 }
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 // Lengths are sums of products: one that should meet a limit exactly may
 // pass it by rounding, and is let through by this much.
@@ -70,4 +70,4 @@ void addNumber(PlacedPage& page, std::u32string_view number, double size, double
 std::vector<Column> numberedColumns(std::size_t count, double width, std::u32string_view number,
                                     double numberSize, double numberWidth);
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 namespace {
 
@@ -23,4 +23,4 @@ VerticalForm handForm(char32_t c) {
     return {};
 }
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -5,7 +5,7 @@
 #include "typeset/VerticalForm.h"
 #include "typeset/VerticalMetrics.h"
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 // 、。 and the small kana shift to the upper right; long vowel marks, waves,
 // dashes, ellipses and brackets turn; everything else stands upright.
@@ -16,4 +16,4 @@ public:
     VerticalForm form(char32_t c) const override { return handForm(c); }
 };
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 struct HarfBuzzMetrics::Font {
     TableSource tables;
@@ -128,4 +128,4 @@ VerticalForm HarfBuzzMetrics::shaped(char32_t c) const {
     return {VerticalForm::Kind::Shifted, dx, dy};
 }
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 class HarfBuzzMetrics : public VerticalMetrics {
 public:
@@ -36,4 +36,4 @@ private:
     mutable std::unordered_map<char32_t, VerticalForm> forms_;
 };
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 struct Rect {
     double x = 0;
@@ -64,4 +64,4 @@ struct PlacedSheet {
     std::size_t questionPages = 0;
 };
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

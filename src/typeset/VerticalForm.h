@@ -1,7 +1,7 @@
 #pragma once
 // How one character stands in a vertical column.
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 struct VerticalForm {
     enum class Kind {
@@ -17,4 +17,4 @@ struct VerticalForm {
     bool operator==(const VerticalForm&) const = default;
 };
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

@@ -5,7 +5,7 @@
 
 #include "typeset/VerticalForm.h"
 
-namespace sorivan::layout {
+namespace sorivan::typeset {
 
 class VerticalMetrics {
 public:
@@ -13,4 +13,4 @@ public:
     virtual VerticalForm form(char32_t c) const = 0;
 };
 
-} // namespace sorivan::layout
+} // namespace sorivan::typeset

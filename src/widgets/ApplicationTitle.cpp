@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 QString applicationTitle(const QString& executablePath) {
     QString name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
@@ -18,4 +18,4 @@ QString applicationTitle() {
     return applicationTitle(QCoreApplication::applicationFilePath());
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 // The file name without its folder, cut at its first ".", every character
 // after the first in lower case: "/usr/bin/Sorivan.bin" gives "Sorivan".
@@ -12,4 +12,4 @@ QString applicationTitle(const QString& executablePath);
 // The title of the running program.
 QString applicationTitle();
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QWidget>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 FileDialog::FileDialog(Kind kind, const QString& objectName, QWidget* parent)
     : QObject(parent), parentWidget_(parent), kind_(kind) {
@@ -37,4 +37,4 @@ bool FileDialog::execute() {
     return chosen;
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class FileDialog : public QObject {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     QString fileName_;
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 bool FileDrop::carriesUrls(const QMimeData& data) {
     return data.hasUrls();
@@ -32,4 +32,4 @@ FileDrop FileDrop::of(const QMimeData& data) {
     return drop;
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

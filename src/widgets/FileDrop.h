@@ -6,7 +6,7 @@
 
 class QMimeData;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class FileDrop {
 public:
@@ -27,4 +27,4 @@ private:
     QString refusal_;
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

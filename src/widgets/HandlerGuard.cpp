@@ -5,7 +5,7 @@
 #include <QString>
 #include <exception>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 void runGuarded(QWidget* parent, const std::function<void()>& handler) {
     try {
@@ -15,4 +15,4 @@ void runGuarded(QWidget* parent, const std::function<void()>& handler) {
     }
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

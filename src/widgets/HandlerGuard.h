@@ -6,10 +6,10 @@
 
 class QWidget;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 // Runs handler; a std::exception escaping it is shown by the error box
 // (parent as the box's parent). Nothing a handler throws reaches Qt.
 void runGuarded(QWidget* parent, const std::function<void()>& handler);
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

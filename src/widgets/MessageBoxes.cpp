@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 namespace {
 
@@ -47,4 +47,4 @@ QString MessageBoxes::errorText(const QString& message) {
     return message.endsWith(u'.') ? message : message + u'.';
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class MessageBoxes {
 public:
@@ -23,4 +23,4 @@ public:
     static QString errorText(const QString& message);
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& pages,
                                               const std::optional<QPageLayout>& layout) {
@@ -17,7 +17,7 @@ std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& 
         throw std::runtime_error("デフォルト プリンタが存在しません");
     auto printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
     if (layout)
-        sorivan::output::setPage(*printer, *layout);
+        sorivan::options::setPage(*printer, *layout);
     const int count = std::max(1, pages(*printer));
 
     QPrintDialog dialog(printer.get(), parent);
@@ -40,8 +40,8 @@ std::unique_ptr<QPrinter> PrintDialog::choose(QWidget* parent, const PageCount& 
         return nullptr;
     // Another printer chosen in the dialog starts from its own paper.
     if (layout)
-        sorivan::output::setPage(*printer, *layout);
+        sorivan::options::setPage(*printer, *layout);
     return printer;
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -10,7 +10,7 @@
 class QPrinter;
 class QWidget;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class PrintDialog {
 public:
@@ -28,4 +28,4 @@ public:
                                             const std::optional<QPageLayout>& layout = {});
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

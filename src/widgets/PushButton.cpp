@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAutoDefault(false);
@@ -20,4 +20,4 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class PushButton : public QPushButton {
     Q_OBJECT
@@ -16,4 +16,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

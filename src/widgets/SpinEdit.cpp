@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 namespace {
 
@@ -136,4 +136,4 @@ void SpinEdit::resizeEvent(QResizeEvent* event) {
     down_->setGeometry(width() - ButtonWidth - 2, 2 + upHeight, ButtonWidth, inner - upHeight);
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

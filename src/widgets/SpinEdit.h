@@ -8,7 +8,7 @@
 class QLineEdit;
 class QToolButton;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class SpinEdit : public QWidget {
     Q_OBJECT
@@ -56,4 +56,4 @@ private:
     int maxValue_ = 0;
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

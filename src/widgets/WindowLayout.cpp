@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
@@ -54,4 +54,4 @@ void centreOnScreen(QWidget& window) {
                                                where->availableGeometry()));
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -10,7 +10,7 @@
 class QPushButton;
 class QRadioButton;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 // Names the control and puts it at its place within its parent.
 template <typename Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry) {
@@ -37,4 +37,4 @@ QFont fittedFont(const QFont& font, const QString& text, int width);
 // Moves the window to the middle of its screen's free area.
 void centreOnScreen(QWidget& window);
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

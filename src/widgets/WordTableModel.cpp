@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <map>
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 using wordlist::WordTable;
 
@@ -49,7 +49,7 @@ QVariant WordTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return output::toQString(table_.cell(tableColumn(index.column()), tableRow(index.row())));
+        return files::toQString(table_.cell(tableColumn(index.column()), tableRow(index.row())));
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(CellAlignment.toInt());
     if (role == Qt::ForegroundRole && dimmed(index.row()))
@@ -83,10 +83,10 @@ QVariant WordTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)
-        return section < columnCount() ? output::toQString(table_.cell(tableColumn(section), 0))
+        return section < columnCount() ? files::toQString(table_.cell(tableColumn(section), 0))
                                        : QVariant();
     return section < rowCount()
-               ? output::toQString(table_.cell(WordTable::NumberCol, tableRow(section)))
+               ? files::toQString(table_.cell(WordTable::NumberCol, tableRow(section)))
                : QVariant();
 }
 
@@ -183,7 +183,7 @@ QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
         // The sentence a row is asked in shows where the grid has no room for it.
         const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
         if (!sentence.empty())
-            lines << QStringLiteral("例文: ") + output::toQString(sentence);
+            lines << QStringLiteral("例文: ") + files::toQString(sentence);
     }
     if (!poolText_.isEmpty())
         lines << poolText_;
@@ -192,4 +192,4 @@ QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
     return lines.join(u'\n');
 }
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

@@ -16,7 +16,7 @@ namespace sorivan::wordlist {
 class WordTable;
 }
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 
 class WordTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -77,4 +77,4 @@ private:
     std::vector<int> rowWord_;
 };
 
-} // namespace sorivan::platform
+} // namespace sorivan::widgets

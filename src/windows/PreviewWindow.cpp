@@ -28,17 +28,19 @@
 #include <stdexcept>
 #include <utility>
 
-using sorivan::output::Paper;
-using sorivan::output::SheetLayout;
-using sorivan::output::SheetOptions;
-using sorivan::platform::MessageBoxes;
-using sorivan::platform::runGuarded;
+namespace sorivan::windows {
+
+using sorivan::options::Paper;
+using sorivan::options::SheetLayout;
+using sorivan::options::SheetOptions;
+using sorivan::widgets::MessageBoxes;
+using sorivan::widgets::runGuarded;
 
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption,
                     bool checkable = false) {
-    auto* made = new sorivan::platform::PushButton(caption, parent);
+    auto* made = new sorivan::widgets::PushButton(caption, parent);
     made->setObjectName(QString::fromLatin1(name));
     made->setCheckable(checkable);
     return made;
@@ -54,8 +56,8 @@ void select(QComboBox* box, const QVariant& value) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget* parent)
-    : QDialog(parent), sheet_(sheet), options_(sorivan::output::SheetSettings::load()),
+PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* parent)
+    : QDialog(parent), sheet_(sheet), options_(sorivan::options::SheetSettings::load()),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
@@ -68,7 +70,7 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     // the margins the PDF and the batch use, so that what is shown is what
     // "PDF保存…" writes.
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    sorivan::output::setPage(*printer_, options_.pageLayout());
+    sorivan::options::setPage(*printer_, options_.pageLayout());
     Preview = new QPrintPreviewWidget(printer_.get(), this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setZoomMode(QPrintPreviewWidget::FitInView);
@@ -128,8 +130,8 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     connect(PdfButton, &QPushButton::clicked, this, &PreviewWindow::PdfClick);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    PdfDialog = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
-                                                  QStringLiteral("PdfDialog"), this);
+    PdfDialog = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
+                                                 QStringLiteral("PdfDialog"), this);
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
@@ -157,24 +159,24 @@ QString PreviewWindow::pdfFilter() {
 void PreviewWindow::buildChoices() {
     LayoutBox = new QComboBox(this);
     LayoutBox->setObjectName(QStringLiteral("LayoutBox"));
-    for (const auto& named : sorivan::output::LayoutNames)
+    for (const auto& named : sorivan::options::LayoutNames)
         LayoutBox->addItem(QString::fromUtf8(named.caption), int(named.value));
 
     PaperBox = new QComboBox(this);
     PaperBox->setObjectName(QStringLiteral("PaperBox"));
-    for (const auto& named : sorivan::output::PaperNames)
+    for (const auto& named : sorivan::options::PaperNames)
         PaperBox->addItem(QString::fromUtf8(named.caption), int(named.value));
     PaperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法です"));
 
     OrientationBox = new QComboBox(this);
     OrientationBox->setObjectName(QStringLiteral("OrientationBox"));
-    for (const auto& named : sorivan::output::OrientationNames)
+    for (const auto& named : sorivan::options::OrientationNames)
         OrientationBox->addItem(QString::fromUtf8(named.caption), int(named.value));
 
     FontBox = new QComboBox(this);
     FontBox->setObjectName(QStringLiteral("FontBox"));
-    for (const QString& family : sorivan::output::verticalFamilies())
-        FontBox->addItem(sorivan::output::familyCaption(family), family);
+    for (const QString& family : sorivan::options::verticalFamilies())
+        FontBox->addItem(sorivan::options::familyCaption(family), family);
 
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
@@ -205,7 +207,7 @@ void PreviewWindow::buildChoices() {
         options_.paper = Paper(PaperBox->currentData().toInt());
         options_.family = FontBox->currentData().toString();
         options_.answersOnNewPage = AnswersBox->isChecked();
-        sorivan::output::SheetSettings::store(options_);
+        sorivan::options::SheetSettings::store(options_);
         applyChoices();
     };
     for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
@@ -283,7 +285,7 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
-    sorivan::output::setPage(*printer_, options_.pageLayout());
+    sorivan::options::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }
 
@@ -313,7 +315,7 @@ QPageLayout PreviewWindow::shownPageLayout() const {
 void PreviewWindow::draw(QPrinter* printer) {
     drawError_.clear();
     try {
-        sorivan::output::SheetPages::print(*printer, {sheet_}, options_);
+        sorivan::pages::SheetPages::print(*printer, {sheet_}, options_);
     } catch (const std::exception& e) {
         drawError_ = QString::fromUtf8(e.what());
         // Said once the preview is back from drawing, not from inside it.
@@ -331,7 +333,7 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    return sorivan::output::QuizPdf::render({sheet_}, options_);
+    return sorivan::pages::QuizPdf::render({sheet_}, options_);
 }
 
 int PreviewWindow::ShowModal() {
@@ -352,8 +354,8 @@ void PreviewWindow::PrintClick() {
     runGuarded(this, [this] {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
-        using sorivan::output::SheetPages;
-        const auto printer = sorivan::platform::PrintDialog::choose(
+        using sorivan::pages::SheetPages;
+        const auto printer = sorivan::widgets::PrintDialog::choose(
             this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
             options_.pageLayout());
         // Cancelling keeps nothing: the quiz is handed out once it is printed.
@@ -371,10 +373,12 @@ void PreviewWindow::PdfClick() {
             throw std::runtime_error(drawError_.toStdString());
         if (!PdfDialog->execute())
             return;
-        const QString path = sorivan::output::QuizFile::pdfPath(PdfDialog->fileName());
-        sorivan::output::QuizFile::write({{path, pdf()}});
+        const QString path = sorivan::files::QuizFile::pdfPath(PdfDialog->fileName());
+        sorivan::files::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
         if (handedOut)
             handedOut();
     });
 }
+
+} // namespace sorivan::windows

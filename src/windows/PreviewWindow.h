@@ -19,15 +19,17 @@ class QPrintPreviewWidget;
 class QPushButton;
 class QSpinBox;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 class FileDialog;
 }
+
+namespace sorivan::windows {
 
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
     // A copy of the sheet is taken: the quiz window is never touched from here.
-    explicit PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget* parent = nullptr);
+    explicit PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     QPrintPreviewWidget* Preview = nullptr;
@@ -52,11 +54,11 @@ public:
     QPushButton* PrintButton = nullptr; // 印刷…
     QPushButton* PdfButton = nullptr;   // PDF保存…
     QPushButton* CloseButton = nullptr; // 閉じる
-    sorivan::platform::FileDialog* PdfDialog = nullptr;
+    sorivan::widgets::FileDialog* PdfDialog = nullptr;
 
     static QString pdfFilter();
 
-    const sorivan::output::SheetOptions& options() const { return options_; }
+    const sorivan::options::SheetOptions& options() const { return options_; }
     // The page layout the pages shown were drawn on.
     QPageLayout shownPageLayout() const;
 
@@ -80,13 +82,15 @@ private:
     void draw(QPrinter* printer);
     void showDrawError();
 
-    sorivan::output::SheetSource sheet_;
-    sorivan::output::SheetOptions options_;
+    sorivan::pages::SheetSource sheet_;
+    sorivan::options::SheetOptions options_;
     std::unique_ptr<QPrinter> printer_;
     // The orientation each layout was last shown in; a layout not yet shown
     // comes in the orientation it is made for.
-    std::map<sorivan::output::SheetLayout, QPageLayout::Orientation> orientations_;
+    std::map<sorivan::options::SheetLayout, QPageLayout::Orientation> orientations_;
     // Why the pages shown could not be drawn; empty when they were.
     QString drawError_;
     bool errorPending_ = false;
 };
+
+} // namespace sorivan::windows

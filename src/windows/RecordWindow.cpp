@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+namespace sorivan::windows {
+
 using sorivan::history::QuizHistory;
 using sorivan::history::Result;
 
@@ -95,7 +97,7 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     }
 
     connect(QuizList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        sorivan::platform::runGuarded(this, [&] { showQuiz(item); });
+        sorivan::widgets::runGuarded(this, [&] { showQuiz(item); });
     });
     connect(QuestionList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int column) {
@@ -164,7 +166,7 @@ void RecordWindow::showPupils() {
 }
 
 void RecordWindow::markTyped() {
-    sorivan::platform::runGuarded(this, [this] {
+    sorivan::widgets::runGuarded(this, [this] {
         const QString typed = NumbersEdit->text().simplified().replace(u' ', u',');
         if (typed.isEmpty())
             return;
@@ -210,7 +212,7 @@ void RecordWindow::accept() {
     if (!shown_)
         return;
     bool stored = false;
-    sorivan::platform::runGuarded(this, [this, &stored] {
+    sorivan::widgets::runGuarded(this, [this, &stored] {
         std::vector<Result> results;
         for (int i = 0; i < QuestionList->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = QuestionList->topLevelItem(i);
@@ -224,3 +226,5 @@ void RecordWindow::accept() {
     if (stored)
         QDialog::accept();
 }
+
+} // namespace sorivan::windows

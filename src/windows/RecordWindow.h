@@ -16,6 +16,8 @@ namespace sorivan::history {
 class QuizHistory;
 }
 
+namespace sorivan::windows {
+
 class RecordWindow : public QDialog {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     sorivan::history::QuizHistory& history_;
     std::int64_t shown_ = 0;
 };
+
+} // namespace sorivan::windows

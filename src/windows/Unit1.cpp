@@ -32,15 +32,17 @@
 #include <QTableView>
 #include <QTimer>
 
-using sorivan::platform::FileDialog;
-using sorivan::platform::FileDrop;
-using sorivan::platform::makeButton;
-using sorivan::platform::MessageBoxes;
-using sorivan::platform::place;
-using sorivan::platform::runGuarded;
-using sorivan::platform::SpinEdit;
-using sorivan::platform::WordTableModel;
+namespace sorivan::windows {
+
 using sorivan::quiz::QuestionPool;
+using sorivan::widgets::FileDialog;
+using sorivan::widgets::FileDrop;
+using sorivan::widgets::makeButton;
+using sorivan::widgets::MessageBoxes;
+using sorivan::widgets::place;
+using sorivan::widgets::runGuarded;
+using sorivan::widgets::SpinEdit;
+using sorivan::widgets::WordTableModel;
 using sorivan::wordlist::WordTable;
 
 namespace {
@@ -59,7 +61,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), Form2(new TForm2(this)), model_(new WordTableModel(table_, this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorivan"));
-    setFont(sorivan::platform::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFont(sorivan::widgets::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     setFixedSize(434, 265);
 
     Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
@@ -77,7 +79,7 @@ TForm1::TForm1(QWidget* parent)
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
-    sorivan::platform::centreOnScreen(*this);
+    sorivan::widgets::centreOnScreen(*this);
 }
 
 void TForm1::createGrid() {
@@ -112,7 +114,7 @@ void TForm1::createGrid() {
     const int margin =
         rowNumbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rowNumbers);
     rowNumbers->setFont(
-        sorivan::platform::fittedFont(font(), QStringLiteral("1999"), RowNumberWidth - 2 * margin));
+        sorivan::widgets::fittedFont(font(), QStringLiteral("1999"), RowNumberWidth - 2 * margin));
     StringGrid1->verticalHeader()->setMinimumSectionSize(24);
     StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     StringGrid1->horizontalHeader()->setFixedHeight(24);
@@ -126,7 +128,7 @@ void TForm1::createGroupBox() {
     RadioButton1->setChecked(true);
     RadioButton2 = place(new QRadioButton(QStringLiteral("書き取り"), GroupBox1), "RadioButton2",
                          {20, 40, 77, 17});
-    sorivan::platform::tabStopAtCheckedButton({RadioButton1, RadioButton2});
+    sorivan::widgets::tabStopAtCheckedButton({RadioButton1, RadioButton2});
     CheckBox1 =
         place(new QCheckBox(QStringLiteral("解答つき"), GroupBox1), "CheckBox1", {20, 68, 73, 17});
     CheckBox1->setChecked(true);
@@ -317,7 +319,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 sorivan::wordlist::ImportReport TForm1::importFile(const QString& path) {
-    const auto file = sorivan::output::localPath(path);
+    const auto file = sorivan::files::localPath(path);
     sorivan::wordlist::ImportReport report;
     model_->change([&file, &report](WordTable& table) {
         report = sorivan::wordlist::importWordList(table, file);
@@ -473,7 +475,9 @@ void TForm1::N13Click() {
         if (!ExportDialog->execute())
             return;
         const QString path = ExportDialog->fileName();
-        sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
+        sorivan::files::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }
+
+} // namespace sorivan::windows

@@ -23,13 +23,16 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class TForm2;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 class FileDialog;
 class SpinEdit;
 class WordTableModel;
-} // namespace sorivan::platform
+} // namespace sorivan::widgets
+
+namespace sorivan::windows {
+
+class TForm2;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -47,10 +50,10 @@ public:
     QRadioButton* RadioButton2; // 書き取り
     QCheckBox* CheckBox1;       // 解答つき
     QLabel* Label1;
-    sorivan::platform::SpinEdit* SpinEdit1;
+    sorivan::widgets::SpinEdit* SpinEdit1;
     QPushButton* Button2; // 問題作成
     QPushButton* Button3; // 終　　了
-    sorivan::platform::FileDialog* OpenDialog1;
+    sorivan::widgets::FileDialog* OpenDialog1;
     QMenu* PopupMenu1;
     QAction* N1;  // すべてクリア
     QAction* N2;  // separator
@@ -65,12 +68,12 @@ public:
     QAction* N11; // 結果を記録…
     QAction* N12; // 間違えた語を出題範囲に
     QAction* N13; // 間違えた語を書き出す…
-    sorivan::platform::FileDialog* ExportDialog;
+    sorivan::widgets::FileDialog* ExportDialog;
     TForm2* Form2;
 
     int DataCount() const { return table_.DataCount(); }
     const sorivan::wordlist::WordTable& table() const { return table_; }
-    sorivan::platform::WordTableModel* gridModel() const { return model_; }
+    sorivan::widgets::WordTableModel* gridModel() const { return model_; }
     // The rows the next quizzes draw from; the whole table unless chosen.
     // The grid's model holds them, to dim the rows outside.
     const sorivan::quiz::QuestionPool& pool() const;
@@ -128,8 +131,10 @@ private:
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
-    sorivan::platform::WordTableModel* model_;
+    sorivan::widgets::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;
     QString listName_; // the loaded list's file name, for the history
 };
+
+} // namespace sorivan::windows

@@ -19,12 +19,14 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-using sorivan::output::QuizFile;
-using sorivan::output::QuizText;
-using sorivan::platform::makeButton;
-using sorivan::platform::MessageBoxes;
-using sorivan::platform::pixelFont;
-using sorivan::platform::runGuarded;
+namespace sorivan::windows {
+
+using sorivan::files::QuizFile;
+using sorivan::pages::QuizText;
+using sorivan::widgets::makeButton;
+using sorivan::widgets::MessageBoxes;
+using sorivan::widgets::pixelFont;
+using sorivan::widgets::runGuarded;
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
@@ -59,8 +61,8 @@ void TForm2::buildContent() {
     // Midway between "保存" and "終了".
     Button4 = makeButton(this, "Button4", QStringLiteral("プレビュー"), {292, 356, 75, 25});
 
-    SaveDialog1 = new sorivan::platform::FileDialog(sorivan::platform::FileDialog::Kind::Save,
-                                                    QStringLiteral("SaveDialog1"), this);
+    SaveDialog1 = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
+                                                   QStringLiteral("SaveDialog1"), this);
     SaveDialog1->setNameFilters({textFilter(), pdfFilter()});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
 
@@ -107,7 +109,7 @@ QString TForm2::memoText() const {
 
 int TForm2::ShowModal() {
     buildContent();
-    sorivan::platform::centreOnScreen(*this);
+    sorivan::widgets::centreOnScreen(*this);
     Memo1->setFocus();
     return exec();
 }
@@ -124,12 +126,12 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 
 void TForm2::Button1Click() {
     runGuarded(this, [this] {
-        using sorivan::output::SheetPages;
+        using sorivan::pages::SheetPages;
         // The text sheet on the printer's own paper, in the view's font.
-        const std::vector<sorivan::output::SheetSource> sheets{{viewText(), kind_, items_}};
-        const sorivan::output::SheetOptions text;
+        const std::vector<sorivan::pages::SheetSource> sheets{{viewText(), kind_, items_}};
+        const sorivan::options::SheetOptions text;
         const QFont font = Memo1->font();
-        const auto printer = sorivan::platform::PrintDialog::choose(
+        const auto printer = sorivan::widgets::PrintDialog::choose(
             this, [&](QPrinter& p) { return SheetPages::pageCount(p, sheets, text, font); });
         // Cancelling keeps nothing: the quiz is handed out once it is printed.
         if (!printer)
@@ -146,7 +148,7 @@ void TForm2::Button2Click() {
         QString path;
         if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
             path = QuizFile::pdfPath(SaveDialog1->fileName());
-            sorivan::output::QuizPdf::save(path, viewText(), Memo1->font());
+            sorivan::pages::QuizPdf::save(path, viewText(), Memo1->font());
         } else {
             path = QuizFile::txtPath(SaveDialog1->fileName());
             QuizFile::save(path, memoText());
@@ -185,3 +187,5 @@ void TForm2::keepHandedOut() {
         MessageBoxes::error(this, QString::fromUtf8(fault.what()));
     }
 }
+
+} // namespace sorivan::windows

@@ -12,13 +12,15 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace sorivan::platform {
+namespace sorivan::widgets {
 class FileDialog;
 }
 
 namespace sorivan::history {
 class HistoryFile;
 }
+
+namespace sorivan::windows {
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -33,7 +35,7 @@ public:
     QPushButton* Button2 = nullptr; // 保存
     QPushButton* Button3 = nullptr; // 終了
     QPushButton* Button4 = nullptr; // プレビュー
-    sorivan::platform::FileDialog* SaveDialog1 = nullptr;
+    sorivan::widgets::FileDialog* SaveDialog1 = nullptr;
 
     // The save dialog's two filters; the text one is chosen at first.
     static QString textFilter();
@@ -81,3 +83,5 @@ private:
     std::optional<sorivan::history::QuizToKeep> toKeep_;
     std::optional<std::int64_t> number_;
 };
+
+} // namespace sorivan::windows

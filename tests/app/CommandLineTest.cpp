@@ -29,6 +29,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace sorivan::windows;
+
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
@@ -121,7 +123,7 @@ QList<QStringList> pdfPages(const QString& pdf) {
 // The lines holding text of a saved CP932 quiz, decoded as the window does.
 QStringList textLines(const QString& txtPath) {
     QStringList lines;
-    const QString text = sorivan::output::toQString(readFile(txtPath).toStdString());
+    const QString text = sorivan::files::toQString(readFile(txtPath).toStdString());
     for (const QString& line : text.split(QStringLiteral("\r\n")))
         if (!comparable(line).isEmpty())
             lines << comparable(line);
@@ -808,7 +810,7 @@ private slots:
         QFile first(work + u"/q-1.txt"_qs);
         QVERIFY(first.open(QIODevice::ReadOnly));
         for (const QByteArray& line : first.readAll().split('\n')) {
-            const QString text = sorivan::output::toQString(line.toStdString());
+            const QString text = sorivan::files::toQString(line.toStdString());
             if (text.startsWith(u"( "_qs) && asked.size() < 4)
                 asked << text.mid(4).section(u' ', 0, 0);
         }
@@ -834,7 +836,7 @@ private slots:
         QCOMPARE(run.status, 0);
         QFile retest(work + u"/r.txt"_qs);
         QVERIFY(retest.open(QIODevice::ReadOnly));
-        const QString sheet = sorivan::output::toQString(retest.readAll().toStdString());
+        const QString sheet = sorivan::files::toQString(retest.readAll().toStdString());
         QVERIFY2(sheet.contains(asked[0]) && sheet.contains(asked[2]), qPrintable(sheet));
         QVERIFY(!sheet.contains(asked[1]) && !sheet.contains(asked[3]));
         // Only two words to draw from.
@@ -917,7 +919,7 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     TestCommandLine test;
     return QTest::qExec(&test, argc, argv);
 }

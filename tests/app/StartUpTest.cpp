@@ -15,6 +15,8 @@
 #include <dlfcn.h>
 #include <memory>
 
+using namespace sorivan::windows;
+
 using sorivan::app::CommandLine;
 
 namespace {

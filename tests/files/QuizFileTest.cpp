@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-using sorivan::output::QuizFile;
+using sorivan::files::QuizFile;
 
 namespace {
 
@@ -534,7 +534,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     TestQuizFile test;
     return QTest::qExec(&test, argc, argv);
 }

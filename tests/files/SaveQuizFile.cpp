@@ -64,8 +64,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: save-quiz-file PATH TEXT [PATH TEXT]...\n");
         return 2;
     }
-    using sorivan::output::PendingFiles;
-    using sorivan::output::QuizFile;
+    using sorivan::files::PendingFiles;
+    using sorivan::files::QuizFile;
     try {
         if (argc == 3) {
             QuizFile::save(QString::fromLocal8Bit(argv[1]), QString::fromUtf8(argv[2]));

@@ -20,10 +20,10 @@ namespace sorivan::layout {
 namespace {
 
 using quiz::QuizKind;
-using Role = PlacedGlyph::Role;
+using Role = typeset::PlacedGlyph::Role;
 
 const PageGeometry A4Landscape = paper(297, 210);
-const Rect Area{6.35 + 1.5, 12.7 + 1.5, 297 - 12.7 - 3, 210 - 25.4 - 3};
+const typeset::Rect Area{6.35 + 1.5, 12.7 + 1.5, 297 - 12.7 - 3, 210 - 25.4 - 3};
 
 // A sentence question: the text before, the target as each quiz shows it, after.
 struct Sentence {
@@ -54,9 +54,9 @@ std::vector<quiz::QuizItem> itemsOf(QuizKind kind, std::size_t count) {
     return items;
 }
 
-std::u32string textOf(const PlacedPage& page, Role role) {
+std::u32string textOf(const typeset::PlacedPage& page, Role role) {
     std::u32string s;
-    for (const PlacedGlyph& g : page.glyphs)
+    for (const typeset::PlacedGlyph& g : page.glyphs)
         if (g.role == role)
             s += g.text;
     return s;
@@ -86,20 +86,20 @@ TEST_P(SentenceLayoutTest, SideLineAndBoxBesideTheTarget) {
     const bool reading = c.kind == QuizKind::Reading;
     const std::vector<std::string> lines =
         quiz::SheetFormat::compose(itemsOf(c.kind, c.count), c.kind, c.answers);
-    const HandForms forms;
-    const PlacedSheet placed =
+    const typeset::HandForms forms;
+    const typeset::PlacedSheet placed =
         layOutVertical(readSheetStructure(lines), c.kind, A4Landscape, forms);
     ASSERT_EQ(placed.questionPages < placed.pages.size(), c.answers);
 
     std::u32string body, keyBody, answers, keyAnswers, fixed;
     std::vector<std::u32string> lined;
     for (std::size_t p = 0; p < placed.pages.size(); ++p) {
-        const PlacedPage& page = placed.pages[p];
+        const typeset::PlacedPage& page = placed.pages[p];
         const bool key = p >= placed.questionPages;
-        for (const PlacedGlyph& g : page.glyphs) {
+        for (const typeset::PlacedGlyph& g : page.glyphs) {
             EXPECT_TRUE(inside(g.cell, Area)) << "page " << p;
             if (g.role == Role::Text) {
-                for (const PlacedBox& b : page.boxes) {
+                for (const typeset::PlacedBox& b : page.boxes) {
                     EXPECT_FALSE(overlap(g.cell, b.rect)) << "page " << p;
                 }
             }
@@ -117,14 +117,14 @@ TEST_P(SentenceLayoutTest, SideLineAndBoxBesideTheTarget) {
         if (!key)
             fixed += textOf(page, Role::Fixed);
 
-        for (const PlacedLine& line : page.lines) {
+        for (const typeset::PlacedLine& line : page.lines) {
             if (line.y1 <= Area.y + 1e-6 && line.y2 >= Area.bottom() - 1e-6)
                 continue; // the rule beside the header
             EXPECT_EQ(line.x1, line.x2);
             // The glyphs it lines: just left of it, within its span.
             std::u32string beside;
             double bottom = line.y1;
-            for (const PlacedGlyph& g : page.glyphs)
+            for (const typeset::PlacedGlyph& g : page.glyphs)
                 if (g.role == Role::Text && g.cell.right() <= line.x1 + 1e-6 &&
                     g.cell.right() > line.x1 - 2 && g.cell.bottom() > line.y1 + 1e-6 &&
                     g.cell.y < line.y2 - 1e-6) {
@@ -136,11 +136,11 @@ TEST_P(SentenceLayoutTest, SideLineAndBoxBesideTheTarget) {
             EXPECT_NEAR(bottom, line.y2, 1e-6);
             lined.push_back(beside);
             // The answer's place starts at the target's top, right of the line.
-            const auto box =
-                std::find_if(page.boxes.begin(), page.boxes.end(), [&](const PlacedBox& b) {
-                    return b.rect.x > line.x1 && b.rect.x < line.x1 + 4 &&
-                           std::abs(b.rect.y - line.y1) < 1e-6;
-                });
+            const auto box = std::find_if(page.boxes.begin(), page.boxes.end(),
+                                          [&](const typeset::PlacedBox& b) {
+                                              return b.rect.x > line.x1 && b.rect.x < line.x1 + 4 &&
+                                                     std::abs(b.rect.y - line.y1) < 1e-6;
+                                          });
             EXPECT_NE(box, page.boxes.end()) << "no box beside the target";
         }
     }
@@ -195,11 +195,11 @@ TEST(SentenceLayout, BrokenMarkDrawnAsWritten) {
         items[0].question = sj(e.question);
         const std::vector<std::string> lines =
             quiz::SheetFormat::compose(items, QuizKind::Reading, false);
-        const HandForms forms;
-        const PlacedSheet placed =
+        const typeset::HandForms forms;
+        const typeset::PlacedSheet placed =
             layOutVertical(readSheetStructure(lines), QuizKind::Reading, A4Landscape, forms);
         ASSERT_EQ(placed.pages.size(), 1u) << e.name;
-        const PlacedPage& page = placed.pages.front();
+        const typeset::PlacedPage& page = placed.pages.front();
         std::u32string want = U"1";
         for (const char32_t ch : e.question)
             want.push_back(ch);
@@ -215,14 +215,14 @@ TEST(SentenceLayout, BrokenMarkDrawnAsWritten) {
 TEST(SentenceLayout, FramesOfABandOneLength) {
     const std::vector<std::string> lines =
         quiz::SheetFormat::compose(itemsOf(QuizKind::Reading, 4), QuizKind::Reading, true);
-    const HandForms forms;
-    const PlacedSheet placed =
+    const typeset::HandForms forms;
+    const typeset::PlacedSheet placed =
         layOutVertical(readSheetStructure(lines), QuizKind::Reading, A4Landscape, forms);
-    for (const PlacedPage& page : placed.pages) {
+    for (const typeset::PlacedPage& page : placed.pages) {
         std::vector<double> heights;
-        for (const PlacedLine& line : page.lines)
-            for (const PlacedBox& b : page.boxes)
-                if (b.kind == PlacedBox::Kind::Frame && b.rect.x > line.x1 &&
+        for (const typeset::PlacedLine& line : page.lines)
+            for (const typeset::PlacedBox& b : page.boxes)
+                if (b.kind == typeset::PlacedBox::Kind::Frame && b.rect.x > line.x1 &&
                     b.rect.x < line.x1 + 4 && std::abs(b.rect.y - line.y1) < 1e-6)
                     heights.push_back(b.rect.height);
         ASSERT_EQ(heights.size(), 4u);
@@ -249,7 +249,7 @@ TEST(SentenceLayout, MeasureAgreesWithTheColumns) {
          {U"きのうの夕方から雨が降り続いていたので、", U"運動会", U"は来週に延びた。"},
          U"うんどうかい"},
     };
-    const HandForms metrics;
+    const typeset::HandForms metrics;
     for (const Form& f : forms)
         for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
             const SentenceQuestion q = sentenceQuestion(U"12", f.sentence, f.answer, kind, metrics);
@@ -257,7 +257,7 @@ TEST(SentenceLayout, MeasureAgreesWithTheColumns) {
                  {SheetLengths::SmallestScale, 1.0, SheetLengths::LargestScale}) {
                 const SheetLengths l(A4Landscape, scale);
                 const double height = sentenceHeight(q, l);
-                const std::vector<Column> one =
+                const std::vector<typeset::Column> one =
                     sentenceColumns(q, l, std::numeric_limits<double>::infinity(), 0, false);
                 ASSERT_EQ(one.size(), 1u) << f.name;
                 EXPECT_NEAR(height, one.front().height, 1e-9) << f.name << " " << scale;

@@ -12,14 +12,14 @@ inline PageGeometry paper(double width, double height) {
 }
 
 // Wholly within area, and not empty.
-inline bool inside(const Rect& r, const Rect& area) {
+inline bool inside(const typeset::Rect& r, const typeset::Rect& area) {
     const double e = 1e-6;
     return r.x >= area.x - e && r.y >= area.y - e && r.right() <= area.right() + e &&
            r.bottom() <= area.bottom() + e && r.width > 0 && r.height > 0;
 }
 
 // Sharing more than an edge.
-inline bool overlap(const Rect& a, const Rect& b) {
+inline bool overlap(const typeset::Rect& a, const typeset::Rect& b) {
     const double e = 1e-6;
     return a.x < b.right() - e && b.x < a.right() - e && a.y < b.bottom() - e &&
            b.y < a.bottom() - e;

@@ -21,7 +21,7 @@ namespace {
 
 using quiz::QuizKind;
 using wordlist::WordTable;
-using Role = PlacedGlyph::Role;
+using Role = typeset::PlacedGlyph::Role;
 
 std::string sj(std::u32string_view text) {
     return text::encodeCp932(text);
@@ -31,8 +31,8 @@ const PageGeometry A4Landscape = paper(297, 210);
 const PageGeometry B5Portrait = paper(182, 257);
 
 // What the layout really has: the printable area less the pen's margin.
-Rect usable(const PageGeometry& page) {
-    const Rect& p = page.printable;
+typeset::Rect usable(const PageGeometry& page) {
+    const typeset::Rect& p = page.printable;
     return {p.x + 1.5, p.y + 1.5, p.width - 3, p.height - 3};
 }
 
@@ -137,7 +137,7 @@ std::size_t headingLine(const Sheet& sheet) {
     return sheet.lines.size();
 }
 
-bool within(const Rect& r, const Rect& box) {
+bool within(const typeset::Rect& r, const typeset::Rect& box) {
     return inside(r, box);
 }
 
@@ -239,25 +239,25 @@ class VerticalLayoutTest : public ::testing::TestWithParam<Case> {};
 TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
     const Case& c = GetParam();
     const Sheet sheet = makeSheet(c);
-    const HandForms forms;
-    const PlacedSheet placed =
+    const typeset::HandForms forms;
+    const typeset::PlacedSheet placed =
         layOutVertical(readSheetStructure(sheet.lines), c.kind, c.page, forms);
     ASSERT_FALSE(placed.pages.empty());
     ASSERT_LE(placed.questionPages, placed.pages.size());
     EXPECT_EQ(placed.questionPages < placed.pages.size(), c.answers);
-    const Rect area = usable(c.page);
+    const typeset::Rect area = usable(c.page);
 
     std::u32string questionText, keyText, keyAnswers, questionFixed, keyFixed;
     std::size_t squares = 0, keySquares = 0;
     for (std::size_t p = 0; p < placed.pages.size(); ++p) {
-        const PlacedPage& page = placed.pages[p];
+        const typeset::PlacedPage& page = placed.pages[p];
         const bool key = p >= placed.questionPages;
-        for (const PlacedBox& box : page.boxes) {
+        for (const typeset::PlacedBox& box : page.boxes) {
             EXPECT_TRUE(inside(box.rect, area)) << "page " << p;
-            if (box.kind == PlacedBox::Kind::Square)
+            if (box.kind == typeset::PlacedBox::Kind::Square)
                 ++(key ? keySquares : squares);
         }
-        for (const PlacedLine& l : page.lines)
+        for (const typeset::PlacedLine& l : page.lines)
             for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
                 EXPECT_TRUE(x >= area.x - 1e-6 && x <= area.right() + 1e-6 && y >= area.y - 1e-6 &&
                             y <= area.bottom() + 1e-6);
@@ -265,7 +265,7 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
             for (std::size_t j = i + 1; j < page.boxes.size(); ++j)
                 EXPECT_FALSE(overlap(page.boxes[i].rect, page.boxes[j].rect)) << "page " << p;
         for (std::size_t i = 0; i < page.glyphs.size(); ++i) {
-            const PlacedGlyph& g = page.glyphs[i];
+            const typeset::PlacedGlyph& g = page.glyphs[i];
             EXPECT_TRUE(inside(g.cell, area)) << "page " << p;
             EXPECT_LE(g.size, std::min(g.cell.width, g.cell.height) + 1e-6);
             for (std::size_t j = i + 1; j < page.glyphs.size(); ++j)
@@ -274,10 +274,10 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
             // boxes; nothing else touches one.
             const bool boxed =
                 std::any_of(page.boxes.begin(), page.boxes.end(),
-                            [&](const PlacedBox& b) { return within(g.cell, b.rect); });
+                            [&](const typeset::PlacedBox& b) { return within(g.cell, b.rect); });
             const bool touches =
                 std::any_of(page.boxes.begin(), page.boxes.end(),
-                            [&](const PlacedBox& b) { return overlap(g.cell, b.rect); });
+                            [&](const typeset::PlacedBox& b) { return overlap(g.cell, b.rect); });
             if (g.role == Role::Answer) {
                 EXPECT_TRUE(boxed);
             } else if (g.role == Role::Text) {
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, VerticalLayoutTest, ::testing::ValuesIn(Cases),
 
 // ---- The page as a teacher looks at it: bands, columns, spacing. ----
 
-bool isNumber(const PlacedGlyph& g) {
+bool isNumber(const typeset::PlacedGlyph& g) {
     return g.role == Role::Text && !g.text.empty() &&
            std::all_of(g.text.begin(), g.text.end(),
                        [](char32_t c) { return c >= U'0' && c <= U'9'; });
@@ -322,7 +322,7 @@ int valueOf(std::u32string_view digits) {
 }
 
 // Where the header ends: the rule beside it, or the area's right edge.
-double bodyRight(const PlacedPage& page, const Rect& area) {
+double bodyRight(const typeset::PlacedPage& page, const typeset::Rect& area) {
     return page.lines.empty() ? area.right() : page.lines.front().x1;
 }
 
@@ -354,29 +354,29 @@ struct Band {
 // The body of a page cut into bands (by height) and columns (by width).
 // A question's frame or reading stands closer to its own column than `near`,
 // the next question further away.
-std::vector<Band> bandsOf(const PlacedPage& page, const Rect& area, double near) {
+std::vector<Band> bandsOf(const typeset::PlacedPage& page, const typeset::Rect& area, double near) {
     const double right = bodyRight(page, area);
-    std::vector<Rect> items;
-    for (const PlacedGlyph& g : page.glyphs)
+    std::vector<typeset::Rect> items;
+    for (const typeset::PlacedGlyph& g : page.glyphs)
         if (g.cell.right() < right)
             items.push_back(g.cell);
-    for (const PlacedBox& b : page.boxes)
+    for (const typeset::PlacedBox& b : page.boxes)
         if (b.rect.right() < right)
             items.push_back(b.rect);
     std::vector<Span> ys;
-    for (const Rect& r : items)
+    for (const typeset::Rect& r : items)
         ys.push_back({r.y, r.bottom()});
     std::vector<Band> bands;
     for (const Span& rows : merged(ys, near)) {
         Band band{rows, {}, {}};
         std::vector<Span> xs;
-        for (const Rect& r : items)
+        for (const typeset::Rect& r : items)
             if (r.y >= rows.lo - 1e-9 && r.bottom() <= rows.hi + 1e-9)
                 xs.push_back({r.x, r.right()});
         band.columns = merged(xs, near);
         std::reverse(band.columns.begin(), band.columns.end());
         band.numbers.resize(band.columns.size());
-        for (const PlacedGlyph& g : page.glyphs)
+        for (const typeset::PlacedGlyph& g : page.glyphs)
             if (isNumber(g) && g.cell.right() < right && g.cell.y >= rows.lo - 1e-9 &&
                 g.cell.bottom() <= rows.hi + 1e-9)
                 for (std::size_t c = 0; c < band.columns.size(); ++c)
@@ -388,12 +388,12 @@ std::vector<Band> bandsOf(const PlacedPage& page, const Rect& area, double near)
     return bands;
 }
 
-std::vector<Rect> bodyBoxes(const PlacedPage& page, const Rect& area) {
-    std::vector<Rect> boxes;
-    for (const PlacedBox& b : page.boxes)
+std::vector<typeset::Rect> bodyBoxes(const typeset::PlacedPage& page, const typeset::Rect& area) {
+    std::vector<typeset::Rect> boxes;
+    for (const typeset::PlacedBox& b : page.boxes)
         if (b.rect.right() < bodyRight(page, area))
             boxes.push_back(b.rect);
-    std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) {
+    std::sort(boxes.begin(), boxes.end(), [](const typeset::Rect& a, const typeset::Rect& b) {
         return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
     });
     return boxes;
@@ -420,7 +420,7 @@ std::function<void(WordTable&)> wordsOf(std::size_t length) {
     };
 }
 
-std::size_t countQuestions(const PlacedPage& page) {
+std::size_t countQuestions(const typeset::PlacedPage& page) {
     return static_cast<std::size_t>(
         std::count_if(page.glyphs.begin(), page.glyphs.end(), isNumber));
 }
@@ -453,9 +453,10 @@ TEST(VerticalLayout, FillsItsPagesOnEveryPaper) {
                                 t.setCell(WordTable::ReadingCol, 1, sj(KanaPool));
                             };
                         const Case c{"grid", kind, count, true, page, table};
-                        const PlacedSheet placed = layOutVertical(
-                            readSheetStructure(makeSheet(c).lines), kind, page, HandForms());
-                        const Rect area = usable(page);
+                        const typeset::PlacedSheet placed =
+                            layOutVertical(readSheetStructure(makeSheet(c).lines), kind, page,
+                                           typeset::HandForms());
+                        const typeset::Rect area = usable(page);
                         const double k = std::sqrt(page.width * page.height / (210.0 * 297.0));
                         ASSERT_EQ(placed.pages.size(), 2 * placed.questionPages);
                         // Long words written in kanji, or readings longer than a band, run on.
@@ -465,12 +466,12 @@ TEST(VerticalLayout, FillsItsPagesOnEveryPaper) {
                         int expected = 1;
                         std::vector<std::size_t> perPage;
                         for (std::size_t n = 0; n < placed.questionPages; ++n) {
-                            const PlacedPage& qp = placed.pages[n];
-                            const PlacedPage& kp = placed.pages[placed.questionPages + n];
+                            const typeset::PlacedPage& qp = placed.pages[n];
+                            const typeset::PlacedPage& kp = placed.pages[placed.questionPages + n];
                             perPage.push_back(countQuestions(qp));
                             EXPECT_EQ(bodyBoxes(qp, area), bodyBoxes(kp, area)) << "page " << n;
-                            for (const PlacedBox& b : qp.boxes)
-                                if (b.kind == PlacedBox::Kind::Square) {
+                            for (const typeset::PlacedBox& b : qp.boxes)
+                                if (b.kind == typeset::PlacedBox::Kind::Square) {
                                     EXPECT_GE(b.rect.width, 10 * k - 1e-6);
                                     EXPECT_LE(b.rect.width, 20 * k + 1e-6);
                                     EXPECT_NEAR(b.rect.width, b.rect.height, 1e-9);
@@ -537,16 +538,17 @@ TEST(VerticalLayout, OneSheetAQuiz) {
                              << g.name << " " << count << " "
                              << (kind == QuizKind::Reading ? "reading" : "writing"));
                 const Case c{"goal", kind, count, true, g.page, wordsOf(g.length)};
-                const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                                          kind, g.page, HandForms());
+                const typeset::PlacedSheet placed = layOutVertical(
+                    readSheetStructure(makeSheet(c).lines), kind, g.page, typeset::HandForms());
                 EXPECT_EQ(placed.questionPages, 1u);
             }
     // A first grader's ten words get large squares.
     const Case c{"large", QuizKind::Writing, 10, true, A4Landscape, wordsOf(3)};
-    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                              QuizKind::Writing, A4Landscape, HandForms());
-    for (const PlacedBox& b : placed.pages[0].boxes)
-        if (b.kind == PlacedBox::Kind::Square) {
+    const typeset::PlacedSheet placed =
+        layOutVertical(readSheetStructure(makeSheet(c).lines), QuizKind::Writing, A4Landscape,
+                       typeset::HandForms());
+    for (const typeset::PlacedBox& b : placed.pages[0].boxes)
+        if (b.kind == typeset::PlacedBox::Kind::Square) {
             EXPECT_GE(b.rect.width, 16.0);
         }
 }
@@ -564,16 +566,16 @@ TEST(VerticalLayout, LongReadingsStayWhole) {
                      t.setCell(WordTable::ReadingCol, 3, sj(U"さん"));
                  }};
     const Sheet sheet = makeSheet(c);
-    const PlacedSheet placed =
-        layOutVertical(readSheetStructure(sheet.lines), c.kind, c.page, HandForms());
+    const typeset::PlacedSheet placed =
+        layOutVertical(readSheetStructure(sheet.lines), c.kind, c.page, typeset::HandForms());
     EXPECT_LE(placed.questionPages, 2u);
     // The key's answers page by page, against the questions on that page.
     for (std::size_t n = 0; n < placed.questionPages; ++n) {
         std::size_t answers = 0;
-        for (const PlacedGlyph& g : placed.pages[placed.questionPages + n].glyphs)
+        for (const typeset::PlacedGlyph& g : placed.pages[placed.questionPages + n].glyphs)
             answers += g.role == Role::Answer ? 1 : 0;
         std::size_t expected = 0;
-        for (const PlacedGlyph& g : placed.pages[n].glyphs)
+        for (const typeset::PlacedGlyph& g : placed.pages[n].glyphs)
             if (isNumber(g)) {
                 const int row = valueOf(g.text);
                 expected += row == 3 ? 2 : static_cast<std::size_t>(40 + 2 * row);
@@ -589,14 +591,14 @@ TEST(VerticalLayout, FramesAsLongAsTheirBandNeeds) {
         "frames",    QuizKind::Reading,
         12,          false,
         A4Landscape, [](WordTable& t) { t.setCell(WordTable::KanjiCol, 12, sj(U"一生懸命努力")); }};
-    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                              QuizKind::Reading, c.page, HandForms());
+    const typeset::PlacedSheet placed = layOutVertical(
+        readSheetStructure(makeSheet(c).lines), QuizKind::Reading, c.page, typeset::HandForms());
     ASSERT_EQ(placed.pages.size(), 1u);
-    const Rect area = usable(c.page);
+    const typeset::Rect area = usable(c.page);
     std::vector<std::vector<double>> bands;
     std::vector<double> tops;
-    for (const PlacedBox& box : placed.pages[0].boxes) {
-        if (box.kind != PlacedBox::Kind::Frame ||
+    for (const typeset::PlacedBox& box : placed.pages[0].boxes) {
+        if (box.kind != typeset::PlacedBox::Kind::Frame ||
             box.rect.right() >= bodyRight(placed.pages[0], area))
             continue;
         std::size_t band = 0;
@@ -617,7 +619,7 @@ TEST(VerticalLayout, FramesAsLongAsTheirBandNeeds) {
     EXPECT_NEAR(bands[1].front() / bands[0].front(), 12.0 / 8.0, 1e-9);
     // Room for a reading twice the word: 12 kana beside six kanji.
     double word = 0;
-    for (const PlacedGlyph& g : placed.pages[0].glyphs)
+    for (const typeset::PlacedGlyph& g : placed.pages[0].glyphs)
         if (g.text == U"努")
             word = g.cell.height;
     EXPECT_GE(bands[1].front(), 12 * word * 6.0 / 8.5 - 1e-6);
@@ -647,22 +649,23 @@ TEST(VerticalLayout, OkuriganaPrintedInPlace) {
                          t.setCell(WordTable::KanjiCol, 1, sj(w.kanji));
                          t.setCell(WordTable::ReadingCol, 1, sj(w.reading));
                      }};
-        const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                                  QuizKind::Writing, A4Landscape, HandForms());
+        const typeset::PlacedSheet placed =
+            layOutVertical(readSheetStructure(makeSheet(c).lines), QuizKind::Writing, A4Landscape,
+                           typeset::HandForms());
         ASSERT_EQ(placed.pages.size(), 2u);
         for (std::size_t p = 0; p < 2; ++p) {
-            const PlacedPage& page = placed.pages[p];
-            const Rect area = usable(A4Landscape);
+            const typeset::PlacedPage& page = placed.pages[p];
+            const typeset::Rect area = usable(A4Landscape);
             std::size_t squares = 0;
             double squareRight = 0;
-            for (const PlacedBox& b : page.boxes)
-                if (b.kind == PlacedBox::Kind::Square) {
+            for (const typeset::PlacedBox& b : page.boxes)
+                if (b.kind == typeset::PlacedBox::Kind::Square) {
                     ++squares;
                     squareRight = b.rect.right();
                 }
             EXPECT_EQ(squares, w.squares);
             std::u32string printed, ruby, answers;
-            for (const PlacedGlyph& g : page.glyphs) {
+            for (const typeset::PlacedGlyph& g : page.glyphs) {
                 if (g.cell.right() >= bodyRight(page, area) || isNumber(g))
                     continue;
                 if (g.role == Role::Answer)
@@ -689,11 +692,12 @@ TEST(VerticalLayout, OkuriganaPrintedInPlace) {
 // as two do.
 TEST(VerticalLayout, NumbersSideBySide) {
     const Case c{"numbers", QuizKind::Writing, 1200, false, A4Landscape};
-    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                              QuizKind::Writing, A4Landscape, HandForms());
+    const typeset::PlacedSheet placed =
+        layOutVertical(readSheetStructure(makeSheet(c).lines), QuizKind::Writing, A4Landscape,
+                       typeset::HandForms());
     int expected = 1;
-    for (const PlacedPage& page : placed.pages)
-        for (const PlacedGlyph& g : page.glyphs)
+    for (const typeset::PlacedPage& page : placed.pages)
+        for (const typeset::PlacedGlyph& g : page.glyphs)
             if (isNumber(g)) {
                 ASSERT_EQ(valueOf(g.text), expected++);
                 EXPECT_LE(g.cell.height, g.size + 1e-9);
@@ -707,13 +711,14 @@ TEST(VerticalLayout, HalfWidthKatakanaFullWidth) {
                      t.setCell(WordTable::KanjiCol, 1, sj(U"ｶﾞｯｺｳﾊﾟﾝ"));
                      t.setCell(WordTable::ReadingCol, 1, sj(U"ｳﾞｧｲｵﾘﾝ"));
                  }};
-    const PlacedSheet placed = layOutVertical(readSheetStructure(makeSheet(c).lines),
-                                              QuizKind::Reading, A4Landscape, HandForms());
+    const typeset::PlacedSheet placed =
+        layOutVertical(readSheetStructure(makeSheet(c).lines), QuizKind::Reading, A4Landscape,
+                       typeset::HandForms());
     std::u32string question, answer;
-    for (const PlacedGlyph& g : placed.pages[0].glyphs)
+    for (const typeset::PlacedGlyph& g : placed.pages[0].glyphs)
         if (g.role == Role::Text && !isNumber(g))
             question += g.text;
-    for (const PlacedGlyph& g : placed.pages[1].glyphs)
+    for (const typeset::PlacedGlyph& g : placed.pages[1].glyphs)
         if (g.role == Role::Answer)
             answer += g.text;
     EXPECT_TRUE(question.ends_with(U"ガッコウパン"));
@@ -724,12 +729,12 @@ TEST(VerticalLayout, ColumnsRunRightToLeftThenBandsThenPages) {
     for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
         const Case c{"order", kind, 150, false, A4Landscape};
         const Sheet sheet = makeSheet(c);
-        const PlacedSheet placed =
-            layOutVertical(readSheetStructure(sheet.lines), kind, c.page, HandForms());
+        const typeset::PlacedSheet placed =
+            layOutVertical(readSheetStructure(sheet.lines), kind, c.page, typeset::HandForms());
         int expected = 1;
-        for (const PlacedPage& page : placed.pages) {
-            const PlacedGlyph* last = nullptr;
-            for (const PlacedGlyph& g : page.glyphs) {
+        for (const typeset::PlacedPage& page : placed.pages) {
+            const typeset::PlacedGlyph* last = nullptr;
+            for (const typeset::PlacedGlyph& g : page.glyphs) {
                 if (!isNumber(g))
                     continue;
                 EXPECT_EQ(g.text, digits(expected));
@@ -779,21 +784,23 @@ TEST(VerticalLayout, QuestionPagesTheSameWithOrWithoutTheKey) {
         for (int k = 1; k <= 12; ++k)
             rows.push_back(k);
         const std::vector<quiz::QuizItem> items = quiz::quizItems(rows, kind, table);
-        const PlacedSheet keyed = layOutVertical(readSheetStructure(makeSheet(with).lines, items),
-                                                 kind, A4Landscape, HandForms());
-        const PlacedSheet bare = layOutVertical(readSheetStructure(makeSheet(without).lines, items),
-                                                kind, A4Landscape, HandForms());
+        const typeset::PlacedSheet keyed =
+            layOutVertical(readSheetStructure(makeSheet(with).lines, items), kind, A4Landscape,
+                           typeset::HandForms());
+        const typeset::PlacedSheet bare =
+            layOutVertical(readSheetStructure(makeSheet(without).lines, items), kind, A4Landscape,
+                           typeset::HandForms());
         ASSERT_EQ(bare.questionPages, keyed.questionPages);
         ASSERT_EQ(bare.pages.size(), bare.questionPages);
         std::size_t squares = 0;
         for (std::size_t p = 0; p < bare.questionPages; ++p) {
-            const PlacedPage& a = bare.pages[p];
-            const PlacedPage& b = keyed.pages[p];
+            const typeset::PlacedPage& a = bare.pages[p];
+            const typeset::PlacedPage& b = keyed.pages[p];
             ASSERT_EQ(a.boxes.size(), b.boxes.size());
             for (std::size_t i = 0; i < a.boxes.size(); ++i) {
                 EXPECT_EQ(a.boxes[i].kind, b.boxes[i].kind);
                 EXPECT_EQ(a.boxes[i].rect, b.boxes[i].rect);
-                squares += a.boxes[i].kind == PlacedBox::Kind::Square;
+                squares += a.boxes[i].kind == typeset::PlacedBox::Kind::Square;
             }
             ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
             for (std::size_t i = 0; i < a.glyphs.size(); ++i)
@@ -808,18 +815,18 @@ TEST(VerticalLayout, QuestionPagesTheSameWithOrWithoutTheKey) {
 }
 
 TEST(VerticalLayout, EmptyTextGivesOneEmptyPage) {
-    const PlacedSheet placed =
-        layOutVertical(readSheetStructure({}), QuizKind::Reading, A4Landscape, HandForms());
+    const typeset::PlacedSheet placed = layOutVertical(readSheetStructure({}), QuizKind::Reading,
+                                                       A4Landscape, typeset::HandForms());
     ASSERT_EQ(placed.pages.size(), 1u);
     EXPECT_TRUE(placed.pages[0].glyphs.empty());
 }
 
 TEST(HandForms, TurnsAndShiftsTheUsualCharacters) {
-    EXPECT_EQ(handForm(U'ー').kind, VerticalForm::Kind::Rotated);
-    EXPECT_EQ(handForm(U'（').kind, VerticalForm::Kind::Rotated);
-    EXPECT_EQ(handForm(U'っ').kind, VerticalForm::Kind::Shifted);
-    EXPECT_EQ(handForm(U'、').kind, VerticalForm::Kind::Shifted);
-    EXPECT_EQ(handForm(U'漢').kind, VerticalForm::Kind::Upright);
+    EXPECT_EQ(typeset::handForm(U'ー').kind, typeset::VerticalForm::Kind::Rotated);
+    EXPECT_EQ(typeset::handForm(U'（').kind, typeset::VerticalForm::Kind::Rotated);
+    EXPECT_EQ(typeset::handForm(U'っ').kind, typeset::VerticalForm::Kind::Shifted);
+    EXPECT_EQ(typeset::handForm(U'、').kind, typeset::VerticalForm::Kind::Shifted);
+    EXPECT_EQ(typeset::handForm(U'漢').kind, typeset::VerticalForm::Kind::Upright);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace sorivan::output;
+using namespace sorivan::options;
 
 // The words are kept in users' settings files and typed on command lines:
 // each must read back as the value it was written for, and nothing else

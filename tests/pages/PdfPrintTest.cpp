@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-using sorivan::output::QtPrintSurface;
-using sorivan::output::QuizText;
+using sorivan::pages::QtPrintSurface;
+using sorivan::pages::QuizText;
 using sorivan::quiz::QuizKind;
 using sorivan::wordlist::WordTable;
 
@@ -179,7 +179,7 @@ class PdfPrintTest : public QObject {
 
 private slots:
     void initTestCase() {
-        sorivan::output::registerFontSubstitutes();
+        sorivan::options::registerFontSubstitutes();
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             QFAIL("pdftotext (poppler-utils) is needed");
         }
@@ -192,7 +192,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("fresh.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        sorivan::output::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
+        sorivan::pages::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
 
         const Extracted got = extract(pdf);
         QCOMPARE(got.pages, 1);
@@ -207,7 +207,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
         const int charHeight = QtPrintSurface(printer, memoFont()).charHeight();
-        sorivan::output::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
+        sorivan::pages::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
 
         std::vector<int> tops;
         QStringList texts;
@@ -255,7 +255,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        sorivan::output::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
+        sorivan::pages::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
 
         const Extracted got = extract(pdf);
         QVERIFY2(got.pages > 1, qPrintable(QString::number(got.pages)));
@@ -295,17 +295,17 @@ private slots:
         if (path == u"print") {
             QPrinter printer(QPrinter::HighResolution);
             setUpPdf(printer, pdf);
-            sorivan::output::SheetPages::print(printer, {text}, {}, memoFont());
+            sorivan::pages::SheetPages::print(printer, {text}, {}, memoFont());
         } else if (path == u"pdf") {
             QFile file(pdf);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(
-                sorivan::output::QuizPdf::render({text}, QuizText::font())));
+                sorivan::pages::QuizPdf::render({text}, QuizText::font())));
         } else {
             QPdfWriter writer(pdf);
-            sorivan::output::SheetPdf::write(writer, {{text, QuizKind::Reading}},
-                                             sorivan::output::SheetPages::defaultFont(),
-                                             sorivan::output::SheetOptions());
+            sorivan::pages::SheetPdf::write(writer, {{text, QuizKind::Reading}},
+                                            sorivan::pages::SheetPages::defaultFont(),
+                                            sorivan::options::SheetOptions());
         }
         QCOMPARE(pdfPages(pdf), pages);
         const Extracted got = extract(pdf);
@@ -345,7 +345,7 @@ private slots:
             const QString pdf = dir.filePath(QStringLiteral("five.pdf"));
             QPrinter printer(QPrinter::HighResolution);
             setUpPdf(printer, pdf);
-            sorivan::output::SheetPages::print(printer, {text}, {}, memoFont());
+            sorivan::pages::SheetPages::print(printer, {text}, {}, memoFont());
             wholeQuiz_ = extract(pdf).pageLines;
         }
         QCOMPARE(wholeQuiz_.size(), 5);
@@ -360,7 +360,7 @@ private slots:
         printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         printer.setCopyCount(copies);
         printer.setCollateCopies(collate);
-        sorivan::output::SheetPages::print(printer, {text}, {}, memoFont());
+        sorivan::pages::SheetPages::print(printer, {text}, {}, memoFont());
 
         QList<QStringList> want;
         for (const int page : expected) {
@@ -390,7 +390,7 @@ private slots:
         QPrinter broken(QPrinter::HighResolution);
         setUpPdf(broken, dir.filePath(QStringLiteral("no-such-dir/out.pdf")));
         try {
-            sorivan::output::SheetPages::print(broken, {QStringLiteral("abc\n")}, {}, memoFont());
+            sorivan::pages::SheetPages::print(broken, {QStringLiteral("abc\n")}, {}, memoFont());
             QFAIL("printing into a missing folder succeeded");
         } catch (const std::runtime_error& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("no-such-dir")), e.what());
@@ -399,7 +399,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("after.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf);
-        sorivan::output::SheetPages::print(printer, {QStringLiteral("abc\n")}, {}, memoFont());
+        sorivan::pages::SheetPages::print(printer, {QStringLiteral("abc\n")}, {}, memoFont());
         QCOMPARE(extract(pdf).lines, QStringList{QStringLiteral("abc")});
     }
 

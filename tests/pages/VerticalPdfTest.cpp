@@ -28,13 +28,13 @@
 #include <vector>
 
 using namespace sorivan;
-using output::Paper;
-using output::SheetOptions;
-using output::SheetPages;
-using output::SheetSource;
+using options::Paper;
+using options::SheetOptions;
+using pages::SheetPages;
+using pages::SheetSource;
 using quiz::QuizKind;
 using wordlist::WordTable;
-using Form = layout::VerticalForm::Kind;
+using Form = typeset::VerticalForm::Kind;
 
 Q_DECLARE_METATYPE(QuizKind)
 Q_DECLARE_METATYPE(Paper)
@@ -107,8 +107,8 @@ void writePdf(const QString& path, const std::vector<SheetSource>& sheets,
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QPdfWriter writer(&file);
-    sorivan::output::SheetPdf::write(writer, sheets, sorivan::output::SheetPages::defaultFont(),
-                                     options);
+    sorivan::pages::SheetPdf::write(writer, sheets, sorivan::pages::SheetPages::defaultFont(),
+                                    options);
 }
 
 // Klee One draws some kanji (一 生 月 日 …) with the glyph of their Kangxi
@@ -172,7 +172,7 @@ private slots:
         QTest::addColumn<QPageLayout::Orientation>("orientation");
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("size"); // pdfinfo's page size in points
-        for (const QString& family : output::verticalFamilies()) {
+        for (const QString& family : options::verticalFamilies()) {
             const QByteArray f = family.toUtf8();
             QTest::newRow(("reading A4 landscape " + f).constData())
                 << QuizKind::Reading << Paper::A4 << QPageLayout::Landscape << family
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QPageLayout::Orientation, orientation);
         QFETCH(QString, family);
         QFETCH(QString, size);
-        SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        SheetOptions options = SheetOptions::forLayout(options::SheetLayout::Vertical);
         options.paper = paper;
         options.orientation = orientation;
         options.family = family;
@@ -235,7 +235,7 @@ private slots:
         const bool reading = kind == QuizKind::Reading;
         const QString pdf = dir.filePath(u"sentences.pdf"_qs);
         writePdf(pdf, {{sentenceSheet(kind), kind}},
-                 SheetOptions::forLayout(output::SheetLayout::Vertical));
+                 SheetOptions::forLayout(options::SheetLayout::Vertical));
         const QString info = run(u"pdfinfo"_qs, {pdf});
         QVERIFY2(info.contains(QRegularExpression(u"Pages: +2\\b"_qs)), qPrintable(info));
         const auto page = [&](int n) {
@@ -274,7 +274,7 @@ private slots:
         QFETCH(QuizKind, kind);
         QFETCH(Paper, paper);
         QFETCH(QPageLayout::Orientation, orientation);
-        SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        SheetOptions options = SheetOptions::forLayout(options::SheetLayout::Vertical);
         options.paper = paper;
         options.orientation = orientation;
         const QString pdf = dir.filePath(u"ink.pdf"_qs);
@@ -311,7 +311,7 @@ private slots:
         writePdf(pdf,
                  {{sheetText(3, QuizKind::Reading, 0), QuizKind::Reading},
                   {sheetText(3, QuizKind::Reading, 4), QuizKind::Reading}},
-                 SheetOptions::forLayout(output::SheetLayout::Vertical));
+                 SheetOptions::forLayout(options::SheetLayout::Vertical));
         QStringList pages =
             run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}).split(u'\f');
         if (pages.last().trimmed().isEmpty())
@@ -329,21 +329,21 @@ private slots:
     // turn, the comma and small kana move up and to the right.
     void verticalFormsFromTheFont_data() {
         QTest::addColumn<QString>("family");
-        for (const QString& family : output::verticalFamilies())
+        for (const QString& family : options::verticalFamilies())
             QTest::newRow(family.toUtf8().constData()) << family;
     }
 
     void verticalFormsFromTheFont() {
         QFETCH(QString, family);
-        output::VerticalFont font(family);
-        const layout::VerticalMetrics& m = font.metrics();
+        pages::VerticalFont font(family);
+        const typeset::VerticalMetrics& m = font.metrics();
         QCOMPARE(m.form(U'漢').kind, Form::Upright);
         QCOMPARE(m.form(U'か').kind, Form::Upright);
         QCOMPARE(m.form(U'ー').kind, Form::Rotated);
         QCOMPARE(m.form(U'（').kind, Form::Rotated);
         QCOMPARE(m.form(U'）').kind, Form::Rotated);
         for (const char32_t c : {U'っ', U'ょ', U'、', U'。'}) {
-            const layout::VerticalForm f = m.form(c);
+            const typeset::VerticalForm f = m.form(c);
             QCOMPARE(f.kind, Form::Shifted);
             QVERIFY(f.dx > 0);
             QVERIFY(f.dy < 0);
@@ -356,15 +356,15 @@ private slots:
 
     void dashesReadAsOneLine() {
         QFETCH(QString, family);
-        output::VerticalFont font(family);
+        pages::VerticalFont font(family);
         const double cell = 8; // millimetres, the instruction's size on A3
-        layout::PlacedPage page;
+        typeset::PlacedPage page;
         for (int i = 0; i < 2; ++i)
             page.glyphs.push_back({U"―",
                                    {cell, cell * (1 + i), cell, cell},
                                    cell,
                                    font.metrics().form(U'―'),
-                                   layout::PlacedGlyph::Role::Fixed});
+                                   typeset::PlacedGlyph::Role::Fixed});
         QImage image(400, 400, QImage::Format_Grayscale8);
         image.setDotsPerMeterX(300 / 0.0254);
         image.setDotsPerMeterY(300 / 0.0254);
@@ -396,7 +396,7 @@ private slots:
     // Printing draws the same pages, as many as the dialog chose.
     void printedPagesAsChosen() {
         const QString pdf = dir.filePath(u"printed.pdf"_qs);
-        const SheetOptions options = SheetOptions::forLayout(output::SheetLayout::Vertical);
+        const SheetOptions options = SheetOptions::forLayout(options::SheetLayout::Vertical);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -419,7 +419,7 @@ private slots:
     void emptyTextGivesOneBlankPage() {
         const QString pdf = dir.filePath(u"empty.pdf"_qs);
         writePdf(pdf, {{QString(), QuizKind::Writing}},
-                 SheetOptions::forLayout(output::SheetLayout::Vertical));
+                 SheetOptions::forLayout(options::SheetLayout::Vertical));
         QVERIFY(run(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
     }
 

@@ -15,7 +15,7 @@
         const PrivateHome home;                                                                    \
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);                                   \
         QApplication app(argc, argv);                                                              \
-        sorivan::output::registerFontSubstitutes();                                                \
+        sorivan::options::registerFontSubstitutes();                                               \
         QLocale::setDefault(QLocale::c());                                                         \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using sorivan::platform::SpinEdit;
+using sorivan::widgets::SpinEdit;
 
 // Each action is "type:<text>", "key:<Up|Down|Return|Backspace>", "paste:<text>",
 // "cut" (the whole text), "leave" (the focus goes to another control) or "click:<up|down>".

@@ -15,7 +15,7 @@
 #include <QMessageBox>
 #include <stdexcept>
 
-using namespace sorivan::platform;
+using namespace sorivan::widgets;
 
 class TestWidgets : public QObject {
     Q_OBJECT

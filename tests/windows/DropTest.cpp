@@ -20,6 +20,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+using namespace sorivan::windows;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {

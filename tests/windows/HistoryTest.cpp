@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <memory>
 
+using namespace sorivan::windows;
+
 using sorivan::history::QuizHistory;
 using sorivan::history::Result;
 

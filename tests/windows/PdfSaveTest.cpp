@@ -24,6 +24,8 @@
 #include <QTextCursor>
 #include <memory>
 
+using namespace sorivan::windows;
+
 namespace {
 
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);

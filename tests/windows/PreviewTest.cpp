@@ -39,9 +39,11 @@
 #include <memory>
 #include <optional>
 
-using sorivan::output::Paper;
-using sorivan::output::SheetLayout;
-using sorivan::output::SheetOptions;
+using namespace sorivan::windows;
+
+using sorivan::options::Paper;
+using sorivan::options::SheetLayout;
+using sorivan::options::SheetOptions;
 
 Q_DECLARE_METATYPE(SheetOptions)
 
@@ -134,7 +136,7 @@ QList<QSizeF> pageItems(QPrintPreviewWidget* preview) {
 }
 
 QPageSize::PageSizeId pageId(Paper paper) {
-    return sorivan::output::pageSize(paper).id();
+    return sorivan::options::pageSize(paper).id();
 }
 
 // Picks the item with this data in a combo box by keys, as a user does.
@@ -383,7 +385,7 @@ private slots:
 
     // Every installed face of the vertical sheet redraws the pages with it.
     void everyFaceRedraws() {
-        const QStringList installed = sorivan::output::verticalFamilies();
+        const QStringList installed = sorivan::options::verticalFamilies();
         if (installed.size() < 2)
             QSKIP("fewer than two of the faces are installed here");
         QStringList chosen, names;
@@ -498,7 +500,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(QStringList, arguments);
         QFETCH(QString, pageSize);
-        if (!family.isEmpty() && !sorivan::output::verticalFamilies().contains(family))
+        if (!family.isEmpty() && !sorivan::options::verticalFamilies().contains(family))
             QSKIP("the face is not installed here");
         const QString batch = dir.filePath(QStringLiteral("batch.pdf"));
         QCOMPARE(run(Program, QStringList{u"--count"_qs, u"5"_qs} + arguments +
@@ -562,7 +564,7 @@ private slots:
                            printer.setOutputFormat(QPrinter::PdfFormat);
                            printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
                            printer.setPageLayout(preview->options().pageLayout());
-                           sorivan::output::SheetPages::print(
+                           sorivan::pages::SheetPages::print(
                                printer, {{form1->Form2->Memo1->toPlainText(), {}}},
                                preview->options());
                            QFile out(dir.filePath(QStringLiteral("saved.pdf")));
@@ -664,7 +666,7 @@ private slots:
         throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
                        [&next](PreviewWindow* preview) { next = preview->options(); });
         SheetOptions expected;
-        expected.family = sorivan::output::verticalFamilies().value(0);
+        expected.family = sorivan::options::verticalFamilies().value(0);
         expected.paper = Paper::B4;
         expected.orientation = QPageLayout::Landscape;
         expected.answersOnNewPage = true;
@@ -753,7 +755,7 @@ private slots:
         QCOMPARE(*onOpening, opened);
         SheetOptions expected = opened;
         expected.paper = Paper::A3;
-        expected.family = sorivan::output::verticalFamilies().value(0);
+        expected.family = sorivan::options::verticalFamilies().value(0);
         QCOMPARE(*shown, expected);
         QCOMPARE(pages, opened.answersOnNewPage ? 2 : 1);
         if (kind == QLatin1String("folder")) {
@@ -792,7 +794,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     QLocale::setDefault(QLocale::c());
     if (const QString report = qEnvironmentVariable("SORIVAN_TEST_REPORT"); !report.isEmpty())
         return reportChoicesOfASecondStart(report);

@@ -49,6 +49,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+using namespace sorivan::windows;
+
 namespace {
 
 constexpr int SkipCode = 77;
@@ -417,7 +419,7 @@ public:
 
 private slots:
     void initTestCase() {
-        sorivan::output::registerFontSubstitutes();
+        sorivan::options::registerFontSubstitutes();
         sorivan::wordlist::WordTable table;
         table.initialise();
         table.setCell(sorivan::wordlist::WordTable::KanjiCol, 1,
@@ -628,8 +630,8 @@ private slots:
         QTest::addColumn<int>("paper");
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QStringList>("arguments");
-        using sorivan::output::Paper;
-        using sorivan::output::SheetLayout;
+        using sorivan::options::Paper;
+        using sorivan::options::SheetLayout;
         QTest::newRow("横書き A4") << int(SheetLayout::Text) << int(Paper::A4)
                                    << int(QPageLayout::Portrait) << QStringList();
         QTest::newRow("縦書き B5 縦")

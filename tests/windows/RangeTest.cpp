@@ -30,6 +30,8 @@
 #include <QWindow>
 #include <memory>
 
+using namespace sorivan::windows;
+
 using sorivan::quiz::QuestionPool;
 using Rows = std::vector<int>;
 
@@ -200,7 +202,7 @@ class TestRange : public QObject {
                                                   form1->table(), fresh, pool);
         QString text;
         for (const std::string& line : made.lines)
-            text += sorivan::output::toQString(line) + u'\n';
+            text += sorivan::files::toQString(line) + u'\n';
         return text;
     }
 
@@ -469,7 +471,7 @@ int main(int argc, char* argv[]) {
     const PrivateHome home;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     QLocale::setDefault(QLocale::c());
     TestRange test;
     return QTest::qExec(&test, argc, argv);

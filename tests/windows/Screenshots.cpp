@@ -15,10 +15,12 @@
 #include <QTest>
 #include <cstdio>
 
+using namespace sorivan::windows;
+
 int main(int argc, char* argv[]) {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
-    sorivan::output::registerFontSubstitutes();
+    sorivan::options::registerFontSubstitutes();
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s WORDLIST.csv OUTPUT-FOLDER\n", argv[0]);
         return 2;

@@ -25,6 +25,8 @@
 #include <QWindow>
 #include <memory>
 
+using namespace sorivan::windows;
+
 namespace {
 
 void writeUtf8(const QString& path, const QString& text) {
@@ -100,7 +102,7 @@ class TestSentences : public QObject {
     static QString text(const sorivan::quiz::MadeQuiz& made) {
         QString all;
         for (const std::string& line : made.lines)
-            all += sorivan::output::toQString(line) + u'\n';
+            all += sorivan::files::toQString(line) + u'\n';
         return all;
     }
 
@@ -158,7 +160,7 @@ private slots:
 
         BoxSeen seen;
         QVERIFY(load(sentences, &seen));
-        QCOMPARE(seen.title, sorivan::platform::applicationTitle());
+        QCOMPARE(seen.title, sorivan::widgets::applicationTitle());
         QVERIFY2(seen.text.contains(QStringLiteral("例文に問題の語がない行: 3")),
                  qPrintable(seen.text));
         QVERIFY2(seen.text.contains(QStringLiteral("が閉じていないか空の行: 4")),

@@ -30,7 +30,9 @@
 #include <memory>
 #include <unistd.h>
 
-using sorivan::platform::applicationTitle;
+using namespace sorivan::windows;
+
+using sorivan::widgets::applicationTitle;
 
 namespace {
 
@@ -54,7 +56,7 @@ QStringList memoLines(const TForm2& form) {
 // The control that has the focus, the number box standing for its field.
 QWidget* focused() {
     QWidget* w = QApplication::focusWidget();
-    if (w && qobject_cast<sorivan::platform::SpinEdit*>(w->parentWidget()))
+    if (w && qobject_cast<sorivan::widgets::SpinEdit*>(w->parentWidget()))
         return w->parentWidget();
     return w;
 }
