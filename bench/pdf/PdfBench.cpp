@@ -7,9 +7,8 @@
 #include "options/FontSubstitutes.h"
 #include "options/PageSetup.h"
 #include "pages/PainterSurface.h"
-#include "pages/PdfSurface.h"
-#include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
+#include "pages/SheetPdf.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
@@ -62,7 +61,7 @@ void quizPdf(benchmark::State& state) {
     const QFont font = pages::QuizText::font();
     std::string pdf;
     for (auto _ : state) {
-        pdf = pages::QuizPdf::render({text}, font);
+        pdf = pages::SheetPdf::render({text}, font);
         benchmark::DoNotOptimize(pdf.data());
     }
     state.counters["pages"] = pagesIn(pdf);
@@ -82,7 +81,7 @@ void floorPdf(benchmark::State& state) {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter writer(&buffer);
-            writer.setResolution(pages::PdfSurface::Resolution);
+            writer.setResolution(pages::SheetPdf::Resolution);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                              options::printerMargins(), QPageLayout::Millimeter));
             QPainter painter(&writer);
@@ -119,7 +118,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     options::registerFontSubstitutes();
     // Composed once, and the fonts loaded once, outside both timings.
-    pages::QuizPdf::render({quizText()}, pages::QuizText::font());
+    pages::SheetPdf::render({quizText()}, pages::QuizText::font());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "pages/SheetPages.h"
 #include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
+#include "pages/VerticalPages.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
 #include "typeset/PlacedSheet.h"
@@ -145,7 +146,7 @@ std::vector<typeset::PlacedPage> placedPages(const std::vector<pages::SheetSourc
     std::vector<typeset::PlacedPage> pages;
     for (const pages::SheetSource& sheet : sheets)
         for (typeset::PlacedPage& page :
-             pages::SheetPages::layOutVertical(sheet, Options.pageLayout(), font).pages)
+             pages::layOutVertical(sheet, Options.pageLayout(), font).pages)
             pages.push_back(std::move(page));
     return pages;
 }

@@ -87,15 +87,6 @@ std::optional<Value> valueOf(const std::array<Named<Value>, N>& table, const QSt
     return std::nullopt;
 }
 
-template <typename Value, std::size_t N>
-QString captionOf(const std::array<Named<Value>, N>& table, const Value& value) {
-    for (const Named<Value>& named : table) {
-        if (named.value == value)
-            return QString::fromUtf8(named.caption);
-    }
-    return {};
-}
-
 // The unprinted edges, in millimetres: those of a common office printer
 // (a quarter inch at the sides, half an inch at the top and bottom).
 QMarginsF printerMargins();

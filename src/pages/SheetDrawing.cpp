@@ -3,7 +3,7 @@
 #include "pages/PainterSurface.h"
 #include "pages/QuizNumberMark.h"
 #include "pages/QuizText.h"
-#include "pages/SheetPages.h"
+#include "pages/VerticalPages.h"
 #include "quiz/QuizSheet.h"
 
 #include <iterator>
@@ -45,8 +45,7 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (vertical_) {
         std::optional<qint64> number = sheet.number;
-        for (typeset::PlacedPage& page :
-             SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
+        for (typeset::PlacedPage& page : layOutVertical(sheet, page_, *vertical_).pages) {
             pages.emplace_back(VerticalPage{std::move(page), number});
             number.reset();
         }
@@ -76,6 +75,16 @@ std::vector<SheetPage> SheetDrawing::rest() {
     return pages;
 }
 
+std::vector<SheetPage> SheetDrawing::addAll(const std::vector<SheetSource>& sheets) {
+    std::vector<SheetPage> pages;
+    for (const SheetSource& sheet : sheets)
+        for (SheetPage& page : add(sheet))
+            pages.push_back(std::move(page));
+    for (SheetPage& page : rest())
+        pages.push_back(std::move(page));
+    return pages;
+}
+
 void SheetDrawing::begin() {
     if (begun_)
         return;
@@ -95,7 +104,7 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
                 surface_.drawText(run.x, run.y, run.bytes);
         } else {
             const VerticalPage& vertical = std::get<VerticalPage>(page);
-            SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
+            drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
             if (vertical.number)
                 drawQuizNumber(surface_.painter(), *vertical.number, page_);
         }

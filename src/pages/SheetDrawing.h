@@ -6,7 +6,7 @@
 // or one at a time.
 
 #include "options/SheetOptions.h"
-#include "pages/SheetPages.h"
+#include "pages/SheetSource.h"
 #include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
 #include "print/PageRecorder.h"
@@ -57,6 +57,8 @@ public:
     std::vector<SheetPage> add(const SheetSource& sheet);
     // The pages left once the last sheet is added.
     std::vector<SheetPage> rest();
+    // Every page of the sheets: each added, then the rest.
+    std::vector<SheetPage> addAll(const std::vector<SheetSource>& sheets);
 
     // Draws pages[n - 1] for each n of order in turn, the first on the job's
     // first page, the others each on a new one; the job begins with the

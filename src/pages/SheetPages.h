@@ -1,37 +1,16 @@
 #pragma once
-// A quiz's pages in the layout and on the paper chosen: the one drawing that
-// printing, the preview and the PDF share, so none of them can differ.
+// A quiz's sheets on a printer, through the one drawing (SheetDrawing.h):
+// the print job of "印刷" and of the preview, and the pages it would hold.
 
 #include "options/SheetOptions.h"
-#include "quiz/QuizSheet.h"
-#include "typeset/PlacedSheet.h"
+#include "pages/SheetSource.h"
 
 #include <QFont>
-#include <QString>
-#include <optional>
 #include <vector>
 
-class QPageLayout;
-class QPainter;
 class QPrinter;
 
 namespace sorivan::pages {
-
-class VerticalFont;
-
-// One quiz as a view holds it (edits included), with the kind it was made as
-// and, when known, the questions it was made from.
-struct SheetSource {
-    SheetSource(QString text = {}, quiz::QuizKind kind = quiz::QuizKind::Reading,
-                std::vector<quiz::QuizItem> items = {}, std::optional<qint64> number = {})
-        : text(std::move(text)), kind(kind), items(std::move(items)), number(number) {}
-
-    QString text;
-    quiz::QuizKind kind = quiz::QuizKind::Reading;
-    std::vector<quiz::QuizItem> items;
-    // The kept quiz's number, shown on the vertical sheet only.
-    std::optional<qint64> number;
-};
 
 class SheetPages {
 public:
@@ -50,15 +29,6 @@ public:
 
     // The text sheet's font (the quiz view's).
     static QFont defaultFont();
-
-    // One sheet set vertically on the page layout's paper, in the options'
-    // face. Throws as print() does for a text that cannot be drawn.
-    static typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                               VerticalFont& font);
-
-    // One page, the painter's origin at the top left of the printable area.
-    static void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
-                                 const QPageLayout& layout, VerticalFont& font);
 };
 
 } // namespace sorivan::pages

@@ -1,26 +1,85 @@
 #include "pages/SheetPdf.h"
 
-#include "pages/SheetPages.h"
+#include "files/QuizFile.h"
+#include "options/PageSetup.h"
+#include "pages/PainterSurface.h"
+#include "pages/QuizText.h"
 
+#include <QBuffer>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <numeric>
+#include <stdexcept>
 
 namespace sorivan::pages {
 
 namespace {
 
-QPdfWriter& created(QPdfWriter& writer) {
+QPdfWriter& laidOut(QPdfWriter& writer, const QPageLayout& layout) {
     writer.setCreator(QStringLiteral("Sorivan"));
+    writer.setResolution(SheetPdf::Resolution);
+    options::setPage(writer, layout);
     return writer;
+}
+
+[[noreturn]] void fail(const char* message) {
+    throw std::runtime_error(message);
+}
+
+// Rendered in memory: the file is then written as safely as a .txt.
+std::string rendered(const std::vector<SheetSource>& sheets, const QFont& font,
+                     const options::SheetOptions& options) {
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        SheetPdf::write(writer, sheets, font, options);
+    }
+    return pdf.toStdString();
 }
 
 } // namespace
 
+// The line printer device's page in the PDF writer; failures throw
+// std::runtime_error with a message for the error box.
+class SheetPdf::Surface : public PainterSurface {
+public:
+    Surface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout)
+        : PainterSurface(laidOut(writer, layout), font), writer_(writer) {}
+    ~Surface() override { abortDocument(); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    void beginDocument(const std::string& name) override {
+        writer_.setTitle(QString::fromStdString(name));
+        if (!beginPainting())
+            fail("PDF を書き始められません");
+    }
+    void endDocument() override {
+        if (!painter().end())
+            fail("PDF を書き終えられません");
+    }
+    void abortDocument() noexcept override {
+        if (painter().isActive())
+            painter().end();
+    }
+    void newPage() override {
+        if (!writer_.newPage())
+            fail("PDF の次のページを始められません");
+    }
+
+private:
+    QPdfWriter& writer_;
+};
+
 SheetPdf::SheetPdf(QPdfWriter& writer, const QFont& font, const options::SheetOptions& options)
-    : surface_(created(writer), font, options.pageLayout()),
-      drawing_(surface_, options.pageLayout(), font, options) {
+    : surface_(std::make_unique<Surface>(writer, font, options.pageLayout())),
+      drawing_(*surface_, options.pageLayout(), font, options) {
     drawing_.begin();
 }
+
+SheetPdf::~SheetPdf() = default;
 
 void SheetPdf::write(QPdfWriter& writer, const std::vector<SheetSource>& sheets, const QFont& font,
                      const options::SheetOptions& options) {
@@ -29,6 +88,23 @@ void SheetPdf::write(QPdfWriter& writer, const std::vector<SheetSource>& sheets,
     for (const SheetSource& sheet : sheets)
         pdf.add(sheet);
     pdf.finish();
+}
+
+std::string SheetPdf::render(const std::vector<QString>& texts, const QFont& font) {
+    std::vector<SheetSource> sheets;
+    sheets.reserve(texts.size());
+    for (const QString& text : texts)
+        sheets.push_back({text});
+    return rendered(sheets, font, options::SheetOptions());
+}
+
+std::string SheetPdf::render(const std::vector<SheetSource>& sheets,
+                             const options::SheetOptions& options) {
+    return rendered(sheets, QuizText::font(), options);
+}
+
+void SheetPdf::save(const QString& path, const QString& text, const QFont& font) {
+    files::QuizFile::write({{path, render({text}, font)}});
 }
 
 void SheetPdf::draw(const std::vector<SheetPage>& pages) {

@@ -8,7 +8,7 @@ namespace sorivan::quiz {
 
 class RandomGenerator {
 public:
-    // state := state * 134775813 + 1 (mod 2^32); returns the new state.
+    // The state becomes state * 134775813 + 1 (mod 2^32); returns the new state.
     std::uint32_t step();
     // One step, then the high 32 bits of n * state: a value in 0..n-1 (n > 0).
     std::uint32_t draw(std::uint32_t n);

@@ -3,7 +3,7 @@
 #include "files/QuizFile.h"
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
-#include "pages/QuizPdf.h"
+#include "pages/SheetPdf.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -333,7 +333,7 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    return sorivan::pages::QuizPdf::render({sheet_}, options_);
+    return sorivan::pages::SheetPdf::render({sheet_}, options_);
 }
 
 int PreviewWindow::ShowModal() {

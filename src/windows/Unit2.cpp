@@ -2,9 +2,9 @@
 
 #include "files/QuizFile.h"
 #include "history/HistoryFile.h"
-#include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
+#include "pages/SheetPdf.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -148,7 +148,7 @@ void TForm2::Button2Click() {
         QString path;
         if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
             path = QuizFile::pdfPath(SaveDialog1->fileName());
-            sorivan::pages::QuizPdf::save(path, viewText(), Memo1->font());
+            sorivan::pages::SheetPdf::save(path, viewText(), Memo1->font());
         } else {
             path = QuizFile::txtPath(SaveDialog1->fileName());
             QuizFile::save(path, memoText());

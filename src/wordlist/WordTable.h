@@ -38,7 +38,7 @@ public:
     // row; DataCount 0.
     void clearAll();
 
-    // DataCount := number of data rows whose kanji cell is not empty.
+    // Sets DataCount to the number of data rows whose kanji cell is not empty.
     void recount() { dataCount_ = kanjiRows_; }
 
     int DataCount() const { return dataCount_; }

@@ -3,7 +3,6 @@
 
 #include "options/FontSubstitutes.h"
 #include "pages/QtPrintSurface.h"
-#include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
 #include "pages/SheetPdf.h"
@@ -300,7 +299,7 @@ private slots:
             QFile file(pdf);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(
-                sorivan::pages::QuizPdf::render({text}, QuizText::font())));
+                sorivan::pages::SheetPdf::render({text}, QuizText::font())));
         } else {
             QPdfWriter writer(pdf);
             sorivan::pages::SheetPdf::write(writer, {{text, QuizKind::Reading}},

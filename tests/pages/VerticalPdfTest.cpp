@@ -6,6 +6,7 @@
 #include "pages/SheetPages.h"
 #include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
+#include "pages/VerticalPages.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/SheetFormat.h"
 #include "text/Cp932.h"
@@ -371,9 +372,9 @@ private slots:
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            SheetPages::drawVerticalPage(
-                painter, page, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
-                font);
+            pages::drawVerticalPage(painter, page,
+                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
+                             font);
         }
         const double px = 300 / 25.4;
         const auto inkedRow = [&](int y) {

@@ -1,0 +1,112 @@
+#include "pages/VerticalPages.h"
+
+#include "layout/SheetStructure.h"
+#include "layout/VerticalLayout.h"
+#include "pages/QuizText.h"
+#include "pages/VerticalFont.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace sorivan::pages {
+
+namespace {
+
+QPen penOf(double millimetres, double dotsPerMm, const QColor& colour,
+           Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour);
+    pen.setWidthF(millimetres * dotsPerMm);
+    pen.setStyle(style);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+} // namespace
+
+typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                                VerticalFont& font) {
+    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    const QRectF paint = page.paintRect(QPageLayout::Millimeter);
+    const QRectF full = page.fullRect(QPageLayout::Millimeter);
+    const layout::PageGeometry geometry{
+        full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
+    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
+                                  geometry, font.metrics());
+}
+
+void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
+                                  const QPageLayout& layout, VerticalFont& font) {
+    QPaintDevice* device = painter.device();
+    const double dots = device->logicalDpiX() / 25.4;
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const auto at = [&](double x, double y) {
+        return QPointF((x - paint.x()) * dots, (y - paint.y()) * dots);
+    };
+    const auto rect = [&](const typeset::Rect& r) {
+        return QRectF(at(r.x, r.y), QSizeF(r.width * dots, r.height * dots));
+    };
+
+    const QPen frame = penOf(0.35, dots, Qt::black);
+    const QPen cross = penOf(0.2, dots, QColor(150, 150, 150), Qt::DotLine);
+    for (const typeset::PlacedBox& box : page.boxes) {
+        const QRectF r = rect(box.rect);
+        if (box.kind == typeset::PlacedBox::Kind::Square) {
+            painter.setPen(cross);
+            painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+            painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        }
+        painter.setPen(frame);
+        painter.drawRect(r);
+    }
+    painter.setPen(penOf(0.25, dots, Qt::black));
+    for (const typeset::PlacedLine& line : page.lines)
+        painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
+
+    painter.setPen(Qt::black);
+    for (const typeset::PlacedGlyph& glyph : page.glyphs) {
+        const int pixels = static_cast<int>(std::lround(glyph.size * dots));
+        const VerticalFont::Sized& sized = font.at(pixels, device);
+        painter.setFont(sized.font);
+        const QString text =
+            QString::fromUcs4(glyph.text.data(), static_cast<qsizetype>(glyph.text.size()));
+        const QRectF cell = rect(glyph.cell);
+        const double advance = font.advance(pixels, text, device);
+        const double ascent = sized.metrics.ascent();
+        const double height = ascent + sized.metrics.descent();
+        const QPointF centre =
+            cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
+        // Two digits side by side are narrowed to their one cell.
+        const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
+        painter.save();
+        painter.translate(centre);
+        const bool rotated = glyph.form.kind == typeset::VerticalForm::Kind::Rotated;
+        if (rotated)
+            painter.rotate(90);
+        double stretch = squeeze;
+        double left = -advance / 2;
+        if (rotated && text == QStringLiteral("\u2015")) {
+            // A dash fills its cell, so that "――" reads as one line, as the
+            // side line it names does; faces leave a gap at its ends.
+            const QRectF ink = sized.metrics.tightBoundingRect(text);
+            if (ink.width() > 0) {
+                stretch = cell.height() / ink.width();
+                left = -ink.center().x();
+            }
+        }
+        if (stretch != 1.0)
+            painter.scale(stretch, 1.0);
+        painter.drawText(QPointF(left, -height / 2 + ascent), text);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+} // namespace sorivan::pages

@@ -1,0 +1,25 @@
+#pragma once
+// A vertical sheet's pages: the sheet set down columns on the paper in its
+// face, and each page drawn with a painter, whatever the device.
+
+#include "pages/SheetSource.h"
+#include "typeset/PlacedSheet.h"
+
+class QPageLayout;
+class QPainter;
+
+namespace sorivan::pages {
+
+class VerticalFont;
+
+// One sheet set vertically on the page layout's paper, in the font's face.
+// Throws std::runtime_error with the error box's message for a text that
+// cannot be drawn.
+typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                    VerticalFont& font);
+
+// One page, the painter's origin at the top left of the printable area.
+void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
+                      const QPageLayout& layout, VerticalFont& font);
+
+} // namespace sorivan::pages
