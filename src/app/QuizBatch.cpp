@@ -222,6 +222,8 @@ void QuizBatch::run(const BatchRequest& given) {
     // The window's box after a load, as a note: the batch goes on as the load does.
     if (report.hasDoubtfulRows() && request.sentences)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
+    if (report.linesNotRead > 0)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
     history::HistoryFile history;
     QuestionPool pool = poolOf(request, table);
     if (request.missed)
@@ -235,6 +237,12 @@ void QuizBatch::run(const BatchRequest& given) {
     std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
+        if (made.refusal == PickRefusal::TooManyForRange && request.missed)
+            throw std::runtime_error(
+                QStringLiteral("%1（--missed: 出題できる前回間違えた語は %2 語です）")
+                    .arg(QString::fromUtf8(refusalMessage(made.refusal)))
+                    .arg(pool.size(table.DataCount()))
+                    .toStdString());
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
         if (request.keepHistory)

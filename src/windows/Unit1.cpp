@@ -280,8 +280,13 @@ void TForm1::openWordList(const QString& path) {
         // A cancelled dialog keeps the pool, and the maximum its size.
         followPoolSize();
         // The load is done; the box only tells what it left out.
+        QStringList notes;
         if (report.hasDoubtfulRows())
-            MessageBoxes::information(this, QString::fromStdString(doubtfulRowsMessage(report)));
+            notes << QString::fromStdString(doubtfulRowsMessage(report));
+        if (report.linesNotRead > 0)
+            notes << QString::fromStdString(sorivan::wordlist::linesNotReadMessage(report));
+        if (!notes.isEmpty())
+            MessageBoxes::information(this, notes.join(QStringLiteral("\n\n")));
     });
 }
 
