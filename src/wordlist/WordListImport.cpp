@@ -447,8 +447,9 @@ std::size_t linesPast(const ByteReader& read, std::size_t maxLines, TextEncoding
         odd = std::string(bytes.substr(whole));
         for (std::size_t i = 0; i < whole; i += unit) {
             const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-            const unsigned c =
-                !utf16 ? byte(i) : bigEndian ? byte(i) << 8 | byte(i + 1) : byte(i + 1) << 8 | byte(i);
+            const unsigned c = !utf16      ? byte(i)
+                               : bigEndian ? byte(i) << 8 | byte(i + 1)
+                                           : byte(i + 1) << 8 | byte(i);
             if (c == 0) {
                 endLine();
                 return past;

@@ -93,7 +93,8 @@ private slots:
         QVERIFY2(QFile::exists(Binary), qPrintable(Binary));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), dir.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           dir.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
     }
@@ -135,8 +136,8 @@ private slots:
         QVERIFY(writeFile(target, old));
         const QStringList before = QDir(work).entryList(QDir::Files | QDir::Hidden);
 
-        const Run run = runSorivan(request + QStringList{target, list}, own,
-                                   static_cast<rlim_t>(length / 2));
+        const Run run =
+            runSorivan(request + QStringList{target, list}, own, static_cast<rlim_t>(length / 2));
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("作成できません")), qPrintable(run.err));
         QCOMPARE(readFile(target), old);
@@ -150,16 +151,17 @@ private slots:
         QProcessEnvironment own = environment;
         own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
         const QString list = Fixtures + QStringLiteral("/words20.csv");
-        QCOMPARE(runSorivan({u"--count"_qs, u"4"_qs, u"--output"_qs, work + u"/q.txt"_qs, list},
-                            own)
-                     .status,
-                 0);
+        QCOMPARE(
+            runSorivan({u"--count"_qs, u"4"_qs, u"--output"_qs, work + u"/q.txt"_qs, list}, own)
+                .status,
+            0);
         QCOMPARE(runSorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"1,3"_qs}, own).status, 0);
         const Run run = runSorivan(
             {u"--count"_qs, u"3"_qs, u"--missed"_qs, u"--output"_qs, work + u"/r.txt"_qs, list},
             own);
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(u"問題数が出題範囲の語数を超えています！"_qs), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"問題数が出題範囲の語数を超えています！"_qs),
+                 qPrintable(run.err));
         QVERIFY2(run.err.contains(u"前回間違えた語は 2 語"_qs), qPrintable(run.err));
         QVERIFY(!QFile::exists(work + u"/r.txt"_qs));
     }

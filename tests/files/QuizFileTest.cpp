@@ -1,8 +1,8 @@
 // Saving a quiz: the file name's extension, CP932 bytes, and the old file
 // kept whatever goes wrong; and the font the sheet is laid out in.
 
-#include "files/PendingFiles.h"
 #include "files/QuizFile.h"
+#include "files/PendingFiles.h"
 #include "options/FontSubstitutes.h"
 
 #include <QDir>

@@ -24,8 +24,8 @@ using sorivan::wordlist::ByteReader;
 using sorivan::wordlist::ImportError;
 using sorivan::wordlist::ImportReport;
 using sorivan::wordlist::importWordList;
-using sorivan::wordlist::linesNotReadMessage;
 using sorivan::wordlist::importWordListText;
+using sorivan::wordlist::linesNotReadMessage;
 using sorivan::wordlist::readLeadingLines;
 using sorivan::wordlist::splitFields;
 using sorivan::wordlist::splitLines;
@@ -381,10 +381,9 @@ TEST(ImportWordList, CountsTheLinesLeftOut) {
         {"2500 lines", numberedLines(1, 2500, "k"), 501},
         {"1999 lines, blank ones after", numberedLines(1, 1999, "k") + "\r\n\r\n\n", 0},
         {"1999 lines, the last unbroken", numberedLines(1, 1998, "k") + "k,r", 0},
-        {"LF and CR breaks, a blank among them",
-         numberedLines(1, 1999, "k") + "a,b\n\nc,d\re,f", 3},
-        {"a NUL ends the text", numberedLines(1, 2001, "k") + std::string(1, '\0') + "x,y\r\n",
-         2},
+        {"LF and CR breaks, a blank among them", numberedLines(1, 1999, "k") + "a,b\n\nc,d\re,f",
+         3},
+        {"a NUL ends the text", numberedLines(1, 2001, "k") + std::string(1, '\0') + "x,y\r\n", 2},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + numberedLines(1, 2004, "\xE4\xB8\x8A"), 5},
         {"UTF-16 LE", utf16(wide, false), 4},
         {"UTF-16 BE", utf16(wide, true), 4},
@@ -399,7 +398,8 @@ TEST(ImportWordList, CountsTheLinesLeftOut) {
         const std::string message = linesNotReadMessage(report);
         EXPECT_EQ(message.empty(), c.notRead == 0);
         if (c.notRead > 0) {
-            EXPECT_NE(message.find("残りの " + std::to_string(c.notRead) + " 行"), std::string::npos)
+            EXPECT_NE(message.find("残りの " + std::to_string(c.notRead) + " 行"),
+                      std::string::npos)
                 << message;
         }
     }
