@@ -3,6 +3,7 @@
 // the user is told.
 
 #include "PrivateHome.h"
+#include "files/QtCp932.h"
 #include "history/QuizHistory.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,36 @@ private slots:
         QCOMPARE(readFile(target), old);
         QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), before);
         QVERIFY(keptNumbers(data) == kept);
+    }
+
+    // The history keeps each quiz as it was written, in order, under the
+    // number its sheet shows.
+    void keptQuizzesAreTheWrittenOnes() {
+        const QString work = folder(QStringLiteral("kept"));
+        QProcessEnvironment own = environment;
+        const QString data = work + QStringLiteral("/data");
+        own.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        const QString list = Fixtures + QStringLiteral("/words20.csv");
+        QCOMPARE(runSorivan({u"--count"_qs, u"6"_qs, u"--quizzes"_qs, u"3"_qs, u"--output"_qs,
+                             work + u"/q.txt"_qs, list},
+                            own)
+                     .status,
+                 0);
+        const std::vector<std::int64_t> numbers = keptNumbers(data);
+        QCOMPARE(numbers, (std::vector<std::int64_t>{3, 2, 1}));
+        const QuizHistory history((data + u"/sorivan/history.sqlite3"_qs).toStdString());
+        for (const std::int64_t number : numbers) {
+            QStringList asked;
+            const QByteArray bytes = readFile(work + u"/q-%1.txt"_qs.arg(number));
+            for (const QString& line :
+                 sorivan::output::toQString(bytes.toStdString()).split(u"\r\n"_qs))
+                if (line.startsWith(u"( "_qs) && asked.size() < 6)
+                    asked << line.mid(4).section(u' ', 0, 0);
+            QStringList kept;
+            for (const auto& question : history.questions(number))
+                kept << QString::fromStdString(question.word);
+            QCOMPARE(kept, asked);
+        }
     }
 
     // --missed asked for more questions than words were missed: how many were.
