@@ -1,7 +1,6 @@
 #include "app/QuizBatch.h"
 
 #include "app/BatchKeeping.h"
-
 #include "files/LocalPath.h"
 #include "files/PendingFiles.h"
 #include "files/QtCp932.h"
