@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace sorivan::history;
+using sorivan::quiz::QuizKind;
 using sorivan::wordlist::WordTable;
 
 class Folder {
@@ -52,7 +53,7 @@ void keepQuizOf1999(benchmark::State& state) {
     std::vector<int> rows;
     for (int row = WordTable::FirstDataRow; row <= WordTable::LastDataRow; ++row)
         rows.push_back(row);
-    const QuizToKeep quiz{Kind::Reading, "words.csv", questionsOf(*table, rows), std::nullopt};
+    const QuizToKeep quiz{QuizKind::Reading, "words.csv", questionsOf(*table, rows), std::nullopt};
     for (auto _ : state)
         benchmark::DoNotOptimize(history.keep(quiz));
 }
@@ -74,8 +75,8 @@ void missedOfFullListFrom10000Quizzes(benchmark::State& state) {
             std::vector<int> rows;
             for (int i = 0; i < 20; ++i)
                 rows.push_back(1 + (k * 20 + i * 7) % WordTable::LastDataRow);
-            const auto number =
-                history.keep({Kind::Writing, "words.csv", questionsOf(*table, rows), std::nullopt});
+            const auto number = history.keep(
+                {QuizKind::Writing, "words.csv", questionsOf(*table, rows), std::nullopt});
             std::vector<Result> results;
             for (int i = 0; i < 20; ++i)
                 results.push_back({(k + i) % 5 == 0, std::nullopt});

@@ -9,8 +9,7 @@ namespace sorivan::app {
 
 BatchKeeping::BatchKeeping(history::HistoryFile& history, const BatchRequest& request,
                            const wordlist::WordTable& table)
-    : history_(history), table_(table),
-      kind_(request.writing ? history::Kind::Writing : history::Kind::Reading),
+    : history_(history), table_(table), kind_(request.quiz.kind),
       listName_(QFileInfo(request.wordList).fileName().toStdString()),
       keeping_(request.keepHistory) {}
 

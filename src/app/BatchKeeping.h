@@ -47,7 +47,7 @@ private:
 
     history::HistoryFile& history_;
     const wordlist::WordTable& table_;
-    history::Kind kind_;
+    quiz::QuizKind kind_;
     std::string listName_;
     bool keeping_;
     bool holding_ = false;

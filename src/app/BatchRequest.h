@@ -2,6 +2,7 @@
 // What the command line asks the batch mode for.
 
 #include "options/SheetOptions.h"
+#include "quiz/QuizMaker.h"
 #include "quiz/RowList.h"
 
 #include <QString>
@@ -10,10 +11,9 @@
 namespace sorivan::app {
 
 struct BatchRequest {
-    int count = 0;         // questions in each quiz
-    bool writing = false;  // 書き取り rather than 読み取り
-    bool answers = true;   // 解答つき
-    bool sentences = true; // rows with an example sentence asked in it
+    // Each quiz as 問題作成 makes it: 問題数, 書き取り or 読み取り, 解答つき, and
+    // rows with an example sentence asked in it.
+    quiz::QuizRequest quiz;
     int quizzes = 1;
     QString output;   // ".pdf": one PDF; otherwise text, ".txt" made by the saving rule
     QString wordList; // the file the import reads

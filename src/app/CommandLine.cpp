@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "files/QuizFile.h"
 #include "options/PageSetup.h"
 #include "quiz/RowList.h"
 #include "wordlist/WordTable.h"
@@ -116,8 +117,7 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         if (sheet.family.isEmpty())
             return QStringLiteral("--font needs a family");
     }
-    if (layout == SheetLayout::Vertical &&
-        !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    if (layout == SheetLayout::Vertical && !files::QuizFile::isPdfPath(parser.value(o.output)))
         return QStringLiteral("--layout vertical needs a .pdf output");
     request.sheet = sheet;
     return {};
@@ -236,8 +236,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     BatchRequest& request = line.batch_;
     if (!parser.isSet(o.count))
         return refuse(QStringLiteral("--count is missing"));
-    if (!readNumber(parser.value(o.count), request.count) || request.count < 1 ||
-        request.count > wordlist::WordTable::LastDataRow)
+    if (!readNumber(parser.value(o.count), request.quiz.count) || request.quiz.count < 1 ||
+        request.quiz.count > wordlist::WordTable::LastDataRow)
         return refuse(QStringLiteral("--count must be a whole number from 1 to %1")
                           .arg(wordlist::WordTable::LastDataRow));
     if (parser.isSet(o.quizzes) &&
@@ -258,9 +258,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return refuse(QStringLiteral("one word list must be given"));
     if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
         return refuse(why);
-    request.writing = parser.isSet(o.writing);
-    request.answers = !parser.isSet(o.noAnswers);
-    request.sentences = !parser.isSet(o.noSentences);
+    request.quiz.kind = parser.isSet(o.writing) ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    request.quiz.withAnswers = !parser.isSet(o.noAnswers);
+    request.quiz.withSentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
     request.keepHistory = !parser.isSet(o.noHistory);
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();

@@ -128,10 +128,6 @@ QString japaneseFace(const QString& family) {
     return {};
 }
 
-bool wantsPdf(const QString& output) {
-    return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
 // --rows cut to the rows that hold a word, as the window cuts a selection.
 // With no items at all the quiz's own refusal says so.
 quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable& table) {
@@ -162,7 +158,7 @@ quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::Wo
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
-    if (wantsPdf(request.output))
+    if (files::QuizFile::isPdfPath(request.output))
         return {request.output};
     const QString path = files::QuizFile::txtPath(request.output);
     // A path without a file name stays as it is, and writing to it fails.
@@ -196,7 +192,7 @@ void QuizBatch::run(const BatchRequest& given) {
     const wordlist::ImportReport report =
         wordlist::importWordList(table, files::localPath(request.wordList));
     // The window's box after a load, as a note: the batch goes on as the load does.
-    if (report.hasDoubtfulRows() && request.sentences)
+    if (report.hasDoubtfulRows() && request.quiz.withSentences)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
     if (report.linesNotRead > 0)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
@@ -209,8 +205,8 @@ void QuizBatch::run(const BatchRequest& given) {
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
-    const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
+    const QuizRequest& quiz = request.quiz;
+    const QuizKind kind = quiz.kind;
     std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
@@ -236,14 +232,14 @@ void QuizBatch::run(const BatchRequest& given) {
     // the error shown.
     pages::SheetSource first = next();
     const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, {}) : next(); };
-    if (wantsPdf(request.output)) {
+    if (files::QuizFile::isPdfPath(request.output)) {
         const QFont font = QuizText::font();
         const options::SheetOptions& options = request.sheet;
         const QFont face = options.layout == options::SheetLayout::Vertical
                                ? pages::VerticalFont::face(options.family)
                                : font;
         const auto told = [&](const std::runtime_error& error, int k) {
-            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k,
+            return cannotDraw(error, {table, drawn, kind, quiz.withAnswers}, face, k,
                               request.quizzes);
         };
         try {

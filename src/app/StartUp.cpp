@@ -4,6 +4,7 @@
 #include "app/QuizBatch.h"
 #include "history/HistoryFile.h"
 #include "options/FontSubstitutes.h"
+#include "quiz/SheetFormat.h"
 #include "windows/Unit1.h"
 
 #include <QApplication>
@@ -71,9 +72,8 @@ int runHistoryCommand(const CommandLine& command) {
             std::printf("No.\t日時\t種類\t問題数\t単語リスト\t記録\n");
             for (const KeptQuiz& quiz : history.quizzes())
                 std::printf("%lld\t%s\t%s\t%d\t%s\t%s\n", static_cast<long long>(quiz.number),
-                            quiz.madeAt.c_str(),
-                            quiz.kind == Kind::Writing ? "書き取り" : "読み取り",
-                            quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "");
+                            quiz.madeAt.c_str(), quiz::kindLabel(quiz.kind), quiz.questionCount,
+                            quiz.listName.c_str(), quiz.recorded ? "済" : "");
             return 0;
         }
         const std::int64_t number = command.recordNumber();

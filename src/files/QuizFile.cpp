@@ -34,6 +34,10 @@ QString QuizFile::pdfPath(const QString& path) {
     return withExtension(path, QStringLiteral(".pdf"));
 }
 
+bool QuizFile::isPdfPath(const QString& path) {
+    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
 void QuizFile::save(const QString& path, const QString& text) {
     // Encode first: an unencodable character must not cost the old file.
     write({{path, encode(text)}});

@@ -16,6 +16,8 @@ public:
     static QString txtPath(const QString& path);
     // The same rule with ".pdf".
     static QString pdfPath(const QString& path);
+    // Whether the path asks for a PDF: it ends in ".pdf", in any case.
+    static bool isPdfPath(const QString& path);
 
     // Encodes text (line ends as given) to CP932 and writes it to path through
     // a temporary file renamed over the target, so a failure leaves an existing

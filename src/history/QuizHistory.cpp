@@ -152,12 +152,12 @@ private:
     bool done_ = false;
 };
 
-const char* kindName(Kind kind) {
-    return kind == Kind::Writing ? "writing" : "reading";
+const char* kindName(quiz::QuizKind kind) {
+    return kind == quiz::QuizKind::Writing ? "writing" : "reading";
 }
 
-Kind kindNamed(const std::string& name) {
-    return name == "writing" ? Kind::Writing : Kind::Reading;
+quiz::QuizKind kindNamed(const std::string& name) {
+    return name == "writing" ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
 }
 
 constexpr const char* CreateSchema = R"(

@@ -3,6 +3,8 @@
 // so that a re-test can ask exactly the missed words. Texts are UTF-8; words
 // are known by their kanji and reading, never by a row of some list.
 
+#include "quiz/SheetFormat.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,10 +30,8 @@ struct Question {
     bool operator==(const Question&) const = default;
 };
 
-enum class Kind { Reading, Writing };
-
 struct QuizToKeep {
-    Kind kind = Kind::Reading;
+    quiz::QuizKind kind = quiz::QuizKind::Reading;
     std::string listName; // the word list's file name, without its folder
     std::vector<Question> questions;
     std::optional<std::int64_t> number; // given when made; otherwise the next one
@@ -40,7 +40,7 @@ struct QuizToKeep {
 struct KeptQuiz {
     std::int64_t number = 0;
     std::string madeAt; // local time, "2026-12-17 10:52"
-    Kind kind = Kind::Reading;
+    quiz::QuizKind kind = quiz::QuizKind::Reading;
     std::string listName;
     int questionCount = 0;
     bool recorded = false;

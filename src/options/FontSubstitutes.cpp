@@ -1,5 +1,7 @@
 #include "options/FontSubstitutes.h"
 
+#include "options/PageSetup.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -7,7 +9,7 @@ namespace sorivan::options {
 
 void registerFontSubstitutes() {
     QFont::insertSubstitutions(
-        QStringLiteral("ＭＳ ゴシック"),
+        QString::fromUtf8(TextFace),
         {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
                                {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});

@@ -18,6 +18,12 @@ enum class QuizKind {
     Writing, // shows the reading, asks for the kanji
 };
 
+// The kind's name in UTF-8, as the windows and the history's lists write it:
+// "読み取り" or "書き取り".
+constexpr const char* kindLabel(QuizKind kind) {
+    return kind == QuizKind::Writing ? "書き取り" : "読み取り";
+}
+
 // One question of a made quiz as it was asked, in CP932: what the sheet
 // shows and what the key gives.
 struct QuizItem {

@@ -5,6 +5,14 @@
 
 namespace sorivan::widgets {
 
+QString FileDialog::textFilter() {
+    return QStringLiteral("テキストファイル(*.txt)");
+}
+
+QString FileDialog::pdfFilter() {
+    return QStringLiteral("PDFファイル(*.pdf)");
+}
+
 FileDialog::FileDialog(Kind kind, const QString& objectName, QWidget* parent)
     : QObject(parent), parentWidget_(parent), kind_(kind) {
     setObjectName(objectName);

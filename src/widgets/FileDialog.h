@@ -16,6 +16,10 @@ class FileDialog : public QObject {
 public:
     enum class Kind { Open, Save };
 
+    // The save dialogs' filters for a quiz: its text, and its PDF.
+    static QString textFilter();
+    static QString pdfFilter();
+
     // The dialog window carries objectName while it is shown.
     FileDialog(Kind kind, const QString& objectName, QWidget* parent);
 

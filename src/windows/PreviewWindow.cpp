@@ -33,6 +33,7 @@ namespace sorivan::windows {
 using sorivan::options::Paper;
 using sorivan::options::SheetLayout;
 using sorivan::options::SheetOptions;
+using sorivan::widgets::FileDialog;
 using sorivan::widgets::MessageBoxes;
 using sorivan::widgets::runGuarded;
 
@@ -132,7 +133,7 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
 
     PdfDialog = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
                                                  QStringLiteral("PdfDialog"), this);
-    PdfDialog->setNameFilter(pdfFilter());
+    PdfDialog->setNameFilter(FileDialog::pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
     QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
@@ -150,10 +151,6 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
 PreviewWindow::~PreviewWindow() {
     // The preview draws on printer_; it goes first.
     delete Preview;
-}
-
-QString PreviewWindow::pdfFilter() {
-    return QStringLiteral("PDFファイル(*.pdf)");
 }
 
 void PreviewWindow::buildChoices() {

@@ -56,8 +56,6 @@ public:
     QPushButton* CloseButton = nullptr; // 閉じる
     sorivan::widgets::FileDialog* PdfDialog = nullptr;
 
-    static QString pdfFilter();
-
     const sorivan::options::SheetOptions& options() const { return options_; }
     // The page layout the pages shown were drawn on.
     QPageLayout shownPageLayout() const;

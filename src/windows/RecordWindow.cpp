@@ -2,6 +2,7 @@
 
 #include "history/QuizHistory.h"
 #include "quiz/RowList.h"
+#include "quiz/SheetFormat.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
 
@@ -89,8 +90,7 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     for (const sorivan::history::KeptQuiz& quiz : history_.quizzes()) {
         auto* item = new QTreeWidgetItem(
             QuizList, {QString::number(quiz.number), QString::fromStdString(quiz.madeAt),
-                       quiz.kind == sorivan::history::Kind::Writing ? QStringLiteral("書き取り")
-                                                                    : QStringLiteral("読み取り"),
+                       QString::fromUtf8(sorivan::quiz::kindLabel(quiz.kind)),
                        QString::number(quiz.questionCount), QString::fromStdString(quiz.listName),
                        quiz.recorded ? QStringLiteral("済") : QString()});
         item->setData(0, NumberRole, QVariant::fromValue<qlonglong>(quiz.number));

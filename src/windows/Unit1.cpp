@@ -381,8 +381,7 @@ void TForm1::Button2Click() {
 sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
-    QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
-                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+    QuizToKeep quiz{kind, listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {

@@ -23,6 +23,7 @@ namespace sorivan::windows {
 
 using sorivan::files::QuizFile;
 using sorivan::pages::QuizText;
+using sorivan::widgets::FileDialog;
 using sorivan::widgets::makeButton;
 using sorivan::widgets::MessageBoxes;
 using sorivan::widgets::pixelFont;
@@ -63,7 +64,7 @@ void TForm2::buildContent() {
 
     SaveDialog1 = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
                                                    QStringLiteral("SaveDialog1"), this);
-    SaveDialog1->setNameFilters({textFilter(), pdfFilter()});
+    SaveDialog1->setNameFilters({FileDialog::textFilter(), FileDialog::pdfFilter()});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
 
     setTabOrder(Memo1, Button1);
@@ -75,14 +76,6 @@ void TForm2::buildContent() {
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
-}
-
-QString TForm2::textFilter() {
-    return QStringLiteral("テキストファイル(*.txt)");
-}
-
-QString TForm2::pdfFilter() {
-    return QStringLiteral("PDFファイル(*.pdf)");
 }
 
 void TForm2::setVisible(bool visible) {
@@ -146,7 +139,7 @@ void TForm2::Button2Click() {
         if (!SaveDialog1->execute())
             return;
         QString path;
-        if (SaveDialog1->selectedNameFilter() == pdfFilter()) {
+        if (SaveDialog1->selectedNameFilter() == FileDialog::pdfFilter()) {
             path = QuizFile::pdfPath(SaveDialog1->fileName());
             sorivan::pages::SheetPdf::save(path, viewText(), Memo1->font());
         } else {

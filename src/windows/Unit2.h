@@ -37,10 +37,6 @@ public:
     QPushButton* Button4 = nullptr; // プレビュー
     sorivan::widgets::FileDialog* SaveDialog1 = nullptr;
 
-    // The save dialog's two filters; the text one is chosen at first.
-    static QString textFilter();
-    static QString pdfFilter();
-
     // Replaces the whole text with the sheet's CP932 lines, each followed by
     // a line end, so a fresh sheet ends with an empty last line. The kind
     // and the questions the sheet was made from are kept for the preview's

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using namespace sorivan::history;
+using sorivan::quiz::QuizKind;
 
 namespace {
 
@@ -24,7 +25,7 @@ void say(const std::string& line) {
 
 QuizToKeep quizOf(int size, int seed) {
     QuizToKeep quiz;
-    quiz.kind = seed % 2 ? Kind::Writing : Kind::Reading;
+    quiz.kind = seed % 2 ? QuizKind::Writing : QuizKind::Reading;
     quiz.listName = "list" + std::to_string(seed % 3) + ".csv";
     for (int i = 0; i < size; ++i)
         quiz.questions.push_back({"語" + std::to_string((seed * 7 + i) % 50),

@@ -13,6 +13,7 @@
 
 namespace fs = std::filesystem;
 using namespace sorivan::history;
+using sorivan::quiz::QuizKind;
 
 namespace {
 
@@ -25,7 +26,7 @@ Question word(const std::string& kanji, const std::string& reading) {
     return {kanji, reading, ""};
 }
 
-QuizToKeep quizOf(std::vector<Question> questions, Kind kind = Kind::Reading,
+QuizToKeep quizOf(std::vector<Question> questions, QuizKind kind = QuizKind::Reading,
                   std::string list = "words.csv") {
     return {kind, std::move(list), std::move(questions), std::nullopt};
 }
@@ -57,12 +58,12 @@ protected:
 TEST_F(HistoryStore, KeepsEachQuizWithItsQuestionsNewestFirst) {
     QuizHistory history(file());
     const auto first = history.keep(quizOf({word("漢字", "かんじ"), word("学校", "がっこう")}));
-    const auto second = history.keep(quizOf({word("花火", "はなび")}, Kind::Writing, "b.csv"));
+    const auto second = history.keep(quizOf({word("花火", "はなび")}, QuizKind::Writing, "b.csv"));
     EXPECT_LT(first, second);
     const std::vector<KeptQuiz> kept = history.quizzes();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].number, second);
-    EXPECT_EQ(kept[0].kind, Kind::Writing);
+    EXPECT_EQ(kept[0].kind, QuizKind::Writing);
     EXPECT_EQ(kept[0].listName, "b.csv");
     EXPECT_EQ(kept[0].questionCount, 1);
     EXPECT_FALSE(kept[0].recorded);

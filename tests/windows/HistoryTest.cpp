@@ -270,7 +270,7 @@ private slots:
         form1->openWordList(list);
         const QByteArray listBytes = readFile(list);
         const std::int64_t number =
-            history().keep({sorivan::history::Kind::Reading, "x.csv", {{"雨", "あめ", ""}}, {}});
+            history().keep({sorivan::quiz::QuizKind::Reading, "x.csv", {{"雨", "あめ", ""}}, {}});
         history().record(number, {{true, std::nullopt}});
 
         const QString other = dir.filePath(QStringLiteral("other.csv"));

@@ -3,6 +3,7 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "widgets/FileDialog.h"
 #include "widgets/SpinEdit.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
@@ -150,8 +151,8 @@ private slots:
         BoxSeen seen;
         QStringList filters;
         QString chosenAtFirst;
-        saveQuiz(5, dir.filePath(QStringLiteral("quiz")), TForm2::pdfFilter(), &seen,
-                 QStringLiteral("InformationBox"), {}, &filters, &chosenAtFirst);
+        saveQuiz(5, dir.filePath(QStringLiteral("quiz")), sorivan::widgets::FileDialog::pdfFilter(),
+                 &seen, QStringLiteral("InformationBox"), {}, &filters, &chosenAtFirst);
         QCOMPARE(filters, (QStringList{u"テキストファイル(*.txt)"_qs, u"PDFファイル(*.pdf)"_qs}));
         QCOMPARE(chosenAtFirst, QStringLiteral("テキストファイル(*.txt)"));
 
@@ -171,7 +172,8 @@ private slots:
     // The text filter next to it still writes the .txt, whatever was typed.
     void textFilterStillWritesText() {
         BoxSeen seen;
-        saveQuiz(2, dir.filePath(QStringLiteral("plain.pdf")), TForm2::textFilter(), &seen,
+        saveQuiz(2, dir.filePath(QStringLiteral("plain.pdf")),
+                 sorivan::widgets::FileDialog::textFilter(), &seen,
                  QStringLiteral("InformationBox"));
         QCOMPARE(seen.text, dir.filePath(QStringLiteral("plain.txt")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("plain.pdf"))));
@@ -226,8 +228,8 @@ private slots:
 
         BoxSeen seen;
         saveQuiz(
-            2, dir.filePath(name), TForm2::pdfFilter(), &seen, QStringLiteral("ErrorBox"),
-            [typed](TForm2* form) {
+            2, dir.filePath(name), sorivan::widgets::FileDialog::pdfFilter(), &seen,
+            QStringLiteral("ErrorBox"), [typed](TForm2* form) {
                 if (!typed.isEmpty())
                     QTextCursor(form->Memo1->document()->findBlockByNumber(2)).insertText(typed);
             });

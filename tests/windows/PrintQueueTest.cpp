@@ -831,9 +831,10 @@ private:
     // The window keeps its quiz, as the main window has it do, in a history
     // of the test's own.
     void keepIn(TForm2& form) {
-        form.setQuizToKeep(
-            &history_,
-            {sorivan::history::Kind::Reading, "words.csv", {{"漢字", "かんじ", ""}}, std::nullopt});
+        form.setQuizToKeep(&history_, {sorivan::quiz::QuizKind::Reading,
+                                       "words.csv",
+                                       {{"漢字", "かんじ", ""}},
+                                       std::nullopt});
     }
     std::size_t keptQuizzes() { return history_.open().quizzes().size(); }
 
