@@ -162,7 +162,13 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         return true;
     }
     const QString wrong = parser.value(o.wrong).trimmed();
-    if (!wrong.isEmpty() && wrong != QStringLiteral("none")) {
+    // Only the word says "all right": an empty value is more likely a
+    // script's empty variable than a quiz without a mistake.
+    if (wrong.isEmpty()) {
+        why = QStringLiteral("--wrong needs the questions missed, like 3,7-9, or none");
+        return true;
+    }
+    if (wrong != QStringLiteral("none")) {
         try {
             missed = quiz::parseRowList(wrong.toStdString());
         } catch (const std::invalid_argument& error) {
