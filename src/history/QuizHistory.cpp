@@ -248,7 +248,8 @@ std::filesystem::path homeFolder() {
     throw HistoryError("ホームフォルダがわかりません (HOME が設定されていません)");
 }
 
-// The columns each version's tables must have, as table.column.
+// The columns each version's tables must have, as table.column; a later
+// version keeps these and adds its own.
 const std::vector<std::string>& columnsOf(int version) {
     static const std::vector<std::string> first = {
         "quiz.number",       "quiz.made_at",  "quiz.kind",        "quiz.list",      "question.quiz",
