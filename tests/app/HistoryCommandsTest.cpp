@@ -240,6 +240,11 @@ private slots:
             const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_qs);
             QVERIFY2(!setpriv.isEmpty(), "setpriv, to run as nobody");
             asUser = {setpriv, u"--reuid=nobody"_qs, u"--regid=nogroup"_qs, u"--clear-groups"_qs};
+            // A sanitizer build's leak suppressions lie where nobody may not
+            // read them; leaks are checked by the runs of the other cases.
+            environment.remove(u"LSAN_OPTIONS"_qs);
+            environment.insert(u"ASAN_OPTIONS"_qs,
+                               environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
             // nobody may not read the build's folder: the program and list copied.
             program = home + u"/sorivan"_qs;
             QVERIFY(QFile::copy(Binary, program));
