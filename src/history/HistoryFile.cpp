@@ -28,6 +28,9 @@ void HistoryFile::openAs(Access access) {
 }
 
 QuizHistory& HistoryFile::open() {
+    // Changes held back belong to the connection that holds them.
+    if (history_ && writable_ && history_->holdingChanges())
+        return *history_;
     if (!history_ || !writable_ || !identity_ || identityOf(path()) != identity_)
         openAs(Access::ReadWrite);
     return *history_;

@@ -19,7 +19,8 @@ public:
 
     // For keeping and recording. A file deleted or replaced since it was
     // opened is opened again, made anew when it is gone, so that nothing is
-    // kept in a file no one will see again. Throws HistoryError.
+    // kept in a file no one will see again; not while changes are held back.
+    // Throws HistoryError.
     QuizHistory& open();
     // For reading only: a read-only file or mount is read as it is; one
     // that is not there yet is made. Throws HistoryError.
