@@ -158,7 +158,7 @@ void checkSentence(const WordTable& table, int row, const std::vector<std::strin
     if (!fields.empty()) {
         expected.clear();
         if (fields.size() >= 3 && !thirdLacking &&
-            wordlist::readExampleSentence(fields[2], fields[0]).verdict ==
+            wordlist::readExampleSentence(fields[2], fields[0], fields[1]).verdict ==
                 wordlist::SentenceVerdict::Sentence)
             expected = fields[2];
     }
