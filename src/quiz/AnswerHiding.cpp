@@ -135,4 +135,15 @@ std::string visibleAnswerNote(const VisibleAnswer& visible, const std::vector<As
            "」に見えています";
 }
 
+std::string visibleAnswersMessage(const std::vector<std::string>& notes) {
+    constexpr std::size_t MostListed = 20;
+    std::string text = "答えの漢字が問題用紙の例文に見えています。例文の熟語に《よみ》を付けると、"
+                       "かなで書かれます。";
+    for (std::size_t i = 0; i < notes.size() && i < MostListed; ++i)
+        text += "\n" + notes[i];
+    if (notes.size() > MostListed)
+        text += "\nほか " + std::to_string(notes.size() - MostListed) + " か所";
+    return text;
+}
+
 } // namespace sorivan::quiz

@@ -43,4 +43,7 @@ std::vector<VisibleAnswer> visibleAnswers(const wordlist::SentenceText& shown, i
 // "問題 2 の答え「話」が問題 5 の例文「電話」に見えています" (UTF-8).
 std::string visibleAnswerNote(const VisibleAnswer& visible, const std::vector<AskedWord>& asked);
 
+// The notes as one message for a box (UTF-8), a long list cut short.
+std::string visibleAnswersMessage(const std::vector<std::string>& notes);
+
 } // namespace sorivan::quiz
