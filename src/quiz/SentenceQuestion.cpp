@@ -136,7 +136,9 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         const std::string& targetReading =
             s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
         q.question = marked(sheetText(before), targetReading, sheetText(after));
-        for (const wordlist::SentenceText* part : {&before, &after})
+        // A reading cell may hold a kanji too.
+        const wordlist::SentenceText target{{targetReading, {}}};
+        for (const wordlist::SentenceText* part : {&before, &target, &after})
             for (VisibleAnswer& v : visibleAnswers(*part, static_cast<int>(k + 1), words))
                 if (std::find(visible.begin(), visible.end(), v) == visible.end())
                     visible.push_back(std::move(v));
