@@ -194,6 +194,33 @@ wordlist::SentenceText readSheetRuby(std::string_view text) {
     return pieces;
 }
 
+// A sheet line as paper shows it in its column: without the ruby's bar
+// and without its bracketed kana, set beside the base.
+std::string paperText(std::string_view line) {
+    std::string out;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t length = text::charLength(line, pos);
+        const std::string_view c = line.substr(pos, length);
+        if (c == quiz::RubyBar) {
+            pos += length;
+            continue;
+        }
+        if (c == quiz::RubyOpen) {
+            std::size_t close = pos + length;
+            while (close < line.size() && line.compare(close, 2, quiz::RubyClose) != 0)
+                close += text::charLength(line, close);
+            if (close < line.size() &&
+                wordlist::isKana(line.substr(pos + length, close - pos - length))) {
+                pos = close + quiz::RubyClose.size();
+                continue;
+            }
+        }
+        out.append(c);
+        pos += length;
+    }
+    return out;
+}
+
 // Adjacent plain pieces as one, as a reader of the text can only give them.
 wordlist::SentenceText merged(const wordlist::SentenceText& pieces) {
     wordlist::SentenceText out;
@@ -259,31 +286,44 @@ void checkSentence(const WordTable& table, int row, const std::vector<std::strin
     checkRuby(read.sentence.after);
     check(!read.sentence.target.empty(), "an empty target");
     // A writing quiz of the one row shows a kanji of its answer only where
-    // it tells so.
+    // it tells so. The runs are those of paper, where a ruby's bar and
+    // brackets are not printed among the kanji; text that holds them itself
+    // prints otherwise than it reads.
     const quiz::AskedRows writing = quiz::askRows(table, {row}, quiz::QuizKind::Writing, true);
     const quiz::RowQuestion& q = writing.questions.front();
-    std::string run;
-    for (std::size_t pos = 0; pos <= q.question.size();) {
-        if (pos < q.question.size() && wordlist::isKanjiAt(q.question, pos)) {
-            run.append(q.question, pos, text::charLength(q.question, pos));
-            pos += text::charLength(q.question, pos);
-            continue;
+    bool notationFree = true;
+    for (const wordlist::SentenceText* part : {&read.sentence.before, &read.sentence.after})
+        for (const wordlist::SentencePiece& p : *part)
+            for (const std::string_view c : {quiz::RubyOpen, quiz::RubyClose, quiz::RubyBar})
+                notationFree = notationFree && !holdsChar(p.text, c);
+    for (const std::string_view c : {quiz::RubyOpen, quiz::RubyClose, quiz::RubyBar})
+        notationFree =
+            notationFree && !holdsChar(fields[1], c) && !holdsChar(read.sentence.reading, c);
+    if (notationFree) {
+        const std::string paper = paperText(q.question);
+        std::string run;
+        for (std::size_t pos = 0; pos <= paper.size();) {
+            if (pos < paper.size() && wordlist::isKanjiAt(paper, pos)) {
+                run.append(paper, pos, text::charLength(paper, pos));
+                pos += text::charLength(paper, pos);
+                continue;
+            }
+            bool seen = false;
+            for (std::size_t at = 0; at < q.answer.size() && !run.empty();
+                 at += text::charLength(q.answer, at))
+                seen = seen ||
+                       (wordlist::isKanjiAt(q.answer, at) && q.answer.compare(at, 2, "\x81\x58") &&
+                        holdsChar(run, q.answer.substr(at, 2)));
+            if (seen) {
+                const std::string note =
+                    quiz::visibleAnswerNote({1, 1, run}, {quiz::AskedWord{1, "", "", q.answer}});
+                check(std::find(writing.visible.begin(), writing.visible.end(), note) !=
+                          writing.visible.end(),
+                      "an answer's kanji shows untold");
+            }
+            run.clear();
+            pos += pos < paper.size() ? text::charLength(paper, pos) : 1;
         }
-        bool seen = false;
-        for (std::size_t at = 0; at < q.answer.size() && !run.empty();
-             at += text::charLength(q.answer, at))
-            seen =
-                seen || (wordlist::isKanjiAt(q.answer, at) && q.answer.compare(at, 2, "\x81\x58") &&
-                         holdsChar(run, q.answer.substr(at, 2)));
-        if (seen) {
-            const std::string note =
-                quiz::visibleAnswerNote({1, 1, run}, {quiz::AskedWord{1, "", "", q.answer}});
-            check(std::find(writing.visible.begin(), writing.visible.end(), note) !=
-                      writing.visible.end(),
-                  "an answer's kanji shows untold");
-        }
-        run.clear();
-        pos += pos < q.question.size() ? text::charLength(q.question, pos) : 1;
     }
     for (const quiz::QuizKind kind : {quiz::QuizKind::Reading, quiz::QuizKind::Writing}) {
         const quiz::RowQuestion asked = quiz::rowQuestion(table, row, kind, true);

@@ -194,7 +194,15 @@ std::optional<std::string> targetReading(std::string_view target, std::string_vi
     const std::string_view okurigana = kanji.substr(target.size());
     if (!isKana(okurigana) || !reading.ends_with(okurigana) || reading.size() <= okurigana.size())
         return std::nullopt;
-    return std::string(reading.substr(0, reading.size() - okurigana.size()));
+    // The okurigana must end the reading as characters, not as bytes that
+    // happen to match across a boundary.
+    const std::size_t stem = reading.size() - okurigana.size();
+    std::size_t pos = 0;
+    while (pos < stem)
+        pos += text::charLength(reading, pos);
+    if (pos != stem)
+        return std::nullopt;
+    return std::string(reading.substr(0, stem));
 }
 
 SentenceCheck readMark(std::string_view field, std::size_t open, std::size_t openLength,

@@ -156,8 +156,24 @@ TEST(AnswerHiding, KeyShowsTheSameSentences) {
     EXPECT_EQ(sheet[14], a1 + spaces(60 - a1.size()));
 }
 
-// The kanji runs of a sheet line as printed: a ruby's bar is no kanji.
-std::vector<std::string> kanjiRuns(const std::string& line) {
+// The kanji runs of a sheet line as paper prints them: a ruby's bar and its
+// bracketed kana stand beside the column, not in it.
+std::vector<std::string> kanjiRuns(const std::string& sheetLine) {
+    std::string line;
+    for (std::size_t pos = 0; pos < sheetLine.size();) {
+        const std::size_t length = text::charLength(sheetLine, pos);
+        const std::string_view c = std::string_view(sheetLine).substr(pos, length);
+        const std::size_t close = sheetLine.find(RubyClose, pos);
+        if (c == RubyBar) {
+            pos += length;
+        } else if (c == RubyOpen && close != std::string::npos &&
+                   wordlist::isKana(sheetLine.substr(pos + length, close - pos - length))) {
+            pos = close + RubyClose.size();
+        } else {
+            line.append(c);
+            pos += length;
+        }
+    }
     std::vector<std::string> runs;
     std::string run;
     for (std::size_t pos = 0; pos <= line.size();) {

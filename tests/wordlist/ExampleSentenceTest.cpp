@@ -126,6 +126,8 @@ TEST(ReadExampleSentence, TargetsAndRubyMarks) {
          V::Sentence, U"手紙を", U"書", U"く。", U"か", C::Marked},
         {"stem whose reading lacks the okurigana", U"手紙を[書]く。", U"書く", U"しょ",
          V::OtherTarget, U"", U"", U"", U"", C::Marked},
+        {"okurigana matched across a character", U"手紙を[書]く。", U"書く", U"かモｭ",
+         V::OtherTarget, U"", U"", U"", U"", C::Marked},
         {"mark of another word", U"時間がない［注］", U"時間", U"じかん", V::OtherTarget, U"", U"",
          U"", U"", C::Marked},
         {"tag mark before a sentence", U"[N5]夏休みに海へ行く", U"夏休み", U"なつやすみ",
