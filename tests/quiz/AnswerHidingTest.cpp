@@ -210,8 +210,7 @@ std::vector<std::string> seenAnswers(const MadeQuiz& quiz) {
                 for (std::size_t pos = 0; pos < answer.size(); pos += text::charLength(answer, pos))
                     if (wordlist::isKanjiAt(answer, pos) &&
                         holdsKanji(run, answer.substr(pos, 2))) {
-                        seen.push_back(
-                            visibleAnswerNote({k, j, run}, {AskedWord{k, "", "", answer}}));
+                        seen.push_back(visibleAnswerNote({k, j, run}, answer));
                         break;
                     }
             }
