@@ -136,8 +136,9 @@ TEST(SheetRules, FewQuestionsStandTogetherEvenly) {
             if (kind == QuizKind::Writing)
                 for (Asked& a : asked)
                     std::swap(a.shown, a.answer);
-            const PlacedSheet placed = layOut(sheetOf(asked, kind, false), kind);
-            ASSERT_EQ(placed.pages.size(), 1u);
+            // With the key, so that a writing question has its squares.
+            const PlacedSheet placed = layOut(sheetOf(asked, kind, true), kind);
+            ASSERT_EQ(placed.questionPages, 1u);
             const PlacedPage& page = placed.pages[0];
             const Rect area = usable(A4Landscape);
             const double rule = ruleOf(page, area).value_or(area.right());
