@@ -61,7 +61,7 @@ void openPreview(benchmark::State& state) {
         QApplication::processEvents();
         const QImage shown = preview.grab().toImage();
         benchmark::DoNotOptimize(shown.constBits());
-        pages = preview.Preview->pageCount();
+        pages = preview.pagesView->pageCount();
     }
     state.counters["pages"] = pages;
 }

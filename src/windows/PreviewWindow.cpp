@@ -72,15 +72,15 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     // "PDF保存…" writes.
     printer_->setOutputFormat(QPrinter::PdfFormat);
     sorivan::options::setPage(*printer_, options_.pageLayout());
-    Preview = new QPrintPreviewWidget(printer_.get(), this);
-    Preview->setObjectName(QStringLiteral("Preview"));
-    Preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    pagesView = new QPrintPreviewWidget(printer_.get(), this);
+    pagesView->setObjectName(QStringLiteral("pagesView"));
+    pagesView->setZoomMode(QPrintPreviewWidget::FitInView);
     // The pages' view keeps Tab for itself: it takes the focus from a click
     // only, so that the keyboard walks the controls and the page bar.
-    if (auto* view = Preview->findChild<QGraphicsView*>())
+    if (auto* view = pagesView->findChild<QGraphicsView*>())
         view->setFocusPolicy(Qt::ClickFocus);
-    connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
-    connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
+    connect(pagesView, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
+    connect(pagesView, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
 
     auto* choices = new QHBoxLayout;
     auto* pageBar = new QHBoxLayout;
@@ -88,7 +88,7 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     auto* all = new QVBoxLayout(this);
     all->addLayout(choices);
     all->addLayout(pageBar);
-    all->addWidget(Preview, 1);
+    all->addWidget(pagesView, 1);
     all->addLayout(buttons);
 
     buildChoices();
@@ -99,48 +99,49 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
         choices->addWidget(field);
         choices->addSpacing(12);
     };
-    labelled(QStringLiteral("書式"), LayoutBox);
-    labelled(QStringLiteral("用紙"), PaperBox);
-    labelled(QStringLiteral("向き"), OrientationBox);
-    labelled(QStringLiteral("字体"), FontBox);
-    choices->addWidget(AnswersBox);
+    labelled(QStringLiteral("書式"), layoutBox);
+    labelled(QStringLiteral("用紙"), paperBox);
+    labelled(QStringLiteral("向き"), orientationBox);
+    labelled(QStringLiteral("字体"), fontBox);
+    choices->addWidget(answersOnNewPageBox);
     choices->addStretch(1);
 
     buildPageBar();
-    for (QWidget* w : std::initializer_list<QWidget*>{FirstButton, PreviousButton, PageBox,
-                                                      PageCountLabel, NextButton, LastButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{firstPageButton, previousPageButton, pageBox,
+                                         pageCountLabel, nextPageButton, lastPageButton})
         pageBar->addWidget(w);
     pageBar->addSpacing(16);
-    for (QWidget* w : std::initializer_list<QWidget*>{ZoomOutButton, ZoomLabel, ZoomInButton,
-                                                      FitWidthButton, FitPageButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{zoomOutButton, zoomLabel, zoomInButton,
+                                                      fitWidthButton, fitPageButton})
         pageBar->addWidget(w);
     pageBar->addSpacing(16);
-    pageBar->addWidget(SinglePageButton);
-    pageBar->addWidget(FacingPagesButton);
+    pageBar->addWidget(singlePageButton);
+    pageBar->addWidget(facingPagesButton);
     pageBar->addStretch(1);
 
-    PrintButton = button(this, "PrintButton", QStringLiteral("印刷…"));
-    PdfButton = button(this, "PdfButton", QStringLiteral("PDF保存…"));
-    CloseButton = button(this, "CloseButton", QStringLiteral("閉じる"));
+    printButton = button(this, "printButton", QStringLiteral("印刷…"));
+    savePdfButton = button(this, "savePdfButton", QStringLiteral("PDF保存…"));
+    closeButton = button(this, "closeButton", QStringLiteral("閉じる"));
     buttons->addStretch(1);
-    for (QPushButton* b : {PrintButton, PdfButton, CloseButton}) {
+    for (QPushButton* b : {printButton, savePdfButton, closeButton}) {
         b->setMinimumWidth(90);
         buttons->addWidget(b);
     }
-    connect(PrintButton, &QPushButton::clicked, this, &PreviewWindow::PrintClick);
-    connect(PdfButton, &QPushButton::clicked, this, &PreviewWindow::PdfClick);
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton, &QPushButton::clicked, this, &PreviewWindow::printSheet);
+    connect(savePdfButton, &QPushButton::clicked, this, &PreviewWindow::savePdf);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    PdfDialog = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
-                                                 QStringLiteral("PdfDialog"), this);
-    PdfDialog->setNameFilter(FileDialog::pdfFilter());
-    PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
+    pdfDialog = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
+                                                 QStringLiteral("pdfDialog"), this);
+    pdfDialog->setNameFilter(FileDialog::pdfFilter());
+    pdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
-                        AnswersBox,     FirstButton,   PreviousButton,   PageBox,
-                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
-                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        PrintButton,    PdfButton,     CloseButton};
+    QWidget* order[] = {layoutBox,           paperBox,        orientationBox,     fontBox,
+                        answersOnNewPageBox, firstPageButton, previousPageButton, pageBox,
+                        nextPageButton,      lastPageButton,  zoomOutButton,      zoomInButton,
+                        fitWidthButton,      fitPageButton,   singlePageButton,   facingPagesButton,
+                        printButton,         savePdfButton,   closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -150,46 +151,46 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
 
 PreviewWindow::~PreviewWindow() {
     // The preview draws on printer_; it goes first.
-    delete Preview;
+    delete pagesView;
 }
 
 void PreviewWindow::buildChoices() {
-    LayoutBox = new QComboBox(this);
-    LayoutBox->setObjectName(QStringLiteral("LayoutBox"));
+    layoutBox = new QComboBox(this);
+    layoutBox->setObjectName(QStringLiteral("layoutBox"));
     for (const auto& named : sorivan::options::LayoutNames)
-        LayoutBox->addItem(QString::fromUtf8(named.caption), int(named.value));
+        layoutBox->addItem(QString::fromUtf8(named.caption), int(named.value));
 
-    PaperBox = new QComboBox(this);
-    PaperBox->setObjectName(QStringLiteral("PaperBox"));
+    paperBox = new QComboBox(this);
+    paperBox->setObjectName(QStringLiteral("paperBox"));
     for (const auto& named : sorivan::options::PaperNames)
-        PaperBox->addItem(QString::fromUtf8(named.caption), int(named.value));
-    PaperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法です"));
+        paperBox->addItem(QString::fromUtf8(named.caption), int(named.value));
+    paperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法です"));
 
-    OrientationBox = new QComboBox(this);
-    OrientationBox->setObjectName(QStringLiteral("OrientationBox"));
+    orientationBox = new QComboBox(this);
+    orientationBox->setObjectName(QStringLiteral("orientationBox"));
     for (const auto& named : sorivan::options::OrientationNames)
-        OrientationBox->addItem(QString::fromUtf8(named.caption), int(named.value));
+        orientationBox->addItem(QString::fromUtf8(named.caption), int(named.value));
 
-    FontBox = new QComboBox(this);
-    FontBox->setObjectName(QStringLiteral("FontBox"));
+    fontBox = new QComboBox(this);
+    fontBox->setObjectName(QStringLiteral("fontBox"));
     for (const QString& family : sorivan::options::verticalFamilies())
-        FontBox->addItem(sorivan::options::familyCaption(family), family);
+        fontBox->addItem(sorivan::options::familyCaption(family), family);
 
-    AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
-    AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
+    answersOnNewPageBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
+    answersOnNewPageBox->setObjectName(QStringLiteral("answersOnNewPageBox"));
 
-    select(LayoutBox, int(options_.layout));
-    select(PaperBox, int(options_.paper));
-    select(OrientationBox, int(options_.orientation));
+    select(layoutBox, int(options_.layout));
+    select(paperBox, int(options_.paper));
+    select(orientationBox, int(options_.orientation));
     if (!options_.family.isEmpty())
-        select(FontBox, options_.family);
+        select(fontBox, options_.family);
     {
-        const QSignalBlocker quiet(AnswersBox);
-        AnswersBox->setChecked(options_.answersOnNewPage);
+        const QSignalBlocker quiet(answersOnNewPageBox);
+        answersOnNewPageBox->setChecked(options_.answersOnNewPage);
     }
 
     const auto changed = [this] {
-        const auto layout = SheetLayout(LayoutBox->currentData().toInt());
+        const auto layout = SheetLayout(layoutBox->currentData().toInt());
         if (layout != options_.layout) {
             orientations_[options_.layout] = options_.orientation;
             options_.layout = layout;
@@ -197,79 +198,80 @@ void PreviewWindow::buildChoices() {
             options_.orientation = kept != orientations_.end()
                                        ? kept->second
                                        : SheetOptions::forLayout(layout).orientation;
-            select(OrientationBox, int(options_.orientation));
+            select(orientationBox, int(options_.orientation));
         } else {
-            options_.orientation = QPageLayout::Orientation(OrientationBox->currentData().toInt());
+            options_.orientation = QPageLayout::Orientation(orientationBox->currentData().toInt());
         }
-        options_.paper = Paper(PaperBox->currentData().toInt());
-        options_.family = FontBox->currentData().toString();
-        options_.answersOnNewPage = AnswersBox->isChecked();
+        options_.paper = Paper(paperBox->currentData().toInt());
+        options_.family = fontBox->currentData().toString();
+        options_.answersOnNewPage = answersOnNewPageBox->isChecked();
         sorivan::options::SheetSettings::store(options_);
         applyChoices();
     };
-    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
+    for (QComboBox* box : {layoutBox, paperBox, orientationBox, fontBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
-    connect(AnswersBox, &QCheckBox::toggled, this, changed);
+    connect(answersOnNewPageBox, &QCheckBox::toggled, this, changed);
 }
 
 void PreviewWindow::buildPageBar() {
-    FirstButton = button(this, "FirstButton", QStringLiteral("|◀"));
-    FirstButton->setToolTip(QStringLiteral("最初のページ"));
-    PreviousButton = button(this, "PreviousButton", QStringLiteral("◀"));
-    PreviousButton->setToolTip(QStringLiteral("前のページ"));
-    PageBox = new QSpinBox(this);
-    PageBox->setObjectName(QStringLiteral("PageBox"));
-    PageBox->setRange(1, 1);
-    PageBox->setKeyboardTracking(false);
-    PageCountLabel = new QLabel(this);
-    PageCountLabel->setObjectName(QStringLiteral("PageCountLabel"));
-    NextButton = button(this, "NextButton", QStringLiteral("▶"));
-    NextButton->setToolTip(QStringLiteral("次のページ"));
-    LastButton = button(this, "LastButton", QStringLiteral("▶|"));
-    LastButton->setToolTip(QStringLiteral("最後のページ"));
-    for (QPushButton* b : {FirstButton, PreviousButton, NextButton, LastButton})
+    firstPageButton = button(this, "firstPageButton", QStringLiteral("|◀"));
+    firstPageButton->setToolTip(QStringLiteral("最初のページ"));
+    previousPageButton = button(this, "previousPageButton", QStringLiteral("◀"));
+    previousPageButton->setToolTip(QStringLiteral("前のページ"));
+    pageBox = new QSpinBox(this);
+    pageBox->setObjectName(QStringLiteral("pageBox"));
+    pageBox->setRange(1, 1);
+    pageBox->setKeyboardTracking(false);
+    pageCountLabel = new QLabel(this);
+    pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
+    nextPageButton = button(this, "nextPageButton", QStringLiteral("▶"));
+    nextPageButton->setToolTip(QStringLiteral("次のページ"));
+    lastPageButton = button(this, "lastPageButton", QStringLiteral("▶|"));
+    lastPageButton->setToolTip(QStringLiteral("最後のページ"));
+    for (QPushButton* b : {firstPageButton, previousPageButton, nextPageButton, lastPageButton})
         b->setFixedWidth(36);
 
-    ZoomOutButton = button(this, "ZoomOutButton", QStringLiteral("－"));
-    ZoomOutButton->setToolTip(QStringLiteral("縮小"));
-    ZoomOutButton->setFixedWidth(36);
-    ZoomLabel = new QLabel(this);
-    ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
-    ZoomLabel->setMinimumWidth(44);
-    ZoomLabel->setAlignment(Qt::AlignCenter);
-    ZoomInButton = button(this, "ZoomInButton", QStringLiteral("＋"));
-    ZoomInButton->setToolTip(QStringLiteral("拡大"));
-    ZoomInButton->setFixedWidth(36);
-    FitWidthButton = button(this, "FitWidthButton", QStringLiteral("幅に合わせる"), true);
-    FitPageButton = button(this, "FitPageButton", QStringLiteral("ページ全体"), true);
-    SinglePageButton = button(this, "SinglePageButton", QStringLiteral("1ページ"), true);
-    FacingPagesButton = button(this, "FacingPagesButton", QStringLiteral("2ページ"), true);
-    FacingPagesButton->setToolTip(QStringLiteral("2ページを並べて表示"));
+    zoomOutButton = button(this, "zoomOutButton", QStringLiteral("－"));
+    zoomOutButton->setToolTip(QStringLiteral("縮小"));
+    zoomOutButton->setFixedWidth(36);
+    zoomLabel = new QLabel(this);
+    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    zoomLabel->setMinimumWidth(44);
+    zoomLabel->setAlignment(Qt::AlignCenter);
+    zoomInButton = button(this, "zoomInButton", QStringLiteral("＋"));
+    zoomInButton->setToolTip(QStringLiteral("拡大"));
+    zoomInButton->setFixedWidth(36);
+    fitWidthButton = button(this, "fitWidthButton", QStringLiteral("幅に合わせる"), true);
+    fitPageButton = button(this, "fitPageButton", QStringLiteral("ページ全体"), true);
+    singlePageButton = button(this, "singlePageButton", QStringLiteral("1ページ"), true);
+    facingPagesButton = button(this, "facingPagesButton", QStringLiteral("2ページ"), true);
+    facingPagesButton->setToolTip(QStringLiteral("2ページを並べて表示"));
     auto* views = new QButtonGroup(this);
-    views->addButton(SinglePageButton);
-    views->addButton(FacingPagesButton);
-    SinglePageButton->setChecked(true);
+    views->addButton(singlePageButton);
+    views->addButton(facingPagesButton);
+    singlePageButton->setChecked(true);
 
     // The widget tells of a page change only when it scrolls to the page.
     const auto goTo = [this](int page) {
-        Preview->setCurrentPage(page);
+        pagesView->setCurrentPage(page);
         updatePageBar();
     };
-    connect(FirstButton, &QPushButton::clicked, this, [goTo] { goTo(1); });
-    connect(PreviousButton, &QPushButton::clicked, this,
-            [this, goTo] { goTo(Preview->currentPage() - 1); });
-    connect(NextButton, &QPushButton::clicked, this,
-            [this, goTo] { goTo(Preview->currentPage() + 1); });
-    connect(LastButton, &QPushButton::clicked, this, [this, goTo] { goTo(Preview->pageCount()); });
-    connect(PageBox, &QSpinBox::valueChanged, this, goTo);
+    connect(firstPageButton, &QPushButton::clicked, this, [goTo] { goTo(1); });
+    connect(previousPageButton, &QPushButton::clicked, this,
+            [this, goTo] { goTo(pagesView->currentPage() - 1); });
+    connect(nextPageButton, &QPushButton::clicked, this,
+            [this, goTo] { goTo(pagesView->currentPage() + 1); });
+    connect(lastPageButton, &QPushButton::clicked, this,
+            [this, goTo] { goTo(pagesView->pageCount()); });
+    connect(pageBox, &QSpinBox::valueChanged, this, goTo);
     // Each change of the view, then the bar that shows it.
     const std::pair<QPushButton*, std::function<void()>> viewChanges[] = {
-        {ZoomInButton, [this] { Preview->zoomIn(); }},
-        {ZoomOutButton, [this] { Preview->zoomOut(); }},
-        {FitWidthButton, [this] { Preview->fitToWidth(); }},
-        {FitPageButton, [this] { Preview->fitInView(); }},
-        {SinglePageButton, [this] { Preview->setSinglePageViewMode(); }},
-        {FacingPagesButton, [this] { Preview->setFacingPagesViewMode(); }},
+        {zoomInButton, [this] { pagesView->zoomIn(); }},
+        {zoomOutButton, [this] { pagesView->zoomOut(); }},
+        {fitWidthButton, [this] { pagesView->fitToWidth(); }},
+        {fitPageButton, [this] { pagesView->fitInView(); }},
+        {singlePageButton, [this] { pagesView->setSinglePageViewMode(); }},
+        {facingPagesButton, [this] { pagesView->setFacingPagesViewMode(); }},
     };
     for (const auto& [button, change] : viewChanges) {
         connect(button, &QPushButton::clicked, this, [this, change] {
@@ -280,29 +282,29 @@ void PreviewWindow::buildPageBar() {
 }
 
 void PreviewWindow::applyChoices() {
-    FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
-    AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    fontBox->setEnabled(options_.layout == SheetLayout::Vertical && fontBox->count() > 0);
+    answersOnNewPageBox->setEnabled(options_.layout == SheetLayout::Text);
     sorivan::options::setPage(*printer_, options_.pageLayout());
-    Preview->updatePreview();
+    pagesView->updatePreview();
 }
 
 void PreviewWindow::updatePageBar() {
-    const int pages = Preview->pageCount();
-    const int current = Preview->currentPage();
+    const int pages = pagesView->pageCount();
+    const int current = pagesView->currentPage();
     {
-        const QSignalBlocker quiet(PageBox);
-        PageBox->setRange(1, std::max(1, pages));
-        PageBox->setValue(current);
+        const QSignalBlocker quiet(pageBox);
+        pageBox->setRange(1, std::max(1, pages));
+        pageBox->setValue(current);
     }
     // Pages that could not be drawn are not counted.
-    PageCountLabel->setText(drawError_.isEmpty() ? QStringLiteral("/ %1").arg(pages) : QString());
-    FirstButton->setEnabled(current > 1);
-    PreviousButton->setEnabled(current > 1);
-    NextButton->setEnabled(current < pages);
-    LastButton->setEnabled(current < pages);
-    ZoomLabel->setText(QStringLiteral("%1%").arg(qRound(Preview->zoomFactor() * 100)));
-    FitWidthButton->setChecked(Preview->zoomMode() == QPrintPreviewWidget::FitToWidth);
-    FitPageButton->setChecked(Preview->zoomMode() == QPrintPreviewWidget::FitInView);
+    pageCountLabel->setText(drawError_.isEmpty() ? QStringLiteral("/ %1").arg(pages) : QString());
+    firstPageButton->setEnabled(current > 1);
+    previousPageButton->setEnabled(current > 1);
+    nextPageButton->setEnabled(current < pages);
+    lastPageButton->setEnabled(current < pages);
+    zoomLabel->setText(QStringLiteral("%1%").arg(qRound(pagesView->zoomFactor() * 100)));
+    fitWidthButton->setChecked(pagesView->zoomMode() == QPrintPreviewWidget::FitToWidth);
+    fitPageButton->setChecked(pagesView->zoomMode() == QPrintPreviewWidget::FitInView);
 }
 
 QPageLayout PreviewWindow::shownPageLayout() const {
@@ -347,7 +349,7 @@ int PreviewWindow::ShowModal() {
     return exec();
 }
 
-void PreviewWindow::PrintClick() {
+void PreviewWindow::printSheet() {
     runGuarded(this, [this] {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
@@ -364,13 +366,13 @@ void PreviewWindow::PrintClick() {
     });
 }
 
-void PreviewWindow::PdfClick() {
+void PreviewWindow::savePdf() {
     runGuarded(this, [this] {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
-        if (!PdfDialog->execute())
+        if (!pdfDialog->execute())
             return;
-        const QString path = sorivan::files::QuizFile::pdfPath(PdfDialog->fileName());
+        const QString path = sorivan::files::QuizFile::pdfPath(pdfDialog->fileName());
         sorivan::files::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
         if (handedOut)

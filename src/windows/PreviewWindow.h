@@ -32,29 +32,29 @@ public:
     explicit PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    QPrintPreviewWidget* Preview = nullptr;
-    QComboBox* LayoutBox = nullptr;      // 書式
-    QComboBox* PaperBox = nullptr;       // 用紙
-    QComboBox* OrientationBox = nullptr; // 向き
-    QComboBox* FontBox = nullptr;        // 字体
-    QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
-    QPushButton* FirstButton = nullptr;
-    QPushButton* PreviousButton = nullptr;
-    QSpinBox* PageBox = nullptr;
-    QLabel* PageCountLabel = nullptr;
-    QPushButton* NextButton = nullptr;
-    QPushButton* LastButton = nullptr;
-    QPushButton* ZoomOutButton = nullptr;
-    QPushButton* ZoomInButton = nullptr;
-    QLabel* ZoomLabel = nullptr;
-    QPushButton* FitWidthButton = nullptr;
-    QPushButton* FitPageButton = nullptr;
-    QPushButton* SinglePageButton = nullptr;
-    QPushButton* FacingPagesButton = nullptr;
-    QPushButton* PrintButton = nullptr; // 印刷…
-    QPushButton* PdfButton = nullptr;   // PDF保存…
-    QPushButton* CloseButton = nullptr; // 閉じる
-    sorivan::widgets::FileDialog* PdfDialog = nullptr;
+    QPrintPreviewWidget* pagesView = nullptr;
+    QComboBox* layoutBox = nullptr;           // 書式
+    QComboBox* paperBox = nullptr;            // 用紙
+    QComboBox* orientationBox = nullptr;      // 向き
+    QComboBox* fontBox = nullptr;             // 字体
+    QCheckBox* answersOnNewPageBox = nullptr; // 解答を新しいページから
+    QPushButton* firstPageButton = nullptr;
+    QPushButton* previousPageButton = nullptr;
+    QSpinBox* pageBox = nullptr;
+    QLabel* pageCountLabel = nullptr;
+    QPushButton* nextPageButton = nullptr;
+    QPushButton* lastPageButton = nullptr;
+    QPushButton* zoomOutButton = nullptr;
+    QPushButton* zoomInButton = nullptr;
+    QLabel* zoomLabel = nullptr;
+    QPushButton* fitWidthButton = nullptr;
+    QPushButton* fitPageButton = nullptr;
+    QPushButton* singlePageButton = nullptr;
+    QPushButton* facingPagesButton = nullptr;
+    QPushButton* printButton = nullptr;   // 印刷…
+    QPushButton* savePdfButton = nullptr; // PDF保存…
+    QPushButton* closeButton = nullptr;   // 閉じる
+    sorivan::widgets::FileDialog* pdfDialog = nullptr;
 
     const sorivan::options::SheetOptions& options() const { return options_; }
     // The page layout the pages shown were drawn on.
@@ -66,8 +66,8 @@ public:
     // Centres the window over its parent and runs it modally.
     int ShowModal();
 
-    void PrintClick();
-    void PdfClick();
+    void printSheet();
+    void savePdf();
 
     // Called once the sheet has been printed or saved as a PDF.
     std::function<void()> handedOut;

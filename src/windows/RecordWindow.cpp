@@ -57,83 +57,83 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     setWindowTitle(QStringLiteral("結果を記録"));
     resize(560, 520);
 
-    QuizList =
-        makeList(this, "QuizList",
+    quizList =
+        makeList(this, "quizList",
                  {QStringLiteral("No."), QStringLiteral("日時"), QStringLiteral("種類"),
                   QStringLiteral("問題数"), QStringLiteral("単語リスト"), QStringLiteral("記録")});
-    QuestionList = makeList(this, "QuestionList",
+    questionList = makeList(this, "questionList",
                             {QStringLiteral("番号"), QStringLiteral("×"), QStringLiteral("問題"),
                              QStringLiteral("読み"), QStringLiteral("人数")});
-    NumbersEdit = new QLineEdit(this);
-    NumbersEdit->setObjectName(QStringLiteral("NumbersEdit"));
-    NumbersEdit->setPlaceholderText(QStringLiteral("例: 3,7-9 と入力して Enter"));
-    PupilsBox = new QSpinBox(this);
-    PupilsBox->setObjectName(QStringLiteral("PupilsBox"));
-    PupilsBox->setRange(0, 999);
-    PupilsBox->setSpecialValueText(QStringLiteral("—"));
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    Buttons->setObjectName(QStringLiteral("Buttons"));
-    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    numbersEdit = new QLineEdit(this);
+    numbersEdit->setObjectName(QStringLiteral("numbersEdit"));
+    numbersEdit->setPlaceholderText(QStringLiteral("例: 3,7-9 と入力して Enter"));
+    pupilsBox = new QSpinBox(this);
+    pupilsBox->setObjectName(QStringLiteral("pupilsBox"));
+    pupilsBox->setRange(0, 999);
+    pupilsBox->setSpecialValueText(QStringLiteral("—"));
+    okCancelButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okCancelButtons->setObjectName(QStringLiteral("okCancelButtons"));
+    okCancelButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(labelFor(this, QStringLiteral("小テスト(&Q):"), QuizList));
-    layout->addWidget(QuizList, 2);
+    layout->addWidget(labelFor(this, QStringLiteral("小テスト(&Q):"), quizList));
+    layout->addWidget(quizList, 2);
     layout->addWidget(
-        labelFor(this, QStringLiteral("問題(&W): Space かクリックで × をつけ外し"), QuestionList));
-    layout->addWidget(QuestionList, 3);
+        labelFor(this, QStringLiteral("問題(&W): Space かクリックで × をつけ外し"), questionList));
+    layout->addWidget(questionList, 3);
     auto* form = new QFormLayout;
-    form->addRow(labelFor(this, QStringLiteral("間違えた問題の番号(&N):"), NumbersEdit),
-                 NumbersEdit);
-    form->addRow(labelFor(this, QStringLiteral("間違えた人数(&P):"), PupilsBox), PupilsBox);
+    form->addRow(labelFor(this, QStringLiteral("間違えた問題の番号(&N):"), numbersEdit),
+                 numbersEdit);
+    form->addRow(labelFor(this, QStringLiteral("間違えた人数(&P):"), pupilsBox), pupilsBox);
     layout->addLayout(form);
-    layout->addWidget(Buttons);
+    layout->addWidget(okCancelButtons);
 
     for (const sorivan::history::KeptQuiz& quiz : history_.quizzes()) {
         auto* item = new QTreeWidgetItem(
-            QuizList, {QString::number(quiz.number), QString::fromStdString(quiz.madeAt),
+            quizList, {QString::number(quiz.number), QString::fromStdString(quiz.madeAt),
                        QString::fromUtf8(sorivan::quiz::kindLabel(quiz.kind)),
                        QString::number(quiz.questionCount), QString::fromStdString(quiz.listName),
                        quiz.recorded ? QStringLiteral("済") : QString()});
         item->setData(0, NumberRole, QVariant::fromValue<qlonglong>(quiz.number));
     }
 
-    connect(QuizList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    connect(quizList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         sorivan::widgets::runGuarded(this, [&] { showQuiz(item); });
     });
-    connect(QuestionList, &QTreeWidget::itemClicked, this,
+    connect(questionList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int column) {
                 if (column == MissedColumn)
                     toggle(item);
             });
-    connect(QuestionList, &QTreeWidget::currentItemChanged, this, &RecordWindow::showPupils);
-    connect(PupilsBox, &QSpinBox::valueChanged, this, [this](int pupils) {
-        QTreeWidgetItem* question = QuestionList->currentItem();
+    connect(questionList, &QTreeWidget::currentItemChanged, this, &RecordWindow::showPupils);
+    connect(pupilsBox, &QSpinBox::valueChanged, this, [this](int pupils) {
+        QTreeWidgetItem* question = questionList->currentItem();
         if (!question)
             return;
         question->setText(PupilsColumn, pupils > 0 ? QString::number(pupils) : QString());
         if (pupils > 0)
             setMissed(question, true);
     });
-    connect(Buttons, &QDialogButtonBox::accepted, this, &RecordWindow::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    QuestionList->installEventFilter(this);
-    NumbersEdit->installEventFilter(this);
+    connect(okCancelButtons, &QDialogButtonBox::accepted, this, &RecordWindow::accept);
+    connect(okCancelButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    questionList->installEventFilter(this);
+    numbersEdit->installEventFilter(this);
 
-    if (QuizList->topLevelItemCount() > 0)
-        QuizList->setCurrentItem(QuizList->topLevelItem(0));
-    QuizList->setFocus();
+    if (quizList->topLevelItemCount() > 0)
+        quizList->setCurrentItem(quizList->topLevelItem(0));
+    quizList->setFocus();
 }
 
 void RecordWindow::showQuiz(QTreeWidgetItem* item) {
-    QuestionList->clear();
+    questionList->clear();
     shown_ = item ? item->data(0, NumberRole).toLongLong() : 0;
-    Buttons->button(QDialogButtonBox::Ok)->setEnabled(shown_ != 0);
+    okCancelButtons->button(QDialogButtonBox::Ok)->setEnabled(shown_ != 0);
     if (!shown_)
         return;
     const auto questions = history_.questions(shown_);
     const std::vector<Result> results = history_.results(shown_);
     for (std::size_t i = 0; i < questions.size(); ++i) {
-        auto* row = new QTreeWidgetItem(QuestionList,
+        auto* row = new QTreeWidgetItem(questionList,
                                         {QString::number(i + 1), QString(),
                                          QString::fromStdString(questions[i].word),
                                          QString::fromStdString(questions[i].reading), QString()});
@@ -142,8 +142,8 @@ void RecordWindow::showQuiz(QTreeWidgetItem* item) {
         if (result.pupils)
             row->setText(PupilsColumn, QString::number(*result.pupils));
     }
-    if (QuestionList->topLevelItemCount() > 0)
-        QuestionList->setCurrentItem(QuestionList->topLevelItem(0));
+    if (questionList->topLevelItemCount() > 0)
+        questionList->setCurrentItem(questionList->topLevelItem(0));
 }
 
 void RecordWindow::setMissed(QTreeWidgetItem* question, bool missed) {
@@ -151,7 +151,7 @@ void RecordWindow::setMissed(QTreeWidgetItem* question, bool missed) {
     question->setData(MissedColumn, Qt::UserRole, missed);
     if (!missed)
         question->setText(PupilsColumn, QString());
-    if (question == QuestionList->currentItem())
+    if (question == questionList->currentItem())
         showPupils();
 }
 
@@ -160,10 +160,10 @@ void RecordWindow::toggle(QTreeWidgetItem* question) {
 }
 
 void RecordWindow::showPupils() {
-    QTreeWidgetItem* question = QuestionList->currentItem();
-    const QSignalBlocker quiet(PupilsBox);
-    PupilsBox->setEnabled(question != nullptr);
-    PupilsBox->setValue(question ? question->text(PupilsColumn).toInt() : 0);
+    QTreeWidgetItem* question = questionList->currentItem();
+    const QSignalBlocker quiet(pupilsBox);
+    pupilsBox->setEnabled(question != nullptr);
+    pupilsBox->setValue(question ? question->text(PupilsColumn).toInt() : 0);
 }
 
 void RecordWindow::markTyped() {
@@ -171,7 +171,7 @@ void RecordWindow::markTyped() {
         // "1 3 5" as "1,3,5"; spaces beside a comma or a dash are only spaces.
         static const QRegularExpression aroundMarks(QStringLiteral("\\s*([,-])\\s*"));
         static const QRegularExpression blanks(QStringLiteral("\\s+"));
-        const QString typed = NumbersEdit->text()
+        const QString typed = numbersEdit->text()
                                   .trimmed()
                                   .replace(aroundMarks, QStringLiteral("\\1"))
                                   .replace(blanks, QStringLiteral(","));
@@ -183,10 +183,10 @@ void RecordWindow::markTyped() {
         } catch (const std::invalid_argument& wrong) {
             throw std::runtime_error(
                 QStringLiteral("「%1」: %2。3,7-9 のように番号を入力してください")
-                    .arg(NumbersEdit->text(), QString::fromUtf8(wrong.what()))
+                    .arg(numbersEdit->text(), QString::fromUtf8(wrong.what()))
                     .toStdString());
         }
-        const int count = QuestionList->topLevelItemCount();
+        const int count = questionList->topLevelItemCount();
         // A range past the end is refused as a number past it is, before
         // any is marked.
         for (const auto& block : blocks)
@@ -195,20 +195,20 @@ void RecordWindow::markTyped() {
                     QStringLiteral("問題は %1 番までです").arg(count).toStdString());
         for (const auto& block : blocks)
             for (int n = block.first; n <= block.last; ++n)
-                setMissed(QuestionList->topLevelItem(n - 1), true);
-        NumbersEdit->clear();
+                setMissed(questionList->topLevelItem(n - 1), true);
+        numbersEdit->clear();
     });
 }
 
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (watched == QuestionList && key->key() == Qt::Key_Space && QuestionList->currentItem()) {
-            toggle(QuestionList->currentItem());
+        if (watched == questionList && key->key() == Qt::Key_Space && questionList->currentItem()) {
+            toggle(questionList->currentItem());
             return true;
         }
         // Enter marks the numbers typed; it must not close the window as well.
-        if (watched == NumbersEdit &&
+        if (watched == numbersEdit &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             markTyped();
             return true;
@@ -224,8 +224,8 @@ void RecordWindow::accept() {
     sorivan::widgets::runGuarded(this, [this, &stored] {
         std::vector<Result> results;
         bool anyMissed = false;
-        for (int i = 0; i < QuestionList->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = QuestionList->topLevelItem(i);
+        for (int i = 0; i < questionList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = questionList->topLevelItem(i);
             const int pupils = row->text(PupilsColumn).toInt();
             results.push_back({row->data(MissedColumn, Qt::UserRole).toBool(),
                                pupils > 0 ? std::optional<int>(pupils) : std::nullopt});

@@ -25,11 +25,11 @@ public:
     // Reads the quizzes from history; throws HistoryError.
     explicit RecordWindow(sorivan::history::QuizHistory& history, QWidget* parent = nullptr);
 
-    QTreeWidget* QuizList = nullptr;     // No., 日時, 種類, 問題数, 単語リスト, 記録
-    QTreeWidget* QuestionList = nullptr; // 番号, ×, 問題, 読み, 人数
-    QLineEdit* NumbersEdit = nullptr;    // question numbers typed, "3,7-9"
-    QSpinBox* PupilsBox = nullptr;       // pupils who missed the current question
-    QDialogButtonBox* Buttons = nullptr;
+    QTreeWidget* quizList = nullptr;     // No., 日時, 種類, 問題数, 単語リスト, 記録
+    QTreeWidget* questionList = nullptr; // 番号, ×, 問題, 読み, 人数
+    QLineEdit* numbersEdit = nullptr;    // question numbers typed, "3,7-9"
+    QSpinBox* pupilsBox = nullptr;       // pupils who missed the current question
+    QDialogButtonBox* okCancelButtons = nullptr;
 
     // The quiz whose questions are shown; 0 for none.
     std::int64_t shownQuiz() const { return shown_; }

@@ -168,30 +168,33 @@ void TForm1::createDialogsAndMenu() {
     N2->setObjectName(QStringLiteral("N2"));
     N3 = makeAction(PopupMenu1, "N3", QStringLiteral("先頭へジャンプ"));
     N4 = makeAction(PopupMenu1, "N4", QStringLiteral("最後へジャンプ"));
-    N5 = PopupMenu1->addSeparator();
-    N5->setObjectName(QStringLiteral("N5"));
-    N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
-    N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
-    N8 = PopupMenu1->addSeparator();
-    N8->setObjectName(QStringLiteral("N8"));
-    N9 = makeAction(PopupMenu1, "N9", QStringLiteral("例文で出題"));
-    N9->setCheckable(true);
-    N9->setEnabled(false);
+    rangeSeparator = PopupMenu1->addSeparator();
+    rangeSeparator->setObjectName(QStringLiteral("rangeSeparator"));
+    selectionRangeItem =
+        makeAction(PopupMenu1, "selectionRangeItem", QStringLiteral("選択した行から出題"));
+    clearRangeItem = makeAction(PopupMenu1, "clearRangeItem", QStringLiteral("出題範囲を解除"));
+    sentencesSeparator = PopupMenu1->addSeparator();
+    sentencesSeparator->setObjectName(QStringLiteral("sentencesSeparator"));
+    sentencesItem = makeAction(PopupMenu1, "sentencesItem", QStringLiteral("例文で出題"));
+    sentencesItem->setCheckable(true);
+    sentencesItem->setEnabled(false);
     createHistoryMenu();
 }
 
 void TForm1::createHistoryMenu() {
-    N10 = PopupMenu1->addSeparator();
-    N10->setObjectName(QStringLiteral("N10"));
-    N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
-    N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
-    N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
-    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
-    connect(N12, &QAction::triggered, this, &TForm1::N12Click);
-    connect(N13, &QAction::triggered, this, &TForm1::N13Click);
-    ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
-    ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
-    ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
+    historySeparator = PopupMenu1->addSeparator();
+    historySeparator->setObjectName(QStringLiteral("historySeparator"));
+    recordResultsItem = makeAction(PopupMenu1, "recordResultsItem", QStringLiteral("結果を記録…"));
+    missedRangeItem =
+        makeAction(PopupMenu1, "missedRangeItem", QStringLiteral("間違えた語を出題範囲に"));
+    exportMissedItem =
+        makeAction(PopupMenu1, "exportMissedItem", QStringLiteral("間違えた語を書き出す…"));
+    connect(recordResultsItem, &QAction::triggered, this, &TForm1::recordResults);
+    connect(missedRangeItem, &QAction::triggered, this, &TForm1::useMissedAsRange);
+    connect(exportMissedItem, &QAction::triggered, this, &TForm1::exportMissed);
+    exportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("exportDialog"), this);
+    exportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
+    exportDialog->setDefaultSuffix(QStringLiteral("csv"));
 }
 
 void TForm1::setUpFocusOrder() {
@@ -211,8 +214,8 @@ void TForm1::connectHandlers() {
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
-    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(selectionRangeItem, &QAction::triggered, this, &TForm1::useSelectionAsRange);
+    connect(clearRangeItem, &QAction::triggered, this, &TForm1::clearRange);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showPopupMenu(StringGrid1->viewport()->mapToGlobal(at)); });
     QHeaderView* rowNumbers = StringGrid1->verticalHeader();
@@ -234,9 +237,9 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     // The menu key can come both as a key and as the platform's menu request.
     if (PopupMenu1->isVisible())
         return;
-    N6->setEnabled(!selectedDataRows().empty());
-    N7->setEnabled(!pool().isWholeTable());
-    N12->setEnabled(DataCount() > 0);
+    selectionRangeItem->setEnabled(!selectedDataRows().empty());
+    clearRangeItem->setEnabled(!pool().isWholeTable());
+    missedRangeItem->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -355,19 +358,19 @@ void TForm1::followSentences() {
     // Checked when it first becomes enabled; the user's choice then stays
     // for as long as the table has sentences.
     const bool has = table_.hasSentences();
-    if (has && !N9->isEnabled())
-        N9->setChecked(true);
-    N9->setEnabled(has);
+    if (has && !sentencesItem->isEnabled())
+        sentencesItem->setChecked(true);
+    sentencesItem->setEnabled(has);
     if (!has)
-        N9->setChecked(false);
+        sentencesItem->setChecked(false);
 }
 
 void TForm1::Button2Click() {
     runGuarded(this, [this] {
         using namespace sorivan::quiz;
-        const QuizRequest request{SpinEdit1->value(),
-                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
+        const QuizRequest request{
+            SpinEdit1->value(), RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+            CheckBox1->isChecked(), sentencesItem->isEnabled() && sentencesItem->isChecked()};
         const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
@@ -429,7 +432,7 @@ std::vector<int> TForm1::selectedDataRows() const {
     return QuestionPool::ofRows(std::move(rows), table_).rows();
 }
 
-void TForm1::N6Click() {
+void TForm1::useSelectionAsRange() {
     const QuestionPool pool = QuestionPool::ofRows(selectedDataRows(), table_);
     if (pool.rows().empty())
         return; // greyed out in the menu
@@ -437,7 +440,7 @@ void TForm1::N6Click() {
     followPoolSize();
 }
 
-void TForm1::N7Click() {
+void TForm1::clearRange() {
     if (pool().isWholeTable())
         return; // greyed out in the menu
     setPool({});
@@ -467,7 +470,7 @@ void TForm1::refreshWordRecords() {
     }
 }
 
-void TForm1::N11Click() {
+void TForm1::recordResults() {
     runGuarded(this, [this] {
         RecordWindow window(history_.open(), this);
         if (window.exec() == QDialog::Accepted)
@@ -475,7 +478,7 @@ void TForm1::N11Click() {
     });
 }
 
-void TForm1::N12Click() {
+void TForm1::useMissedAsRange() {
     runGuarded(this, [this] {
         const std::vector<int> rows =
             sorivan::history::rowsOf(table_, history_.open().missedWords());
@@ -489,16 +492,16 @@ void TForm1::N12Click() {
     });
 }
 
-void TForm1::N13Click() {
+void TForm1::exportMissed() {
     runGuarded(this, [this] {
         const auto missed = history_.open().missedWords();
         if (missed.empty()) {
             MessageBoxes::information(this, QStringLiteral("間違えた語はありません"));
             return;
         }
-        if (!ExportDialog->execute())
+        if (!exportDialog->execute())
             return;
-        const QString path = ExportDialog->fileName();
+        const QString path = exportDialog->fileName();
         if (sameFile(path, listPath_))
             throw std::runtime_error(
                 QStringLiteral("ファイル %1 は読み込んだ単語リストなので書き出せません")

@@ -55,20 +55,20 @@ public:
     QPushButton* Button3; // 終　　了
     sorivan::widgets::FileDialog* OpenDialog1;
     QMenu* PopupMenu1;
-    QAction* N1;  // すべてクリア
-    QAction* N2;  // separator
-    QAction* N3;  // 先頭へジャンプ
-    QAction* N4;  // 最後へジャンプ
-    QAction* N5;  // separator
-    QAction* N6;  // 選択した行から出題
-    QAction* N7;  // 出題範囲を解除
-    QAction* N8;  // separator
-    QAction* N9;  // 例文で出題, checkable; enabled while the table has sentences
-    QAction* N10; // separator
-    QAction* N11; // 結果を記録…
-    QAction* N12; // 間違えた語を出題範囲に
-    QAction* N13; // 間違えた語を書き出す…
-    sorivan::widgets::FileDialog* ExportDialog;
+    QAction* N1;                 // すべてクリア
+    QAction* N2;                 // separator
+    QAction* N3;                 // 先頭へジャンプ
+    QAction* N4;                 // 最後へジャンプ
+    QAction* rangeSeparator;     // separator
+    QAction* selectionRangeItem; // 選択した行から出題
+    QAction* clearRangeItem;     // 出題範囲を解除
+    QAction* sentencesSeparator; // separator
+    QAction* sentencesItem;     // 例文で出題, checkable; enabled while the table has sentences
+    QAction* historySeparator;  // separator
+    QAction* recordResultsItem; // 結果を記録…
+    QAction* missedRangeItem;   // 間違えた語を出題範囲に
+    QAction* exportMissedItem;  // 間違えた語を書き出す…
+    sorivan::widgets::FileDialog* exportDialog;
     TForm2* Form2;
 
     int DataCount() const { return table_.DataCount(); }
@@ -95,11 +95,11 @@ public:
     void N1Click();
     void N3Click();
     void N4Click();
-    void N6Click();
-    void N7Click();
-    void N11Click();
-    void N12Click();
-    void N13Click();
+    void useSelectionAsRange();
+    void clearRange();
+    void recordResults();
+    void useMissedAsRange();
+    void exportMissed();
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }

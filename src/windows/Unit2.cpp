@@ -60,7 +60,8 @@ void TForm2::buildContent() {
     Button2 = makeButton(this, "Button2", QStringLiteral("保存"), {132, 356, 75, 25});
     Button3 = makeButton(this, "Button3", QStringLiteral("終了"), {452, 356, 75, 25});
     // Midway between "保存" and "終了".
-    Button4 = makeButton(this, "Button4", QStringLiteral("プレビュー"), {292, 356, 75, 25});
+    printPreviewButton =
+        makeButton(this, "printPreviewButton", QStringLiteral("プレビュー"), {292, 356, 75, 25});
 
     SaveDialog1 = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
                                                    QStringLiteral("SaveDialog1"), this);
@@ -70,12 +71,12 @@ void TForm2::buildContent() {
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
+    setTabOrder(Button3, printPreviewButton);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(printPreviewButton, &QPushButton::clicked, this, &TForm2::showPrintPreview);
 }
 
 void TForm2::setVisible(bool visible) {
@@ -155,7 +156,7 @@ void TForm2::Button3Click() {
     close();
 }
 
-void TForm2::Button4Click() {
+void TForm2::showPrintPreview() {
     runGuarded(this, [this] {
         PreviewWindow preview({viewText(), kind_, items_, number_}, this);
         preview.handedOut = [this] { keepHandedOut(); };

@@ -31,10 +31,10 @@ public:
 
     // Null until the window's content is built.
     QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* Button1 = nullptr; // 印刷
-    QPushButton* Button2 = nullptr; // 保存
-    QPushButton* Button3 = nullptr; // 終了
-    QPushButton* Button4 = nullptr; // プレビュー
+    QPushButton* Button1 = nullptr;            // 印刷
+    QPushButton* Button2 = nullptr;            // 保存
+    QPushButton* Button3 = nullptr;            // 終了
+    QPushButton* printPreviewButton = nullptr; // プレビュー
     sorivan::widgets::FileDialog* SaveDialog1 = nullptr;
 
     // Replaces the whole text with the sheet's CP932 lines, each followed by
@@ -54,7 +54,7 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
-    void Button4Click();
+    void showPrintPreview();
 
     void setVisible(bool visible) override;
 

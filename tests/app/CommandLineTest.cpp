@@ -640,7 +640,7 @@ private slots:
             click(9, Qt::ControlModifier);
             click(12, Qt::ControlModifier);
             click(20, Qt::ShiftModifier);
-            form1->N6->trigger();
+            form1->selectionRangeItem->trigger();
             QCOMPARE(form1->pool().rows(), (std::vector<int>{2, 3, 4, 5, 9, 12, 13, 14}));
         }
         for (int k = 1; k <= 3; ++k) {

@@ -348,7 +348,10 @@ TEST_F(HistoryStore, AFileDeletedWhileOpenIsMadeAgain) {
         if (replaced) {
             const fs::path other = dir_ / "other.sqlite3";
             fs::remove(other);
-            { QuizHistory(other).keep(quizOf({word("雪", "ゆき")}, Kind::Writing, "other.csv")); }
+            {
+                QuizHistory(other).keep(
+                    quizOf({word("雪", "ゆき")}, QuizKind::Writing, "other.csv"));
+            }
             fs::rename(other, file());
         } else {
             fs::remove_all(file().parent_path());

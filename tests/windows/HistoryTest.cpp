@@ -92,14 +92,14 @@ private slots:
         typeCount(5);
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"),
-                      [](QWidget* w) { static_cast<TForm2*>(w)->Button4->click(); });
+                      [](QWidget* w) { static_cast<TForm2*>(w)->printPreviewButton->click(); });
         driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<PreviewWindow*>(w)->PdfButton, Qt::LeftButton);
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->savePdfButton, Qt::LeftButton);
         });
-        driver.typeFileName(QStringLiteral("PdfDialog"), dir.filePath(QStringLiteral("c.pdf")));
+        driver.typeFileName(QStringLiteral("pdfDialog"), dir.filePath(QStringLiteral("c.pdf")));
         driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
         driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<PreviewWindow*>(w)->CloseButton, Qt::LeftButton);
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
         });
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
@@ -133,7 +133,7 @@ private slots:
             if (window->shownQuiz() != number)
                 return;
             press(w, Qt::Key_Tab);
-            focusFollowed = QApplication::focusWidget() == window->QuestionList;
+            focusFollowed = QApplication::focusWidget() == window->questionList;
             press(w, Qt::Key_Space);
             press(w, Qt::Key_Down);
             press(w, Qt::Key_Down);
@@ -147,7 +147,8 @@ private slots:
             press(w, Qt::Key_Return);
         });
         form1->StringGrid1->setFocus();
-        QMetaObject::invokeMethod(form1->N11, &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form1->recordResultsItem, &QAction::trigger,
+                                  Qt::QueuedConnection);
         QTRY_VERIFY2(record.done(), qPrintable(record.missed().join(u',')));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(focusFollowed);
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(missedRows.size(), std::size_t{3});
 
         // 間違えた語を出題範囲に: those three rows, with all the range does.
-        form1->N12->trigger();
+        form1->missedRangeItem->trigger();
         QCOMPARE(form1->pool().rows(), missedRows);
         QCOMPARE(form1->SpinEdit1->maxValue(), 3);
         QVERIFY(!form1->StringGrid1->accessibleDescription().isEmpty());
@@ -199,9 +200,9 @@ private slots:
         // 間違えた語を書き出す…, and the list loaded again.
         const QString exported = dir.filePath(QStringLiteral("missed.csv"));
         ModalDriver write;
-        write.typeFileName(QStringLiteral("ExportDialog"), exported);
+        write.typeFileName(QStringLiteral("exportDialog"), exported);
         write.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
-        form1->N13->trigger();
+        form1->exportMissedItem->trigger();
         QVERIFY(write.done());
         form1->N1Click(); // a load writes over the rows it reads, and leaves the rest
         form1->openWordList(exported);
@@ -316,9 +317,9 @@ private slots:
         for (const QString& target : {list, link}) {
             BoxSeen seen;
             ModalDriver driver;
-            driver.typeFileName(QStringLiteral("ExportDialog"), target);
+            driver.typeFileName(QStringLiteral("exportDialog"), target);
             driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &seen);
-            form1->N13->trigger();
+            form1->exportMissedItem->trigger();
             QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
             QVERIFY2(seen.text.contains(QStringLiteral("読み込んだ単語リストなので書き出せません")),
                      qPrintable(seen.text));
@@ -342,12 +343,12 @@ private slots:
                 writeOther();
             BoxSeen question;
             ModalDriver driver;
-            driver.typeFileName(QStringLiteral("ExportDialog"), other);
+            driver.typeFileName(QStringLiteral("exportDialog"), other);
             if (!c.answer.isEmpty())
                 driver.answerBox(QStringLiteral("ConfirmationBox"), c.answer, &question);
             if (c.written)
                 driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
-            form1->N13->trigger();
+            form1->exportMissedItem->trigger();
             QVERIFY2(driver.done(), c.name);
             QVERIFY2(!QApplication::activeModalWidget(), c.name);
             if (!c.answer.isEmpty())

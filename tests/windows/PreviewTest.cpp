@@ -176,7 +176,7 @@ class TestPreview : public QObject {
             auto* preview = static_cast<PreviewWindow*>(w);
             inPreview(preview);
             if (preview->isVisible())
-                QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+                QTest::mouseClick(preview->closeButton, Qt::LeftButton);
         });
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
@@ -213,13 +213,13 @@ private slots:
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             auto* form = static_cast<TForm2*>(w);
-            QCOMPARE(form->Button4->text(), QStringLiteral("プレビュー"));
-            QCOMPARE(form->Button4->size(), form->Button3->size());
-            QCOMPARE(form->Button4->y(), form->Button3->y());
-            QVERIFY(form->Button4->x() > form->Button2->geometry().right());
-            QVERIFY(form->Button4->geometry().right() < form->Button3->x());
-            QCOMPARE(form->Button4->font(), form->font());
-            QCOMPARE(form->Button3->nextInFocusChain(), form->Button4);
+            QCOMPARE(form->printPreviewButton->text(), QStringLiteral("プレビュー"));
+            QCOMPARE(form->printPreviewButton->size(), form->Button3->size());
+            QCOMPARE(form->printPreviewButton->y(), form->Button3->y());
+            QVERIFY(form->printPreviewButton->x() > form->Button2->geometry().right());
+            QVERIFY(form->printPreviewButton->geometry().right() < form->Button3->x());
+            QCOMPARE(form->printPreviewButton->font(), form->font());
+            QCOMPARE(form->Button3->nextInFocusChain(), form->printPreviewButton);
             QTest::mouseClick(form->Button3, Qt::LeftButton);
         });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
@@ -252,14 +252,14 @@ private slots:
             cursor.insertText(QStringLiteral("書き足した行"));
             before = form->Memo1->toPlainText();
             if (key == 0) {
-                QTest::mouseClick(form->Button4, Qt::LeftButton);
+                QTest::mouseClick(form->printPreviewButton, Qt::LeftButton);
             } else {
                 // From the text, Tab past 印刷, 保存 and 終了 to プレビュー.
                 form->Memo1->setFocus();
                 for (int i = 0; i < 4 && QApplication::focusWidget(); ++i)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                if (QApplication::focusWidget() == form->Button4)
-                    QTest::keyClick(form->Button4, Qt::Key(key));
+                if (QApplication::focusWidget() == form->printPreviewButton)
+                    QTest::keyClick(form->printPreviewButton, Qt::Key(key));
                 else
                     QTest::mouseClick(form->Button3, Qt::LeftButton);
             }
@@ -268,7 +268,7 @@ private slots:
             auto* preview = static_cast<PreviewWindow*>(w);
             modalOverQuiz = preview->isModal() && preview->parentWidget() == form1->Form2 &&
                             preview->windowFlags().testFlag(Qt::Dialog);
-            pages = preview->Preview->pageCount();
+            pages = preview->pagesView->pageCount();
             QFile out(pdfPath);
             if (out.open(QIODevice::WriteOnly)) {
                 const std::string bytes = preview->pdf();
@@ -278,7 +278,7 @@ private slots:
             if (escape)
                 QTest::keyClick(preview, Qt::Key_Escape);
             else
-                QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+                QTest::mouseClick(preview->closeButton, Qt::LeftButton);
         });
         driver.expect(QStringLiteral("Form2"), [&](QWidget* w) {
             auto* form = static_cast<TForm2*>(w);
@@ -330,23 +330,24 @@ private slots:
             QList<QSizeF> items;
             bool fontEnabled = true, answersEnabled = false;
         } shown;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&](PreviewWindow* preview) {
-                           choose(preview->LayoutBox, layout);
-                           choose(preview->PaperBox, paper);
-                           choose(preview->OrientationBox, orientation);
-                           if (preview->AnswersBox->isEnabled() &&
-                               preview->AnswersBox->isChecked() != answersOnNewPage) {
-                               preview->AnswersBox->setFocus();
-                               QTest::keyClick(preview->AnswersBox, Qt::Key_Space);
-                           }
-                           shown.pages = preview->Preview->pageCount();
-                           shown.orientation = preview->Preview->orientation();
-                           shown.size = preview->shownPageLayout().pageSize().id();
-                           shown.items = pageItems(preview->Preview);
-                           shown.fontEnabled = preview->FontBox->isEnabled();
-                           shown.answersEnabled = preview->AnswersBox->isEnabled();
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                choose(preview->layoutBox, layout);
+                choose(preview->paperBox, paper);
+                choose(preview->orientationBox, orientation);
+                if (preview->answersOnNewPageBox->isEnabled() &&
+                    preview->answersOnNewPageBox->isChecked() != answersOnNewPage) {
+                    preview->answersOnNewPageBox->setFocus();
+                    QTest::keyClick(preview->answersOnNewPageBox, Qt::Key_Space);
+                }
+                shown.pages = preview->pagesView->pageCount();
+                shown.orientation = preview->pagesView->orientation();
+                shown.size = preview->shownPageLayout().pageSize().id();
+                shown.items = pageItems(preview->pagesView);
+                shown.fontEnabled = preview->fontBox->isEnabled();
+                shown.answersEnabled = preview->answersOnNewPageBox->isEnabled();
+            });
         QCOMPARE(shown.pages, pages);
         QCOMPARE(int(shown.orientation), orientation);
         QCOMPARE(shown.size, pageId(Paper(paper)));
@@ -361,23 +362,24 @@ private slots:
     // chooses another, which it keeps while the other layout is looked at.
     void eachLayoutKeepsItsOrientation() {
         QList<int> seen;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&seen](PreviewWindow* preview) {
-                           const auto shown = [&] {
-                               seen << int(preview->options().orientation)
-                                    << int(preview->Preview->orientation());
-                           };
-                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
-                           shown();
-                           choose(preview->OrientationBox, int(QPageLayout::Portrait));
-                           choose(preview->LayoutBox, int(SheetLayout::Text));
-                           shown();
-                           choose(preview->OrientationBox, int(QPageLayout::Landscape));
-                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
-                           shown();
-                           choose(preview->LayoutBox, int(SheetLayout::Text));
-                           shown();
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&seen](PreviewWindow* preview) {
+                const auto shown = [&] {
+                    seen << int(preview->options().orientation)
+                         << int(preview->pagesView->orientation());
+                };
+                choose(preview->layoutBox, int(SheetLayout::Vertical));
+                shown();
+                choose(preview->orientationBox, int(QPageLayout::Portrait));
+                choose(preview->layoutBox, int(SheetLayout::Text));
+                shown();
+                choose(preview->orientationBox, int(QPageLayout::Landscape));
+                choose(preview->layoutBox, int(SheetLayout::Vertical));
+                shown();
+                choose(preview->layoutBox, int(SheetLayout::Text));
+                shown();
+            });
         const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
         QCOMPARE(seen, (QList<int>{landscape, landscape, portrait, portrait, portrait, portrait,
                                    landscape, landscape}));
@@ -390,22 +392,23 @@ private slots:
             QSKIP("fewer than two of the faces are installed here");
         QStringList chosen, names;
         QList<int> draws, pages;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&](PreviewWindow* preview) {
-                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
-                           for (int i = preview->FontBox->count() - 1; i >= 0; --i) {
-                               int drawn = 0;
-                               const auto counting =
-                                   connect(preview->Preview, &QPrintPreviewWidget::paintRequested,
-                                           [&drawn] { ++drawn; });
-                               choose(preview->FontBox, preview->FontBox->itemData(i));
-                               disconnect(counting);
-                               chosen << preview->options().family;
-                               names << preview->FontBox->currentText();
-                               draws << drawn;
-                               pages << preview->Preview->pageCount();
-                           }
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                choose(preview->layoutBox, int(SheetLayout::Vertical));
+                for (int i = preview->fontBox->count() - 1; i >= 0; --i) {
+                    int drawn = 0;
+                    const auto counting =
+                        connect(preview->pagesView, &QPrintPreviewWidget::paintRequested,
+                                [&drawn] { ++drawn; });
+                    choose(preview->fontBox, preview->fontBox->itemData(i));
+                    disconnect(counting);
+                    chosen << preview->options().family;
+                    names << preview->fontBox->currentText();
+                    draws << drawn;
+                    pages << preview->pagesView->pageCount();
+                }
+            });
         QStringList expected = installed;
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(chosen, expected);
@@ -425,27 +428,28 @@ private slots:
             qreal zoomBefore = 0, zoomAfter = 0;
             QString count;
         } seen;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&](PreviewWindow* preview) {
-                           QTest::mouseClick(preview->AnswersBox, Qt::LeftButton);
-                           seen.pages = preview->Preview->pageCount();
-                           seen.count = preview->PageCountLabel->text();
-                           QTest::mouseClick(preview->NextButton, Qt::LeftButton);
-                           seen.afterNext = preview->Preview->currentPage();
-                           QTest::mouseClick(preview->FirstButton, Qt::LeftButton);
-                           seen.afterFirst = preview->Preview->currentPage();
-                           QTest::mouseClick(preview->LastButton, Qt::LeftButton);
-                           seen.afterLast = preview->Preview->currentPage();
-                           QTest::mouseClick(preview->FacingPagesButton, Qt::LeftButton);
-                           seen.facing = preview->Preview->viewMode();
-                           QTest::mouseClick(preview->FitWidthButton, Qt::LeftButton);
-                           seen.width = preview->Preview->zoomMode();
-                           seen.zoomBefore = preview->Preview->zoomFactor();
-                           QTest::mouseClick(preview->ZoomInButton, Qt::LeftButton);
-                           seen.zoomAfter = preview->Preview->zoomFactor();
-                           QTest::mouseClick(preview->FitPageButton, Qt::LeftButton);
-                           seen.whole = preview->Preview->zoomMode();
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                QTest::mouseClick(preview->answersOnNewPageBox, Qt::LeftButton);
+                seen.pages = preview->pagesView->pageCount();
+                seen.count = preview->pageCountLabel->text();
+                QTest::mouseClick(preview->nextPageButton, Qt::LeftButton);
+                seen.afterNext = preview->pagesView->currentPage();
+                QTest::mouseClick(preview->firstPageButton, Qt::LeftButton);
+                seen.afterFirst = preview->pagesView->currentPage();
+                QTest::mouseClick(preview->lastPageButton, Qt::LeftButton);
+                seen.afterLast = preview->pagesView->currentPage();
+                QTest::mouseClick(preview->facingPagesButton, Qt::LeftButton);
+                seen.facing = preview->pagesView->viewMode();
+                QTest::mouseClick(preview->fitWidthButton, Qt::LeftButton);
+                seen.width = preview->pagesView->zoomMode();
+                seen.zoomBefore = preview->pagesView->zoomFactor();
+                QTest::mouseClick(preview->zoomInButton, Qt::LeftButton);
+                seen.zoomAfter = preview->pagesView->zoomFactor();
+                QTest::mouseClick(preview->fitPageButton, Qt::LeftButton);
+                seen.whole = preview->pagesView->zoomMode();
+            });
         QCOMPARE(seen.pages, 2);
         QCOMPARE(seen.count, QStringLiteral("/ 2"));
         QCOMPARE(seen.afterNext, 2);
@@ -515,21 +519,21 @@ private slots:
         const QString written = dir.filePath(QStringLiteral("preview.pdf"));
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<TForm2*>(w)->Button4, Qt::LeftButton);
+            QTest::mouseClick(static_cast<TForm2*>(w)->printPreviewButton, Qt::LeftButton);
         });
         driver.expect(QStringLiteral("PreviewWindow"), [=](QWidget* w) {
             auto* preview = static_cast<PreviewWindow*>(w);
-            choose(preview->LayoutBox, layout);
-            choose(preview->PaperBox, paper);
-            choose(preview->OrientationBox, orientation);
+            choose(preview->layoutBox, layout);
+            choose(preview->paperBox, paper);
+            choose(preview->orientationBox, orientation);
             if (!family.isEmpty())
-                choose(preview->FontBox, family);
-            QTest::mouseClick(preview->PdfButton, Qt::LeftButton);
+                choose(preview->fontBox, family);
+            QTest::mouseClick(preview->savePdfButton, Qt::LeftButton);
         });
-        driver.typeFileName(QStringLiteral("PdfDialog"), typed);
+        driver.typeFileName(QStringLiteral("pdfDialog"), typed);
         driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
         driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<PreviewWindow*>(w)->CloseButton, Qt::LeftButton);
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
         });
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
@@ -555,23 +559,23 @@ private slots:
     void printedPagesAreThePagesShown() {
         PdfSeen printed, saved;
         int shown = 0;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&](PreviewWindow* preview) {
-                           choose(preview->PaperBox, int(Paper::B5));
-                           choose(preview->OrientationBox, int(QPageLayout::Landscape));
-                           shown = preview->Preview->pageCount();
-                           QPrinter printer(QPrinter::HighResolution);
-                           printer.setOutputFormat(QPrinter::PdfFormat);
-                           printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-                           printer.setPageLayout(preview->options().pageLayout());
-                           sorivan::pages::SheetPages::print(
-                               printer, {{form1->Form2->Memo1->toPlainText(), {}}},
-                               preview->options());
-                           QFile out(dir.filePath(QStringLiteral("saved.pdf")));
-                           QVERIFY(out.open(QIODevice::WriteOnly));
-                           const std::string bytes = preview->pdf();
-                           out.write(bytes.data(), qint64(bytes.size()));
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                choose(preview->paperBox, int(Paper::B5));
+                choose(preview->orientationBox, int(QPageLayout::Landscape));
+                shown = preview->pagesView->pageCount();
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+                printer.setPageLayout(preview->options().pageLayout());
+                sorivan::pages::SheetPages::print(
+                    printer, {{form1->Form2->Memo1->toPlainText(), {}}}, preview->options());
+                QFile out(dir.filePath(QStringLiteral("saved.pdf")));
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                const std::string bytes = preview->pdf();
+                out.write(bytes.data(), qint64(bytes.size()));
+            });
         printed = readPdf(dir.filePath(QStringLiteral("printed.pdf")));
         saved = readPdf(dir.filePath(QStringLiteral("saved.pdf")));
         // The answers go onto a second page of B5 landscape.
@@ -587,16 +591,16 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message"); // empty: the one shown on opening
-        QTest::newRow("no default printer") << QString() << "PrintButton" << QString()
+        QTest::newRow("no default printer") << QString() << "printButton" << QString()
                                             << QStringLiteral("デフォルト プリンタが存在しません.");
         QTest::newRow("no such folder")
-            << QString() << "PdfButton" << dir.filePath(QStringLiteral("none/quiz.pdf"))
+            << QString() << "savePdfButton" << dir.filePath(QStringLiteral("none/quiz.pdf"))
             << QStringLiteral("ファイル %1 を作成できません.")
                    .arg(dir.filePath(QStringLiteral("none/quiz.pdf")));
         QTest::newRow("no font has it, printing")
-            << QString(QChar(0xE000)) << "PrintButton" << QString() << QString();
+            << QString(QChar(0xE000)) << "printButton" << QString() << QString();
         QTest::newRow("no font has it, PDF")
-            << QString(QChar(0xE000)) << "PdfButton" << QString() << QString();
+            << QString(QChar(0xE000)) << "savePdfButton" << QString() << QString();
     }
 
     void errors() {
@@ -617,20 +621,20 @@ private slots:
                 cursor.movePosition(QTextCursor::Down);
                 cursor.insertText(typed);
             }
-            QTest::mouseClick(form->Button4, Qt::LeftButton);
+            QTest::mouseClick(form->printPreviewButton, Qt::LeftButton);
         });
         if (!typed.isEmpty())
             driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onOpening);
         driver.expect(QStringLiteral("PreviewWindow"), [button, &pageCount](QWidget* w) {
-            pageCount = static_cast<PreviewWindow*>(w)->PageCountLabel->text();
+            pageCount = static_cast<PreviewWindow*>(w)->pageCountLabel->text();
             QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
         });
         if (!name.isEmpty())
-            driver.typeFileName(QStringLiteral("PdfDialog"), name);
+            driver.typeFileName(QStringLiteral("pdfDialog"), name);
         driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onPressing);
         driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
             previewStayed = true;
-            QTest::mouseClick(static_cast<PreviewWindow*>(w)->CloseButton, Qt::LeftButton);
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
         });
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
@@ -656,15 +660,17 @@ private slots:
     // the program (a second process on the same settings folder); nothing
     // but them is written there.
     void choicesKept() {
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [](PreviewWindow* preview) {
-                           choose(preview->PaperBox, int(Paper::B4));
-                           choose(preview->OrientationBox, int(QPageLayout::Landscape));
-                           QTest::mouseClick(preview->AnswersBox, Qt::LeftButton);
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [](PreviewWindow* preview) {
+                choose(preview->paperBox, int(Paper::B4));
+                choose(preview->orientationBox, int(QPageLayout::Landscape));
+                QTest::mouseClick(preview->answersOnNewPageBox, Qt::LeftButton);
+            });
         SheetOptions next;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&next](PreviewWindow* preview) { next = preview->options(); });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&next](PreviewWindow* preview) { next = preview->options(); });
         SheetOptions expected;
         expected.family = sorivan::options::verticalFamilies().value(0);
         expected.paper = Paper::B4;
@@ -744,13 +750,14 @@ private slots:
         }
         std::optional<SheetOptions> onOpening, shown;
         int pages = 0;
-        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
-                       [&](PreviewWindow* preview) {
-                           onOpening = preview->options();
-                           choose(preview->PaperBox, int(Paper::A3));
-                           shown = preview->options();
-                           pages = preview->Preview->pageCount();
-                       });
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                onOpening = preview->options();
+                choose(preview->paperBox, int(Paper::A3));
+                shown = preview->options();
+                pages = preview->pagesView->pageCount();
+            });
         QVERIFY(onOpening && shown);
         QCOMPARE(*onOpening, opened);
         SheetOptions expected = opened;

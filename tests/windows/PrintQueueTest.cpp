@@ -609,7 +609,7 @@ private slots:
         PreviewWindow preview({form.Memo1->toPlainText(), sorivan::quiz::QuizKind::Reading}, &form);
         preview.show();
         ModalWatcher watcher(true);
-        preview.PrintButton->click();
+        preview.printButton->click();
         QCOMPARE(watcher.dialogs, QStringList{QStringLiteral("PrintDialog1")});
         QCOMPARE(watcher.errors, QStringList{});
         QVERIFY(cups_.waitUntilIdle());
@@ -667,8 +667,8 @@ private slots:
         form.show();
         PreviewWindow preview({form.Memo1->toPlainText(), sorivan::quiz::QuizKind::Reading}, &form);
         for (const auto& [box, value] :
-             {std::pair{preview.LayoutBox, layout}, std::pair{preview.PaperBox, paper},
-              std::pair{preview.OrientationBox, orientation}})
+             {std::pair{preview.layoutBox, layout}, std::pair{preview.paperBox, paper},
+              std::pair{preview.orientationBox, orientation}})
             box->setCurrentIndex(box->findData(value));
         preview.show();
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
@@ -691,7 +691,7 @@ private slots:
             dialog->accept();
         });
         answer.start(50);
-        preview.PrintButton->click();
+        preview.printButton->click();
         QCOMPARE(dialogSeen, QStringLiteral("PrintDialog1"));
         const auto info = [](const QString& pdf) {
             QString text = run(QStringLiteral("pdftotext"),

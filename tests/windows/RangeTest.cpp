@@ -128,8 +128,8 @@ class TestRange : public QObject {
     void choosePool(const std::function<void()>& select) {
         select();
         openMenuOnRowNumber(1);
-        QVERIFY(form1->N6->isEnabled());
-        chooseFromMenu(form1->N6);
+        QVERIFY(form1->selectionRangeItem->isEnabled());
+        chooseFromMenu(form1->selectionRangeItem);
     }
 
     // The tooltip the mouse resting there brings up; empty for none.
@@ -239,11 +239,11 @@ private slots:
                                        u"出題範囲を解除"_qs, u"-"_qs, u"例文で出題"_qs, u"-"_qs,
                                        u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
                                        u"間違えた語を書き出す…"_qs}));
-        QVERIFY(!form1->N6->isEnabled()); // no list loaded
-        QVERIFY(!form1->N7->isEnabled());
+        QVERIFY(!form1->selectionRangeItem->isEnabled()); // no list loaded
+        QVERIFY(!form1->clearRangeItem->isEnabled());
         // A greyed entry does nothing when clicked.
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
-                          form1->PopupMenu1->actionGeometry(form1->N6).center());
+                          form1->PopupMenu1->actionGeometry(form1->selectionRangeItem).center());
         QTest::qWait(50);
         QVERIFY(form1->pool().isWholeTable());
         if (form1->PopupMenu1->isVisible())
@@ -253,7 +253,7 @@ private slots:
         clickRowNumber(12); // past DataCount
         clickRowNumber(15, Qt::ShiftModifier);
         openMenuOnRowNumber(12);
-        QVERIFY(!form1->N6->isEnabled());
+        QVERIFY(!form1->selectionRangeItem->isEnabled());
         closeMenu();
 
         clickRowNumber(9);
@@ -262,9 +262,9 @@ private slots:
         QCOMPARE(form1->pool().rows(), (Rows{9, 10}));
         clickRowNumber(14);
         openMenuOnRowNumber(14);
-        QVERIFY(!form1->N6->isEnabled());
-        QVERIFY(form1->N7->isEnabled());
-        chooseFromMenu(form1->N7);
+        QVERIFY(!form1->selectionRangeItem->isEnabled());
+        QVERIFY(form1->clearRangeItem->isEnabled());
+        chooseFromMenu(form1->clearRangeItem);
         QVERIFY(form1->pool().isWholeTable());
     }
 
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(form1->selectedDataRows(), (Rows{3, 4, 5, 8}));
 
         QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
-        chooseWithKeys(form1->N6);
+        chooseWithKeys(form1->selectionRangeItem);
         QCOMPARE(form1->pool().rows(), (Rows{3, 4, 5, 8}));
         QCOMPARE(form1->SpinEdit1->maxValue(), 4);
         QCOMPARE(grid()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
@@ -346,7 +346,7 @@ private slots:
 
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key_Menu);
-        chooseWithKeys(form1->N7);
+        chooseWithKeys(form1->clearRangeItem);
         QVERIFY(form1->pool().isWholeTable());
         QCOMPARE(form1->SpinEdit1->maxValue(), 10);
         QVERIFY(!dimmed(1));
@@ -376,8 +376,8 @@ private slots:
 
         clickRowNumber(5);
         openMenuOnRowNumber(5);
-        QVERIFY(form1->N6->isEnabled());
-        chooseFromMenu(form1->N6);
+        QVERIFY(form1->selectionRangeItem->isEnabled());
+        chooseFromMenu(form1->selectionRangeItem);
         QCOMPARE(form1->pool().rows(), (Rows{5}));
         QCOMPARE(form1->SpinEdit1->maxValue(), 1);
         // A box whose least and most are one has no range: 1 is typed.

@@ -39,8 +39,8 @@ QuizToKeep quizOf(int questions) {
 // The questions marked ×, counted from 1.
 QList<int> marked(const RecordWindow& window) {
     QList<int> numbers;
-    for (int i = 0; i < window.QuestionList->topLevelItemCount(); ++i)
-        if (window.QuestionList->topLevelItem(i)->text(MissedColumn) == QStringLiteral("×"))
+    for (int i = 0; i < window.questionList->topLevelItemCount(); ++i)
+        if (window.questionList->topLevelItem(i)->text(MissedColumn) == QStringLiteral("×"))
             numbers << i + 1;
     return numbers;
 }
@@ -67,7 +67,7 @@ class TestRecordWindow : public QObject {
     }
 
     void clickOk(RecordWindow& window) {
-        QTest::mouseClick(window.Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(window.okCancelButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
 private slots:
@@ -133,22 +133,22 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QList<int>, marks);
         const auto window = openWindow();
-        window->NumbersEdit->setFocus();
-        QTest::keyClicks(window->NumbersEdit, typed);
+        window->numbersEdit->setFocus();
+        QTest::keyClicks(window->numbersEdit, typed);
         BoxSeen seen;
         ModalDriver driver;
         if (marks.isEmpty())
             driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &seen);
-        QTest::keyClick(window->NumbersEdit, Qt::Key_Return);
+        QTest::keyClick(window->numbersEdit, Qt::Key_Return);
         QTRY_VERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
         QVERIFY(window->isVisible()); // Enter in the box never closes the window
         QCOMPARE(marked(*window), marks);
         if (marks.isEmpty()) {
             QCOMPARE(seen.text, QStringLiteral("問題は 10 番までです."));
-            QCOMPARE(window->NumbersEdit->text(), typed);
+            QCOMPARE(window->numbersEdit->text(), typed);
             return;
         }
-        QVERIFY(window->NumbersEdit->text().isEmpty());
+        QVERIFY(window->numbersEdit->text().isEmpty());
         clickOk(*window);
         const std::vector<Result> results = history->results(quiz);
         QCOMPARE(results.size(), std::size_t{10});
@@ -160,18 +160,18 @@ private slots:
     // count away.
     void countsFollowTheMarks() {
         const auto window = openWindow();
-        window->QuestionList->setCurrentItem(window->QuestionList->topLevelItem(1));
-        window->PupilsBox->setFocus();
-        window->PupilsBox->selectAll();
-        QTest::keyClicks(window->PupilsBox, QStringLiteral("4"));
+        window->questionList->setCurrentItem(window->questionList->topLevelItem(1));
+        window->pupilsBox->setFocus();
+        window->pupilsBox->selectAll();
+        QTest::keyClicks(window->pupilsBox, QStringLiteral("4"));
         QCOMPARE(marked(*window), QList<int>{2});
-        window->QuestionList->setCurrentItem(window->QuestionList->topLevelItem(5));
-        window->PupilsBox->setValue(7);
-        window->QuestionList->setFocus();
-        QTest::keyClick(window->QuestionList, Qt::Key_Space); // question 6 unmarked
+        window->questionList->setCurrentItem(window->questionList->topLevelItem(5));
+        window->pupilsBox->setValue(7);
+        window->questionList->setFocus();
+        QTest::keyClick(window->questionList, Qt::Key_Space); // question 6 unmarked
         QCOMPARE(marked(*window), QList<int>{2});
-        QCOMPARE(window->QuestionList->topLevelItem(5)->text(PupilsColumn), QString());
-        QCOMPARE(window->PupilsBox->value(), 0);
+        QCOMPARE(window->questionList->topLevelItem(5)->text(PupilsColumn), QString());
+        QCOMPARE(window->pupilsBox->value(), 0);
         clickOk(*window);
         const std::vector<Result> results = history->results(quiz);
         QCOMPARE(results.size(), std::size_t{10});
@@ -190,10 +190,10 @@ private slots:
         history->record(quiz, before);
         const auto window = openWindow();
         QCOMPARE(marked(*window), (QList<int>{1, 5, 10}));
-        QCOMPARE(window->QuestionList->topLevelItem(0)->text(PupilsColumn), QStringLiteral("3"));
-        QCOMPARE(window->QuestionList->topLevelItem(4)->text(PupilsColumn), QString());
-        QCOMPARE(window->QuestionList->topLevelItem(9)->text(PupilsColumn), QStringLiteral("12"));
-        QCOMPARE(window->PupilsBox->value(), 3); // the current question's
+        QCOMPARE(window->questionList->topLevelItem(0)->text(PupilsColumn), QStringLiteral("3"));
+        QCOMPARE(window->questionList->topLevelItem(4)->text(PupilsColumn), QString());
+        QCOMPARE(window->questionList->topLevelItem(9)->text(PupilsColumn), QStringLiteral("12"));
+        QCOMPARE(window->pupilsBox->value(), 3); // the current question's
         clickOk(*window);
         QCOMPARE(window->result(), int(QDialog::Accepted));
         QVERIFY(history->results(quiz) == before);

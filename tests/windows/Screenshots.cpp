@@ -48,16 +48,16 @@ int main(int argc, char* argv[]) {
         auto* quiz = static_cast<TForm2*>(window);
         QTest::qWait(50);
         quizSaved = quiz->grab().save(output.filePath(QStringLiteral("quiz-window.png")), "PNG");
-        quiz->Button4->click();
+        quiz->printPreviewButton->click();
     });
     driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* window) {
         auto* preview = static_cast<PreviewWindow*>(window);
         preview->resize(900, 720);
-        preview->LayoutBox->setCurrentIndex(preview->LayoutBox->findText(QStringLiteral("縦書き")));
-        preview->FitPageButton->click();
+        preview->layoutBox->setCurrentIndex(preview->layoutBox->findText(QStringLiteral("縦書き")));
+        preview->fitPageButton->click();
         QTest::qWait(200);
         previewSaved = preview->grab().save(output.filePath(QStringLiteral("preview.png")), "PNG");
-        preview->CloseButton->click();
+        preview->closeButton->click();
     });
     driver.expect(QStringLiteral("Form2"),
                   [](QWidget* window) { static_cast<TForm2*>(window)->Button3->click(); });

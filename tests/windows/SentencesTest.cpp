@@ -149,16 +149,16 @@ private slots:
         const QList<QAction*> actions = form1->PopupMenu1->actions();
         QCOMPARE(actions.size(), 13); // the history's entries follow
         QVERIFY(actions[7]->isSeparator());
-        QCOMPARE(actions[8], form1->N9);
-        QCOMPARE(form1->N9->text(), QStringLiteral("例文で出題"));
-        QVERIFY(form1->N9->isCheckable());
-        QVERIFY(!form1->N9->isEnabled());
+        QCOMPARE(actions[8], form1->sentencesItem);
+        QCOMPARE(form1->sentencesItem->text(), QStringLiteral("例文で出題"));
+        QVERIFY(form1->sentencesItem->isCheckable());
+        QVERIFY(!form1->sentencesItem->isEnabled());
         closeMenu();
 
         // No sentences: a silent load, the entry stays greyed.
         QVERIFY(!load(words, nullptr));
-        QVERIFY(!form1->N9->isEnabled());
-        QVERIFY(!form1->N9->isChecked());
+        QVERIFY(!form1->sentencesItem->isEnabled());
+        QVERIFY(!form1->sentencesItem->isChecked());
 
         BoxSeen seen;
         QVERIFY(load(sentences, &seen));
@@ -169,8 +169,8 @@ private slots:
                  qPrintable(seen.text));
         QVERIFY(!seen.text.contains(QStringLiteral("5"))); // a gloss is no sentence meant
         QCOMPARE(form1->DataCount(), 5);                   // the load went on
-        QVERIFY(form1->N9->isEnabled());
-        QVERIFY(form1->N9->isChecked());
+        QVERIFY(form1->sentencesItem->isEnabled());
+        QVERIFY(form1->sentencesItem->isChecked());
 
         // Checked: the sentences; unchecked: the words' sheet, the draw the same.
         using namespace sorivan::quiz;
@@ -178,8 +178,8 @@ private slots:
         RandomGenerator fresh;
         const QuizRequest asked{5, QuizKind::Reading, true, true};
         QCOMPARE(makeQuiz(), text(sorivan::quiz::makeQuiz(asked, form1->table(), fresh)));
-        chooseFromMenu(form1->N9);
-        QVERIFY(!form1->N9->isChecked());
+        chooseFromMenu(form1->sentencesItem);
+        QVERIFY(!form1->sentencesItem->isChecked());
         const QString bare = makeQuiz();
         QCOMPARE(bare, text(sorivan::quiz::makeQuiz({5, QuizKind::Reading, true, false},
                                                     form1->table(), fresh)));
@@ -187,13 +187,13 @@ private slots:
 
         // Another load keeps the user's choice while the table has sentences.
         QVERIFY(!load(clean, nullptr));
-        QVERIFY(form1->N9->isEnabled());
-        QVERIFY(!form1->N9->isChecked());
+        QVERIFY(form1->sentencesItem->isEnabled());
+        QVERIFY(!form1->sentencesItem->isChecked());
 
         chooseFromMenu(form1->N1); // すべてクリア
-        QVERIFY(!form1->N9->isEnabled());
+        QVERIFY(!form1->sentencesItem->isEnabled());
         QVERIFY(!load(clean, nullptr));
-        QVERIFY(form1->N9->isChecked()); // enabled afresh: checked again
+        QVERIFY(form1->sentencesItem->isChecked()); // enabled afresh: checked again
     }
 
     // A writing quiz whose sentences still show an answer's kanji says so

@@ -273,7 +273,8 @@ private slots:
             seen.backward = walk(Qt::Key_Backtab, 5);
             seen.textAfterTabs = form->Memo1->toPlainText();
 
-            ClickCounter counter({form->Button1, form->Button2, form->Button3, form->Button4});
+            ClickCounter counter(
+                {form->Button1, form->Button2, form->Button3, form->printPreviewButton});
             seen.linesBefore = form->Memo1->blockCount();
             QTest::keyClick(form->Memo1, Qt::Key_Return);
             QTest::keyClick(form->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
@@ -298,9 +299,9 @@ private slots:
         QCOMPARE(seen.first, f.Memo1);
         // "プレビュー" comes last, after the order Memo1, 印刷, 保存, 終了.
         QCOMPARE(seen.forward,
-                 (QList<QWidget*>{f.Button1, f.Button2, f.Button3, f.Button4, f.Memo1}));
+                 (QList<QWidget*>{f.Button1, f.Button2, f.Button3, f.printPreviewButton, f.Memo1}));
         QCOMPARE(seen.backward,
-                 (QList<QWidget*>{f.Button4, f.Button3, f.Button2, f.Button1, f.Memo1}));
+                 (QList<QWidget*>{f.printPreviewButton, f.Button3, f.Button2, f.Button1, f.Memo1}));
         QCOMPARE(seen.textAfterTabs, seen.textBefore);
         QCOMPARE(seen.linesAfterEnter, seen.linesBefore + 2);
         QCOMPARE(seen.lineAfterDown, 1);
