@@ -2,6 +2,7 @@
 // What the command line asks the batch mode for.
 
 #include "options/SheetOptions.h"
+#include "quiz/GradeChoice.h"
 #include "quiz/RowList.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct BatchRequest {
     output::SheetOptions sheet;
     std::vector<quiz::RowBlock> rows; // --rows, the pool before its cut; empty: the whole table
     QString rowList;                  // --rows as given, for its messages
+    quiz::GradeSet grades;            // --grade: only the words of these grades; none: any
+    QString gradeList;                // --grade as given, for its messages
     bool missed = false;              // --missed: only the words missed when last asked
     bool keepHistory = true;          // each quiz kept in the history; --no-history: not
 };

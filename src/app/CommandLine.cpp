@@ -28,6 +28,7 @@ struct Options {
                                    QStringLiteral("ORIENTATION")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption grade{QStringLiteral("grade"), QString(), QStringLiteral("LIST")};
     QCommandLineOption missed{QStringLiteral("missed")};
     QCommandLineOption noHistory{QStringLiteral("no-history")};
     QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
@@ -191,6 +192,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
     parser.addOptions({o.layout, o.paper, o.orientation, o.font});
     parser.addOption(o.rows);
+    parser.addOption(o.grade);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
 
@@ -219,12 +221,12 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                line.recordMissed_))
             return why.isEmpty() ? line : refuse(why);
     }
-    const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
-                       parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
-                       parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
-                       parser.isSet(o.paper) || parser.isSet(o.orientation) ||
-                       parser.isSet(o.font) || parser.isSet(o.noSentences) ||
-                       parser.isSet(o.missed) || parser.isSet(o.noHistory);
+    const bool batch =
+        parser.isSet(o.count) || parser.isSet(o.writing) || parser.isSet(o.noAnswers) ||
+        parser.isSet(o.quizzes) || parser.isSet(o.output) || parser.isSet(o.rows) ||
+        parser.isSet(o.grade) || parser.isSet(o.layout) || parser.isSet(o.paper) ||
+        parser.isSet(o.orientation) || parser.isSet(o.font) || parser.isSet(o.noSentences) ||
+        parser.isSet(o.missed) || parser.isSet(o.noHistory);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -252,6 +254,15 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                               .arg(request.rowList, QString::fromUtf8(wrong.what())));
         }
     }
+    if (parser.isSet(o.grade)) {
+        request.gradeList = parser.value(o.grade);
+        try {
+            request.grades = quiz::parseGradeList(request.gradeList.toStdString());
+        } catch (const std::invalid_argument& wrong) {
+            return refuse(QStringLiteral("--grade %1: %2")
+                              .arg(request.gradeList, QString::fromUtf8(wrong.what())));
+        }
+    }
     if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
         return refuse(QStringLiteral("--output is missing"));
     if (files.size() != 1)
@@ -273,6 +284,7 @@ QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
+        "               [--grade LIST]\n"
         "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
@@ -313,6 +325,9 @@ QString CommandLine::helpText() {
                "                 the grid numbers them: 41-60, or 1-10,31-40,55 / 出題範囲;\n"
                "                 rows without a word are left out, and none left is an\n"
                "                 error (exit status 1)\n"
+               "  --grade LIST   draw only the words of these school years / 学年で選ぶ:\n"
+               "                 3, 1-3 or 2,4; 7 is secondary school (中学); a word's grade\n"
+               "                 is the highest among its kanji; goes with --rows and --missed\n"
                "  --output PATH  where the quizzes go / 書き出し先:\n"
                "                 PATH ending in .pdf: one A4 PDF, each quiz from a new page;\n"
                "                 any other PATH: Shift_JIS text with CR LF as 保存 writes it, the\n"

@@ -145,6 +145,21 @@ quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable
     return pool;
 }
 
+// The pool cut to the words of the chosen grades; none left is an error.
+quiz::QuestionPool gradePool(const quiz::QuestionPool& pool, const BatchRequest& request,
+                             const wordlist::WordTable& table) {
+    std::vector<int> rows;
+    for (const int row : quiz::rowsOfGrades(table, request.grades))
+        if (pool.contains(row, table.DataCount()))
+            rows.push_back(row);
+    if (rows.empty() && table.DataCount() > 0)
+        throw std::runtime_error(
+            QStringLiteral("--grade %1: %2の語が単語リストにありません")
+                .arg(request.gradeList, QString::fromStdString(quiz::gradesText(request.grades)))
+                .toStdString());
+    return quiz::QuestionPool::ofRows(std::move(rows), table);
+}
+
 // The pool cut to the words missed the last time they were asked; none
 // left is an error.
 quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
@@ -224,8 +239,18 @@ void QuizBatch::run(const BatchRequest& given) {
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
     history::HistoryFile history;
     QuestionPool pool = poolOf(request, table);
+    if (request.grades.any())
+        pool = gradePool(pool, request, table);
     if (request.missed)
         pool = missedPool(pool, table, history);
+    // Too few words of the grades: the range's refusal, with how many there are.
+    if (request.grades.any() && request.count > pool.size(table.DataCount()))
+        throw std::runtime_error(
+            QStringLiteral("%1（%2の語は %3 語です）")
+                .arg(QString::fromUtf8(refusalMessage(PickRefusal::TooManyForRange)),
+                     QString::fromStdString(quiz::gradesText(request.grades)))
+                .arg(pool.size(table.DataCount()))
+                .toStdString());
     std::vector<std::vector<int>> asked;
 
     // One generator from its start: the quizzes of one fresh run.

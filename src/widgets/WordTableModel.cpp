@@ -3,6 +3,7 @@
 #include "files/QtCp932.h"
 #include "history/HistoryWords.h"
 #include "quiz/SentenceQuestion.h"
+#include "text/SchoolGrade.h"
 #include "wordlist/WordTable.h"
 
 #include <QColor>
@@ -177,9 +178,25 @@ QString WordTableModel::recordText(const history::WordRecord& word) {
              word.missedLast ? QStringLiteral("×") : QStringLiteral("○"));
 }
 
+QString WordTableModel::gradeText(const std::string& word) {
+    const text::WordGrade grade = text::gradeOfCp932Word(word);
+    if (grade.kanji.empty())
+        return {};
+    QStringList kanji;
+    for (const text::KanjiGrade& each : grade.kanji)
+        kanji << QString::fromUcs4(&each.kanji, 1) + u' ' +
+                     QString::fromStdString(text::gradeName(each.grade));
+    return QStringLiteral("学年: ") + QString::fromStdString(text::gradeName(grade.grade)) +
+           QStringLiteral(" — ") + kanji.join(QStringLiteral(", "));
+}
+
 QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
     QStringList lines;
     if (modelRow >= 0 && withSentence) {
+        // A teacher draws by school year: the word's grade, kanji by kanji.
+        const QString grade = gradeText(table_.cell(1, tableRow(modelRow)));
+        if (!grade.isEmpty())
+            lines << grade;
         // The sentence a row is asked in shows where the grid has no room for it.
         const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
         if (!sentence.empty())

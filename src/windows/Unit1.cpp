@@ -11,6 +11,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
+#include "windows/GradeDialog.h"
 #include "windows/RecordWindow.h"
 #include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
@@ -156,6 +157,7 @@ void TForm1::createDialogsAndMenu() {
     N5->setObjectName(QStringLiteral("N5"));
     N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
     N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
+    drawByGradeAction = makeAction(PopupMenu1, "drawByGradeAction", QStringLiteral("学年で選ぶ…"));
     N8 = PopupMenu1->addSeparator();
     N8->setObjectName(QStringLiteral("N8"));
     N9 = makeAction(PopupMenu1, "N9", QStringLiteral("例文で出題"));
@@ -197,6 +199,7 @@ void TForm1::connectHandlers() {
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(drawByGradeAction, &QAction::triggered, this, &TForm1::drawByGrade);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showPopupMenu(StringGrid1->viewport()->mapToGlobal(at)); });
     QHeaderView* rowNumbers = StringGrid1->verticalHeader();
@@ -221,6 +224,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool().isWholeTable());
     N12->setEnabled(DataCount() > 0);
+    drawByGradeAction->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -415,6 +419,18 @@ void TForm1::N7Click() {
     if (pool().isWholeTable())
         return; // greyed out in the menu
     setPool({});
+    followPoolSize();
+}
+
+void TForm1::drawByGrade() {
+    sorivan::windows::GradeDialog dialog(table_, chosenGrades_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<int> rows = sorivan::quiz::rowsOfGrades(table_, dialog.grades());
+    if (rows.empty())
+        return; // OK is greyed out then
+    chosenGrades_ = dialog.grades();
+    setPool(QuestionPool::ofRows(rows, table_));
     followPoolSize();
 }
 

@@ -2,6 +2,7 @@
 // The main window: loads a word list, makes quizzes, leaves the program.
 
 #include "history/HistoryFile.h"
+#include "quiz/GradeChoice.h"
 #include "quiz/QuestionPool.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
@@ -52,19 +53,20 @@ public:
     QPushButton* Button3; // 終　　了
     sorivan::platform::FileDialog* OpenDialog1;
     QMenu* PopupMenu1;
-    QAction* N1;  // すべてクリア
-    QAction* N2;  // separator
-    QAction* N3;  // 先頭へジャンプ
-    QAction* N4;  // 最後へジャンプ
-    QAction* N5;  // separator
-    QAction* N6;  // 選択した行から出題
-    QAction* N7;  // 出題範囲を解除
-    QAction* N8;  // separator
-    QAction* N9;  // 例文で出題, checkable; enabled while the table has sentences
-    QAction* N10; // separator
-    QAction* N11; // 結果を記録…
-    QAction* N12; // 間違えた語を出題範囲に
-    QAction* N13; // 間違えた語を書き出す…
+    QAction* N1;                // すべてクリア
+    QAction* N2;                // separator
+    QAction* N3;                // 先頭へジャンプ
+    QAction* N4;                // 最後へジャンプ
+    QAction* N5;                // separator
+    QAction* N6;                // 選択した行から出題
+    QAction* N7;                // 出題範囲を解除
+    QAction* N8;                // separator
+    QAction* N9;                // 例文で出題, checkable; enabled while the table has sentences
+    QAction* N10;               // separator
+    QAction* N11;               // 結果を記録…
+    QAction* N12;               // 間違えた語を出題範囲に
+    QAction* N13;               // 間違えた語を書き出す…
+    QAction* drawByGradeAction; // 学年で選ぶ…
     sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
@@ -97,6 +99,8 @@ public:
     void N11Click();
     void N12Click();
     void N13Click();
+    // 学年で選ぶ…: the range set to the words of the grades chosen.
+    void drawByGrade();
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }
@@ -131,5 +135,6 @@ private:
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;
-    QString listName_; // the loaded list's file name, for the history
+    QString listName_;                     // the loaded list's file name, for the history
+    sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
 };
