@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -175,6 +176,9 @@ void TForm1::createHistoryMenu() {
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    aboutSeparator = PopupMenu1->addSeparator();
+    aboutAction = makeAction(PopupMenu1, "aboutAction", QStringLiteral("Sorivan について…"));
+    connect(aboutAction, &QAction::triggered, this, &TForm1::showAbout);
     ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
     ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -420,6 +424,18 @@ void TForm1::N7Click() {
         return; // greyed out in the menu
     setPool({});
     followPoolSize();
+}
+
+void TForm1::showAbout() {
+    QMessageBox::about(
+        this, QStringLiteral("Sorivan について"),
+        QStringLiteral("<p><b>Sorivan %1</b> — 漢字小テスト作成ツール</p>"
+                       "<p>MIT ライセンスのフリーソフトウェアです。</p>"
+                       "<p>漢字の学年と画数は KANJIDIC2 によります。KANJIDIC2 は Electronic "
+                       "Dictionary Research and Development Group (EDRDG) の著作物で、同グループの"
+                       "ライセンス (CC BY-SA) に従って使っています。</p>"
+                       "<p>自動のふりがなは MeCab と IPA 辞書で読みます。</p>")
+            .arg(QStringLiteral(SORIVAN_VERSION)));
 }
 
 void TForm1::drawByGrade() {

@@ -67,6 +67,8 @@ public:
     QAction* N12;               // 間違えた語を出題範囲に
     QAction* N13;               // 間違えた語を書き出す…
     QAction* drawByGradeAction; // 学年で選ぶ…
+    QAction* aboutSeparator;
+    QAction* aboutAction; // Sorivan について…
     sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
@@ -101,6 +103,8 @@ public:
     void N13Click();
     // 学年で選ぶ…: the range set to the words of the grades chosen.
     void drawByGrade();
+    // The version, the licence and the data the program is built from.
+    void showAbout();
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }
