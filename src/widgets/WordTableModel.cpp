@@ -193,10 +193,6 @@ QString WordTableModel::gradeText(const std::string& word) {
 QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
     QStringList lines;
     if (modelRow >= 0 && withSentence) {
-        // A teacher draws by school year: the word's grade, kanji by kanji.
-        const QString grade = gradeText(table_.cell(1, tableRow(modelRow)));
-        if (!grade.isEmpty())
-            lines << grade;
         // The sentence a row is asked in shows where the grid has no room for it.
         const std::string sentence = quiz::markedSentence(table_, tableRow(modelRow));
         if (!sentence.empty())
@@ -206,6 +202,10 @@ QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
         lines << poolText_;
     if (const history::WordRecord* word = modelRow < 0 ? nullptr : wordRecord(tableRow(modelRow)))
         lines << recordText(*word);
+    // A teacher draws by school year: the word's grade, kanji by kanji.
+    if (modelRow >= 0 && withSentence)
+        if (const QString grade = gradeText(table_.cell(1, tableRow(modelRow))); !grade.isEmpty())
+            lines << grade;
     return lines.join(u'\n');
 }
 
