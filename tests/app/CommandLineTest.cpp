@@ -264,6 +264,63 @@ private slots:
 
     // --no-sentences gives, byte for byte, the quizzes of the list without
     // its sentences; without it the same rows are asked in their sentences.
+    // --grade draws only the words of those school years, with --rows too,
+    // and refuses more questions than they hold, saying how many there are.
+    void wordsByGrade() {
+        const QString list = QStringLiteral(SORIVAN_FIXTURES "/graded.csv");
+        const QString out = folder(QStringLiteral("grades"));
+        struct Case {
+            QStringList arguments;
+            int status;
+            QStringList words; // the words asked, in any order
+            QString said;      // on stderr
+        } cases[] = {
+            {{u"--count"_qs, u"3"_qs, u"--grade"_qs, u"3"_qs},
+             0,
+             {u"図書館"_qs, u"旅行"_qs, u"自転車"_qs},
+             {}},
+            {{u"--count"_qs, u"3"_qs, u"--grade"_qs, u"1,7"_qs},
+             0,
+             {u"人"_qs, u"学校"_qs, u"頬"_qs},
+             {}},
+            {{u"--count"_qs, u"2"_qs, u"--grade"_qs, u"3-4"_qs, u"--rows"_qs, u"4-5"_qs},
+             0,
+             {u"旅行"_qs, u"栃木"_qs},
+             {}},
+            {{u"--count"_qs, u"4"_qs, u"--grade"_qs, u"3"_qs},
+             1,
+             {},
+             u"問題数が出題範囲の語数を超えています！（3年の語は 3 語です）"_qs},
+            {{u"--count"_qs, u"1"_qs, u"--grade"_qs, u"2"_qs},
+             1,
+             {},
+             u"2年の語が単語リストにありません"_qs},
+            {{u"--count"_qs, u"1"_qs, u"--grade"_qs, u"8"_qs}, 2, {}, u"--grade 8"_qs},
+        };
+        int k = 0;
+        for (const Case& c : cases) {
+            const QString txt = out + QStringLiteral("/q%1.txt").arg(++k);
+            const Run run =
+                runSorivan(c.arguments + QStringList{u"--no-answers"_qs, u"--no-history"_qs,
+                                                     u"--output"_qs, txt, list},
+                           environment);
+            QCOMPARE(run.status, c.status);
+            QVERIFY2(run.err.contains(c.said), qPrintable(run.err));
+            if (c.status != 0) {
+                QVERIFY(!QFile::exists(txt));
+                continue;
+            }
+            QStringList asked;
+            for (const QString& line : textLines(txt))
+                if (line.startsWith(u'('))
+                    asked << line.section(u')', 1).section(u' ', 0, 0).section(u'[', 0, 0);
+            asked.sort();
+            QStringList expected = c.words;
+            expected.sort();
+            QCOMPARE(asked, expected);
+        }
+    }
+
     void sentencesInTheBatch() {
         const QByteArray words = QStringLiteral("漢字,かんじ\n旅行,りょこう\n承る,うけたまわる\n"
                                                 "時間,じかん\n駅,えき\n弾く,ひく\n")
