@@ -6,6 +6,7 @@
 #include "quiz/RowList.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace sorivan::app {
@@ -26,6 +27,9 @@ struct BatchRequest {
     QString gradeList;                // --grade as given, for its messages
     bool missed = false;              // --missed: only the words missed when last asked
     bool keepHistory = true;          // each quiz kept in the history; --no-history: not
+    // --title: the sheet's title line in place of 小テスト（読み取り）, as the
+    // window takes an edited one; none: the quiz kind's own.
+    std::optional<QString> title;
 };
 
 } // namespace sorivan::app

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "files/QtCp932.h"
 #include "options/PageSetup.h"
 #include "quiz/RowList.h"
+#include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
 #include <QCommandLineParser>
@@ -34,6 +36,8 @@ struct Options {
     QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
     QCommandLineOption record{QStringLiteral("record"), QString(), QStringLiteral("N")};
     QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
+    // Without a batch, Qt's own: the first window's title on X11.
+    QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -44,14 +48,11 @@ bool readNumber(const QString& text, int& number) {
 }
 
 // Qt's own options, which the application takes out of the arguments itself.
-const QStringList QtOptionsWithValue = {u"platform"_qs,      u"platformpluginpath"_qs,
-                                        u"platformtheme"_qs, u"plugin"_qs,
-                                        u"style"_qs,         u"stylesheet"_qs,
-                                        u"session"_qs,       u"display"_qs,
-                                        u"geometry"_qs,      u"qwindowgeometry"_qs,
-                                        u"qwindowicon"_qs,   u"qwindowtitle"_qs,
-                                        u"title"_qs,         u"name"_qs,
-                                        u"qmljsdebugger"_qs, u"qdevicepixelratio"_qs};
+const QStringList QtOptionsWithValue = {
+    u"platform"_qs, u"platformpluginpath"_qs, u"platformtheme"_qs,    u"plugin"_qs,
+    u"style"_qs,    u"stylesheet"_qs,         u"session"_qs,          u"display"_qs,
+    u"geometry"_qs, u"qwindowgeometry"_qs,    u"qwindowicon"_qs,      u"qwindowtitle"_qs,
+    u"name"_qs,     u"qmljsdebugger"_qs,      u"qdevicepixelratio"_qs};
 const QStringList QtFlags = {u"reverse"_qs, u"widgetcount"_qs, u"nograb"_qs, u"dograb"_qs,
                              u"sync"_qs};
 
@@ -195,6 +196,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.grade);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
+    parser.addOption(o.title);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -274,6 +276,19 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     request.sentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
     request.keepHistory = !parser.isSet(o.noHistory);
+    if (parser.isSet(o.title)) {
+        const QString title = parser.value(o.title);
+        if (title.contains(u'\n') || title.contains(u'\r'))
+            return refuse(QStringLiteral("--title must be one line"));
+        try {
+            output::toCp932(title);
+        } catch (const text::EncodeError& error) {
+            const char32_t lacking = error.character();
+            return refuse(QStringLiteral("--title: 「%1」 cannot be written in Shift_JIS")
+                              .arg(QString::fromUcs4(&lacking, 1)));
+        }
+        request.title = title;
+    }
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
     line.action_ = Action::Batch;
@@ -288,7 +303,7 @@ QString CommandLine::usageText() {
         "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
-        "               [--missed] [--no-history] --output PATH WORDLIST\n"
+        "               [--title TEXT] [--missed] [--no-history] --output PATH WORDLIST\n"
         "       sorivan --list-quizzes\n"
         "       sorivan --record N --wrong LIST|none\n"
         "       sorivan --help | --version\n");
@@ -340,6 +355,9 @@ QString CommandLine::helpText() {
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
                "                 Klee One, when installed, in any case / 縦書きの書体\n"
+               "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
+               "                 小テスト（書き取り）, as an edited title in the quiz window\n"
+               "                 / 題名\n"
                "  --missed       draw only from the words missed the last time a recorded\n"
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"

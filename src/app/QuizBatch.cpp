@@ -258,10 +258,25 @@ void QuizBatch::run(const BatchRequest& given) {
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
     const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
     std::vector<int> drawn; // the rows of the quiz made last
+    // The title line as the sheet composes it, with the title given instead.
+    const std::optional<std::string> title =
+        request.title ? std::optional(std::string(11, ' ') + output::toCp932(*request.title))
+                      : std::nullopt;
+    int madeCount = 0;
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
+        ++madeCount;
+        // What the window tells after 問題作成, each note a line.
+        for (const std::string& note : made.visibleAnswers)
+            std::fprintf(
+                stderr, "sorivan: %s%s\n", note.c_str(),
+                request.quizzes > 1
+                    ? QStringLiteral("（%1 番目の問題用紙）").arg(madeCount).toUtf8().constData()
+                    : "");
+        if (title)
+            made.lines.front() = *title;
         if (request.keepHistory)
             asked.push_back(made.rows);
         drawn = std::move(made.rows);
