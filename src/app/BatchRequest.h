@@ -2,6 +2,7 @@
 // What the command line asks the batch mode for.
 
 #include "options/SheetOptions.h"
+#include "quiz/Furigana.h"
 #include "quiz/GradeChoice.h"
 #include "quiz/RowList.h"
 
@@ -25,8 +26,11 @@ struct BatchRequest {
     QString rowList;                  // --rows as given, for its messages
     quiz::GradeSet grades;            // --grade: only the words of these grades; none: any
     QString gradeList;                // --grade as given, for its messages
-    bool missed = false;              // --missed: only the words missed when last asked
-    bool keepHistory = true;          // each quiz kept in the history; --no-history: not
+    // --furigana: the sentences' ruby; the list's marks by default.
+    quiz::FuriganaMode furigana = quiz::FuriganaMode::Marked;
+    quiz::FuriganaChoice furiganaGrade;
+    bool missed = false;     // --missed: only the words missed when last asked
+    bool keepHistory = true; // each quiz kept in the history; --no-history: not
     // --title: the sheet's title line in place of 小テスト（読み取り）, as the
     // window takes an edited one; none: the quiz kind's own.
     std::optional<QString> title;

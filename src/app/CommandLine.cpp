@@ -31,6 +31,7 @@ struct Options {
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
     QCommandLineOption grade{QStringLiteral("grade"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption furigana{QStringLiteral("furigana"), QString(), QStringLiteral("N")};
     QCommandLineOption missed{QStringLiteral("missed")};
     QCommandLineOption noHistory{QStringLiteral("no-history")};
     QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
@@ -194,6 +195,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOptions({o.layout, o.paper, o.orientation, o.font});
     parser.addOption(o.rows);
     parser.addOption(o.grade);
+    parser.addOption(o.furigana);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
     parser.addOption(o.title);
@@ -265,6 +267,23 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                               .arg(request.gradeList, QString::fromUtf8(wrong.what())));
         }
     }
+    if (parser.isSet(o.furigana)) {
+        const QString value = parser.value(o.furigana);
+        int grade = 0;
+        if (value == u"all") {
+            request.furigana = quiz::FuriganaMode::Automatic;
+        } else if (value == u"none") {
+            request.furigana = quiz::FuriganaMode::None;
+        } else if (value == u"marks") {
+            request.furigana = quiz::FuriganaMode::Marked;
+        } else if (readNumber(value, grade) && grade >= 1 && grade <= 7) {
+            request.furigana = quiz::FuriganaMode::Automatic;
+            request.furiganaGrade.grade = grade;
+        } else {
+            return refuse(
+                QStringLiteral("--furigana must be a grade from 1 to 7, all, marks or none"));
+        }
+    }
     if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
         return refuse(QStringLiteral("--output is missing"));
     if (files.size() != 1)
@@ -299,7 +318,7 @@ QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
-        "               [--grade LIST]\n"
+        "               [--grade LIST] [--furigana F]\n"
         "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
@@ -343,6 +362,10 @@ QString CommandLine::helpText() {
                "  --grade LIST   draw only the words of these school years / 学年で選ぶ:\n"
                "                 3, 1-3 or 2,4; 7 is secondary school (中学); a word's grade\n"
                "                 is the highest among its kanji; goes with --rows and --missed\n"
+               "  --furigana F   the sentences' ruby / ふりがな: marks (the list's own, the\n"
+               "                 default), N (also every kanji not learnt by the end of\n"
+               "                 grade N, 1-6, 7 for secondary school), all, or none; read\n"
+               "                 by MeCab (libmecab2 and mecab-ipadic-utf8)\n"
                "  --output PATH  where the quizzes go / 書き出し先:\n"
                "                 PATH ending in .pdf: one A4 PDF, each quiz from a new page;\n"
                "                 any other PATH: Shift_JIS text with CR LF as 保存 writes it, the\n"

@@ -12,6 +12,7 @@
 #include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "readings/MecabAnalyser.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <sys/stat.h>
@@ -256,7 +258,20 @@ void QuizBatch::run(const BatchRequest& given) {
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
+    QuizRequest quiz{request.count, kind, request.answers, request.sentences};
+    // The analyser only when asked for: its dictionary takes a while to load.
+    std::optional<readings::MecabAnalyser> analyser;
+    quiz.furigana.mode = request.furigana;
+    if (request.furigana == FuriganaMode::Automatic) {
+        try {
+            analyser.emplace();
+            quiz.furigana = {FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
+        } catch (const readings::ReadingsUnavailable& missing) {
+            // The sheets all the same, with the list's own ruby.
+            std::fprintf(stderr, "sorivan: %s\n", missing.what());
+            quiz.furigana.mode = FuriganaMode::Marked;
+        }
+    }
     std::vector<int> drawn; // the rows of the quiz made last
     // The title line as the sheet composes it, with the title given instead.
     const std::optional<std::string> title =

@@ -1,5 +1,6 @@
 #include "quiz/Furigana.h"
 
+#include "text/Cp932.h"
 #include "text/SchoolGrade.h"
 
 #include <algorithm>
@@ -159,6 +160,87 @@ std::vector<RubySpan> furiganaFor(std::u32string_view text, FuriganaChoice choic
                 spans.push_back({part.begin, part.length, std::move(part.reading)});
     }
     return spans;
+}
+
+namespace {
+
+// A piece of the analysed text: where it starts in code points, and whether
+// automatic ruby may go on it.
+struct Placed {
+    wordlist::SentenceText* part; // null for the target
+    std::size_t piece = 0;
+    std::size_t begin = 0;
+    std::u32string text;
+};
+
+void dropRuby(wordlist::SentenceText& text) {
+    wordlist::SentenceText plain;
+    for (wordlist::SentencePiece& piece : text) {
+        if (!plain.empty() && plain.back().ruby.empty())
+            plain.back().text += piece.text;
+        else
+            plain.push_back({std::move(piece.text), {}});
+    }
+    text = std::move(plain);
+}
+
+} // namespace
+
+void applyFurigana(wordlist::SentenceText& before, std::string_view target,
+                   wordlist::SentenceText& after, const FuriganaRequest& request) {
+    if (request.mode == FuriganaMode::None) {
+        dropRuby(before);
+        dropRuby(after);
+        return;
+    }
+    if (request.mode != FuriganaMode::Automatic || !request.analyser)
+        return;
+    std::vector<Placed> placed;
+    std::u32string whole;
+    const auto place = [&](wordlist::SentenceText* part, std::size_t piece, std::string_view text) {
+        placed.push_back({part, piece, whole.size(), text::decodeCp932(text)});
+        whole += placed.back().text;
+    };
+    for (std::size_t k = 0; k < before.size(); ++k)
+        place(&before, k, before[k].text);
+    place(nullptr, 0, target);
+    for (std::size_t k = 0; k < after.size(); ++k)
+        place(&after, k, after[k].text);
+
+    // Spans by piece, each inside one plain piece of the sentence.
+    std::vector<std::vector<RubySpan>> spansOf(placed.size());
+    for (RubySpan& span : furiganaFor(whole, request.choice, *request.analyser)) {
+        for (std::size_t p = 0; p < placed.size(); ++p) {
+            const Placed& at = placed[p];
+            if (span.begin < at.begin || span.begin + span.length > at.begin + at.text.size())
+                continue;
+            if (at.part && (*at.part)[at.piece].ruby.empty()) {
+                span.begin -= at.begin;
+                spansOf[p].push_back(std::move(span));
+            }
+            break;
+        }
+    }
+    // Each plain piece cut at its spans, back to front so indices hold.
+    for (std::size_t p = placed.size(); p-- > 0;) {
+        if (spansOf[p].empty())
+            continue;
+        const Placed& at = placed[p];
+        wordlist::SentenceText cut;
+        std::size_t from = 0;
+        for (const RubySpan& span : spansOf[p]) {
+            if (span.begin > from)
+                cut.push_back({text::encodeCp932(at.text.substr(from, span.begin - from)), {}});
+            cut.push_back({text::encodeCp932(at.text.substr(span.begin, span.length)),
+                           text::encodeCp932(span.reading)});
+            from = span.begin + span.length;
+        }
+        if (from < at.text.size())
+            cut.push_back({text::encodeCp932(at.text.substr(from)), {}});
+        wordlist::SentenceText& part = *at.part;
+        part.erase(part.begin() + static_cast<std::ptrdiff_t>(at.piece));
+        part.insert(part.begin() + static_cast<std::ptrdiff_t>(at.piece), cut.begin(), cut.end());
+    }
 }
 
 } // namespace sorivan::quiz

@@ -3,6 +3,8 @@
 // reads, from the morphemes an analyser finds. Readings an analyser gets
 // wrong on counters and 熟字訓 are mended from a small table first.
 
+#include "wordlist/ExampleSentence.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -48,6 +50,22 @@ std::vector<RubySpan> furiganaFor(std::u32string_view text, FuriganaChoice choic
 // The morphemes with the table's readings where the analyser's are wrong,
 // a counter and its number joined into one word.
 std::vector<Morpheme> mendedReadings(std::vector<Morpheme> morphemes);
+
+// Which ruby a sheet prints: the teacher's marks only (印のみ), those and
+// automatic ruby by grade (N 年生で習わない漢字, すべての漢字), or none (なし).
+enum class FuriganaMode { Marked, Automatic, None };
+
+struct FuriganaRequest {
+    FuriganaMode mode = FuriganaMode::Marked;
+    FuriganaChoice choice = {};          // for Automatic
+    ReadingAnalyser* analyser = nullptr; // for Automatic; without one, as Marked
+};
+
+// A sentence's ruby under the request, before and after its target (CP932):
+// the teacher's ruby always wins; automatic ruby goes on plain kanji only.
+// The target never gets ruby, but is read with the rest for its context.
+void applyFurigana(wordlist::SentenceText& before, std::string_view target,
+                   wordlist::SentenceText& after, const FuriganaRequest& request);
 
 // Katakana turned into hiragana; anything else kept.
 std::u32string toHiragana(std::u32string_view text);

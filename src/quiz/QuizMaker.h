@@ -3,6 +3,7 @@
 // share: the request checked against the table, its rows drawn, the sheet
 // composed.
 
+#include "quiz/Furigana.h"
 #include "quiz/QuestionPicker.h"
 #include "quiz/QuizSheet.h"
 
@@ -25,6 +26,8 @@ struct QuizRequest {
     // Rows with an example sentence are asked in it; off, every row is
     // asked by its word alone.
     bool withSentences = true;
+    // The sentences' ruby: the list's marks by default.
+    FuriganaRequest furigana = {};
 };
 
 struct MadeQuiz {

@@ -321,6 +321,54 @@ private slots:
         }
     }
 
+    // --furigana: ruby on the kanji not yet learnt, in the quiz text, never
+    // on a reading quiz's target; without the dictionary the sheet keeps the
+    // list's own marks and says why.
+    void furiganaByGrade() {
+        const QString list = path(QStringLiteral("furigana.csv"));
+        writeFile(list, QStringLiteral("家族,かぞく,家族で自転車を借りる。\n"
+                                       "旅行,りょこう,京都《きょうと》へ旅行する。\n")
+                            .toUtf8());
+        const QString out = folder(QStringLiteral("furigana"));
+        const auto run = [&](const QString& name, const QStringList& extra,
+                             const QProcessEnvironment& env) {
+            const Run made =
+                runSorivan(QStringList{u"--count"_qs, u"2"_qs, u"--no-history"_qs,
+                                       u"--no-answers"_qs, u"--output"_qs, out + u'/' + name}
+                               << extra << list,
+                           env);
+            return std::make_pair(made, textLines(out + u'/' + name).join(u'\n'));
+        };
+        const auto [marks, marksText] = run(u"marks.txt"_qs, {}, environment);
+        QCOMPARE(marks.status, 0);
+        QVERIFY2(marksText.contains(u"京都（きょうと）へ"_qs), qPrintable(marksText));
+        QVERIFY2(marksText.contains(u"で自転車を借りる"_qs), qPrintable(marksText));
+
+        QProcessEnvironment env = environment;
+        env.remove(u"SORIVAN_MECAB_DICTIONARY"_qs);
+        const auto [grade2, grade2Text] = run(u"grade2.txt"_qs, {u"--furigana"_qs, u"2"_qs}, env);
+        if (grade2.err.contains(u"mecab"_qs, Qt::CaseInsensitive))
+            QSKIP("MeCab or its dictionary is not installed here");
+        QCOMPARE(grade2.status, 0);
+        // 自転車 holds 転 (grade 3), 借 is grade 4, 旅 grade 3; 家族 is the target.
+        QVERIFY2(grade2Text.contains(u"〔家族〕で自転車（じてんしゃ）を借（か）りる"_qs),
+                 qPrintable(grade2Text));
+        QVERIFY2(grade2Text.contains(u"京都（きょうと）へ〔旅行〕する"_qs), qPrintable(grade2Text));
+
+        const auto [none, noneText] = run(u"none.txt"_qs, {u"--furigana"_qs, u"none"_qs}, env);
+        QCOMPARE(none.status, 0);
+        QVERIFY2(noneText.contains(u"京都へ〔旅行〕"_qs), qPrintable(noneText));
+
+        env.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, u"/nonexistent/sorivan-test/dic"_qs);
+        const auto [missing, missingText] =
+            run(u"missing.txt"_qs, {u"--furigana"_qs, u"all"_qs}, env);
+        QCOMPARE(missing.status, 0);
+        QVERIFY2(missing.err.contains(u"mecab-ipadic-utf8"_qs), qPrintable(missing.err));
+        QCOMPARE(missingText, marksText);
+
+        QCOMPARE(run(u"bad.txt"_qs, {u"--furigana"_qs, u"8"_qs}, env).first.status, 2);
+    }
+
     void sentencesInTheBatch() {
         const QByteArray words = QStringLiteral("漢字,かんじ\n旅行,りょこう\n承る,うけたまわる\n"
                                                 "時間,じかん\n駅,えき\n弾く,ひく\n")

@@ -2,6 +2,7 @@
 
 #include "quiz/Furigana.h"
 #include "quiz/GradeChoice.h"
+#include "text/Cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,77 @@ TEST(GradeChoice, ListsOfGrades) {
     EXPECT_EQ(gradesText(parseGradeList("1-3,7")), "1〜3年・中学");
     EXPECT_EQ(gradesText(parseGradeList("2,4")), "2・4年");
     EXPECT_EQ(gradesText(parseGradeList("7")), "中学");
+}
+
+} // namespace
+
+namespace {
+
+using sorivan::wordlist::SentencePiece;
+using sorivan::wordlist::SentenceText;
+
+std::string cp932(std::u32string_view text) {
+    return sorivan::text::encodeCp932(text);
+}
+
+// Before 京都《きょうと》の, target 図書館, after で本を借りる: as the list marks it.
+struct Sentence {
+    SentenceText before{{cp932(U"京都"), cp932(U"きょうと")}, {cp932(U"の"), {}}};
+    std::string target = cp932(U"図書館");
+    SentenceText after{{cp932(U"で本を借りる"), {}}};
+};
+
+ScriptedAnalyser sentenceAnalyser() {
+    // The analyser reads the teacher's base wrongly: the mark must win.
+    return ScriptedAnalyser({{U"京都", U"ケイト"},
+                             {U"の", U"ノ"},
+                             {U"図書館", U"トショカン"},
+                             {U"で", U"デ"},
+                             {U"本", U"ホン"},
+                             {U"を", U"ヲ"},
+                             {U"借りる", U"カリル"}});
+}
+
+TEST(Furigana, SentencesKeepTheMarksAndSpareTheTarget) {
+    struct {
+        FuriganaRequest request;
+        SentenceText before;
+        SentenceText after;
+    } cases[] = {
+        // 印のみ: as the list has it.
+        {{}, Sentence().before, Sentence().after},
+        // Grade 1: 本 is known, 借 is not; the target 図書館 gets none.
+        {{FuriganaMode::Automatic, {1}, nullptr},
+         Sentence().before,
+         {{cp932(U"で本を"), {}}, {cp932(U"借"), cp932(U"か")}, {cp932(U"りる"), {}}}},
+        {{FuriganaMode::Automatic, {FuriganaChoice::AllKanji}, nullptr},
+         Sentence().before,
+         {{cp932(U"で"), {}},
+          {cp932(U"本"), cp932(U"ほん")},
+          {cp932(U"を"), {}},
+          {cp932(U"借"), cp932(U"か")},
+          {cp932(U"りる"), {}}}},
+        // なし: the teacher's ruby goes too.
+        {{FuriganaMode::None, {}, nullptr}, {{cp932(U"京都の"), {}}}, Sentence().after},
+    };
+    for (auto& c : cases) {
+        Sentence s;
+        ScriptedAnalyser analyser = sentenceAnalyser();
+        if (c.request.mode == FuriganaMode::Automatic)
+            c.request.analyser = &analyser;
+        applyFurigana(s.before, s.target, s.after, c.request);
+        EXPECT_EQ(s.before, c.before);
+        EXPECT_EQ(s.after, c.after);
+    }
+}
+
+// Automatic ruby asked for without an analyser (its dictionary missing):
+// the sheet keeps the list's marks.
+TEST(Furigana, WithoutAnAnalyserTheMarksStay) {
+    Sentence s;
+    applyFurigana(s.before, s.target, s.after, {FuriganaMode::Automatic, {1}, nullptr});
+    EXPECT_EQ(s.before, Sentence().before);
+    EXPECT_EQ(s.after, Sentence().after);
 }
 
 } // namespace
