@@ -315,8 +315,7 @@ void checkSentence(const WordTable& table, int row, const std::vector<std::strin
                        (wordlist::isKanjiAt(q.answer, at) && q.answer.compare(at, 2, "\x81\x58") &&
                         holdsChar(run, q.answer.substr(at, 2)));
             if (seen) {
-                const std::string note =
-                    quiz::visibleAnswerNote({1, 1, run}, {quiz::AskedWord{1, "", "", q.answer}});
+                const std::string note = quiz::visibleAnswerNote({1, 1, run}, q.answer);
                 check(std::find(writing.visible.begin(), writing.visible.end(), note) !=
                           writing.visible.end(),
                       "an answer's kanji shows untold");

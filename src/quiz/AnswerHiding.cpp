@@ -14,21 +14,13 @@ using wordlist::SentenceText;
 
 constexpr std::string_view Repeat = "\x81\x58"; // 々 repeats a kanji, it is none itself
 
-// The kanji an answer is written with.
-std::vector<std::string_view> kanjiOf(std::string_view answer) {
-    std::vector<std::string_view> kanji;
-    for (std::size_t pos = 0; pos < answer.size(); pos += text::charLength(answer, pos))
-        if (wordlist::isKanjiAt(answer, pos) && answer.substr(pos, 2) != Repeat)
-            kanji.push_back(answer.substr(pos, text::charLength(answer, pos)));
+// The kanji a text is written with.
+std::vector<std::string> kanjiOf(std::string_view text) {
+    std::vector<std::string> kanji;
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
+        if (wordlist::isKanjiAt(text, pos) && text.substr(pos, 2) != Repeat)
+            kanji.emplace_back(text.substr(pos, 2));
     return kanji;
-}
-
-bool holdsKanjiOf(std::string_view text, std::string_view answer) {
-    for (const std::string_view kanji : kanjiOf(answer))
-        for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
-            if (text.substr(pos, kanji.size()) == kanji)
-                return true;
-    return false;
 }
 
 std::string utf8(std::string_view cp932) {
@@ -40,53 +32,75 @@ std::string utf8(std::string_view cp932) {
 
 } // namespace
 
-SentenceText hideAnswers(const SentenceText& text, const std::vector<AskedWord>& asked) {
+AnswerHiding::AnswerHiding(std::vector<AskedWord> asked) : asked_(std::move(asked)) {
+    for (std::size_t i = 0; i < asked_.size(); ++i) {
+        const AskedWord& w = asked_[i];
+        const std::vector<std::string> wordKanji = kanjiOf(w.word);
+        askedKanji_.insert(wordKanji.begin(), wordKanji.end());
+        if (!wordKanji.empty() && !w.reading.empty())
+            wordsByFirst_[w.word.substr(0, text::charLength(w.word, 0))].push_back(i);
+        for (const std::string& kanji : kanjiOf(w.answer)) {
+            askedKanji_.insert(kanji);
+            std::vector<int>& questions = questionsByKanji_[kanji];
+            if (questions.empty() || questions.back() != w.question)
+                questions.push_back(w.question);
+        }
+    }
+    for (auto& [first, words] : wordsByFirst_)
+        std::stable_sort(words.begin(), words.end(), [this](std::size_t a, std::size_t b) {
+            return asked_[a].word.size() > asked_[b].word.size();
+        });
+}
+
+bool AnswerHiding::holdsAskedKanji(std::string_view text) const {
+    for (const std::string& kanji : kanjiOf(text))
+        if (askedKanji_.count(kanji))
+            return true;
+    return false;
+}
+
+SentenceText AnswerHiding::hide(const SentenceText& text) const {
     // Compounds first: their ruby is their reading.
     SentenceText pieces;
-    for (const SentencePiece& piece : text) {
-        const bool gives =
-            !piece.ruby.empty() && std::any_of(asked.begin(), asked.end(), [&](const AskedWord& w) {
-                return holdsKanjiOf(piece.text, w.answer) || holdsKanjiOf(piece.text, w.word);
-            });
-        pieces.push_back(gives ? SentencePiece{piece.ruby, {}} : piece);
-    }
-    // The longest word first, so that 図書館 is not taken for 図書.
-    std::vector<const AskedWord*> words;
-    for (const AskedWord& w : asked)
-        if (!kanjiOf(w.word).empty() && !w.reading.empty())
-            words.push_back(&w);
-    std::stable_sort(words.begin(), words.end(), [](const AskedWord* a, const AskedWord* b) {
-        return a->word.size() > b->word.size();
-    });
+    for (const SentencePiece& piece : text)
+        pieces.push_back(!piece.ruby.empty() && holdsAskedKanji(piece.text)
+                             ? SentencePiece{piece.ruby, {}}
+                             : piece);
     // Whether a word stands alone is judged on the text as printed around it.
     const std::string whole = wordlist::plainText(pieces);
     SentenceText hidden;
     std::size_t start = 0;
+    std::size_t previous = std::string::npos;
     for (const SentencePiece& piece : pieces) {
         const std::size_t end = start + piece.text.size();
         if (!piece.ruby.empty()) {
             hidden.push_back(piece);
+            for (std::size_t pos = start; pos < end; pos += text::charLength(whole, pos))
+                previous = pos;
             start = end;
             continue;
         }
         std::string out;
         for (std::size_t pos = start; pos < end;) {
+            const std::size_t length = text::charLength(whole, pos);
             const AskedWord* found = nullptr;
-            for (const AskedWord* w : words)
-                if (pos + w->word.size() <= end &&
-                    whole.compare(pos, w->word.size(), w->word) == 0 &&
-                    wordlist::standsAlone(whole, pos, w->word.size())) {
-                    found = w;
-                    break;
+            if (const auto words = wordsByFirst_.find(whole.substr(pos, length));
+                words != wordsByFirst_.end())
+                for (const std::size_t i : words->second) {
+                    const AskedWord& w = asked_[i];
+                    if (pos + w.word.size() <= end &&
+                        whole.compare(pos, w.word.size(), w.word) == 0 &&
+                        wordlist::standsAlone(whole, pos, w.word.size(), previous)) {
+                        found = &w;
+                        break;
+                    }
                 }
-            if (found) {
-                out += found->reading;
-                pos += found->word.size();
-            } else {
-                const std::size_t length = text::charLength(whole, pos);
-                out.append(whole, pos, length);
-                pos += length;
-            }
+            const std::size_t taken = found ? found->word.size() : length;
+            out += found ? std::string_view(found->reading)
+                         : std::string_view(whole).substr(pos, length);
+            for (const std::size_t stop = pos + taken; pos < stop;
+                 pos += text::charLength(whole, pos))
+                previous = pos;
         }
         if (!hidden.empty() && hidden.back().ruby.empty())
             hidden.back().text += out;
@@ -97,39 +111,45 @@ SentenceText hideAnswers(const SentenceText& text, const std::vector<AskedWord>&
     return hidden;
 }
 
-std::vector<VisibleAnswer> visibleAnswers(const SentenceText& shown, int question,
-                                          const std::vector<AskedWord>& asked) {
+std::vector<VisibleAnswer> AnswerHiding::visible(const SentenceText& shown, int question) const {
     const std::string text = wordlist::plainText(shown);
-    std::vector<std::string> runs;
+    // Each run with the questions whose answer it shows.
+    std::vector<std::pair<std::string, std::vector<int>>> runs;
     std::string run;
+    std::vector<int> questions;
     for (std::size_t pos = 0; pos <= text.size();) {
         if (pos < text.size() && wordlist::isKanjiAt(text, pos)) {
             const std::size_t length = text::charLength(text, pos);
-            run.append(text, pos, length);
+            const std::string kanji = text.substr(pos, length);
+            run += kanji;
+            if (const auto q = questionsByKanji_.find(kanji); q != questionsByKanji_.end())
+                questions.insert(questions.end(), q->second.begin(), q->second.end());
             pos += length;
             continue;
         }
-        if (!run.empty())
-            runs.push_back(std::move(run));
+        if (!questions.empty()) {
+            std::sort(questions.begin(), questions.end());
+            questions.erase(std::unique(questions.begin(), questions.end()), questions.end());
+            runs.emplace_back(std::move(run), std::move(questions));
+        }
         run.clear();
+        questions.clear();
         pos += pos < text.size() ? text::charLength(text, pos) : 1;
     }
     std::vector<VisibleAnswer> visible;
-    for (const AskedWord& w : asked)
-        for (const std::string& r : runs) {
-            VisibleAnswer v{w.question, question, r};
-            if (holdsKanjiOf(r, w.answer) &&
-                std::find(visible.begin(), visible.end(), v) == visible.end())
+    for (const auto& [r, qs] : runs)
+        for (const int q : qs) {
+            VisibleAnswer v{q, question, r};
+            if (std::find(visible.begin(), visible.end(), v) == visible.end())
                 visible.push_back(std::move(v));
         }
+    std::stable_sort(
+        visible.begin(), visible.end(),
+        [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
     return visible;
 }
 
-std::string visibleAnswerNote(const VisibleAnswer& visible, const std::vector<AskedWord>& asked) {
-    std::string answer;
-    for (const AskedWord& w : asked)
-        if (w.question == visible.answerOf)
-            answer = w.answer;
+std::string visibleAnswerNote(const VisibleAnswer& visible, std::string_view answer) {
     return "問題 " + std::to_string(visible.answerOf) + " の答え「" + utf8(answer) + "」が問題 " +
            std::to_string(visible.sentenceOf) + " の例文「" + utf8(visible.run) +
            "」に見えています";

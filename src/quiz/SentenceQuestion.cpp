@@ -121,6 +121,7 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         }
         words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer});
     }
+    const AnswerHiding hiding(std::move(words));
     std::vector<VisibleAnswer> visible;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const auto& s = sentences[k];
@@ -139,21 +140,25 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         // The target is its reading here; the rest of the sentence must
         // not show what the quiz asks for either, a compound with ruby
         // being written in it.
-        const wordlist::SentenceText before = hideAnswers(rubyBefore, words);
-        const wordlist::SentenceText after = hideAnswers(rubyAfter, words);
+        const wordlist::SentenceText before = hiding.hide(rubyBefore);
+        const wordlist::SentenceText after = hiding.hide(rubyAfter);
         q.question = marked(sheetText(before), targetReading, sheetText(after));
+        const std::size_t firstOfQuestion = visible.size();
         // A reading cell may hold a kanji too.
         const wordlist::SentenceText target{{targetReading, {}}};
         for (const wordlist::SentenceText* part : {&before, &target, &after})
-            for (VisibleAnswer& v : visibleAnswers(*part, static_cast<int>(k + 1), words))
-                if (std::find(visible.begin(), visible.end(), v) == visible.end())
+            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k + 1)))
+                // Only this question's notes can repeat one.
+                if (std::find(visible.begin() + static_cast<std::ptrdiff_t>(firstOfQuestion),
+                              visible.end(), v) == visible.end())
                     visible.push_back(std::move(v));
     }
     std::stable_sort(
         visible.begin(), visible.end(),
         [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
     for (const VisibleAnswer& v : visible)
-        asked.visible.push_back(visibleAnswerNote(v, words));
+        asked.visible.push_back(
+            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - 1)].answer));
     return asked;
 }
 

@@ -63,16 +63,22 @@ bool isJapaneseChar(std::string_view c) {
            || (b0 >= 0x88 && b0 <= 0x9F && code >= 0x889F) || (b0 >= 0xE0 && b0 <= 0xFC);
 }
 
-// Byte offsets of the occurrences of `word` that start on a character, so
-// that a match can't begin on a trail byte.
-std::vector<std::size_t> findWord(std::string_view text, std::string_view word) {
-    std::vector<std::size_t> found;
+struct Occurrence {
+    std::size_t at;
+    bool alone; // not inside a longer run of kanji
+};
+
+// The occurrences of `word` that start on a character, so that a match
+// can't begin on a trail byte.
+std::vector<Occurrence> findWord(std::string_view text, std::string_view word) {
+    std::vector<Occurrence> found;
     if (word.empty())
         return found;
+    std::size_t previous = std::string_view::npos;
     for (std::size_t pos = 0; pos + word.size() <= text.size();
-         pos += text::charLength(text, pos)) {
+         previous = pos, pos += text::charLength(text, pos)) {
         if (text.compare(pos, word.size(), word) == 0)
-            found.push_back(pos);
+            found.push_back({pos, standsAlone(text, pos, word.size(), previous)});
     }
     return found;
 }
@@ -268,22 +274,15 @@ bool isKana(std::string_view text) {
     return true;
 }
 
-bool standsAlone(std::string_view text, std::size_t pos, std::size_t length) {
+bool standsAlone(std::string_view text, std::size_t pos, std::size_t length, std::size_t previous) {
     if (length == 0)
         return true;
+    if (isKanjiAt(text, pos) && previous != std::string_view::npos && isKanjiAt(text, previous))
+        return false;
     std::size_t last = pos; // the word's last character
     for (std::size_t at = pos; at < pos + length; at += text::charLength(text, at))
         last = at;
-    if (isKanjiAt(text, pos)) {
-        std::size_t previous = std::string_view::npos;
-        for (std::size_t at = 0; at < pos; at += text::charLength(text, at))
-            previous = at;
-        if (previous != std::string_view::npos && isKanjiAt(text, previous))
-            return false;
-    }
-    if (isKanjiAt(text, last) && pos + length < text.size() && isKanjiAt(text, pos + length))
-        return false;
-    return true;
+    return !(isKanjiAt(text, last) && pos + length < text.size() && isKanjiAt(text, pos + length));
 }
 
 bool holdsJapanese(std::string_view text) {
@@ -321,17 +320,19 @@ SentenceCheck readExampleSentence(std::string_view field, std::string_view kanji
     if (!pieces)
         return {SentenceVerdict::BadRuby, {}};
     const std::string plain = plainText(*pieces);
-    const std::vector<std::size_t> found = findWord(plain, kanji);
+    const std::vector<Occurrence> found = findWord(plain, kanji);
     if (found.empty())
         return {SentenceVerdict::MissingWord, {}};
-    std::vector<std::size_t> alone;
-    for (const std::size_t at : found)
-        if (standsAlone(plain, at, kanji.size()))
-            alone.push_back(at);
-    const std::size_t at = alone.empty() ? found.front() : alone.front();
-    const TargetChoice choice = alone.empty()       ? TargetChoice::InCompound
-                                : alone.size() == 1 ? TargetChoice::Alone
-                                                    : TargetChoice::Repeated;
+    std::size_t alone = 0;
+    std::size_t at = found.front().at;
+    for (auto o = found.rbegin(); o != found.rend(); ++o)
+        if (o->alone) {
+            ++alone;
+            at = o->at;
+        }
+    const TargetChoice choice = alone == 0   ? TargetChoice::InCompound
+                                : alone == 1 ? TargetChoice::Alone
+                                             : TargetChoice::Repeated;
     return {SentenceVerdict::Sentence,
             {piecesBetween(*pieces, 0, at),
              std::string(kanji),

@@ -73,8 +73,10 @@ std::string plainText(const SentenceText& text);
 bool isKanjiAt(std::string_view text, std::size_t pos);
 
 // Whether the word at text[pos, pos + length) is not part of a longer run
-// of kanji: no kanji joins its kanji at either end.
-bool standsAlone(std::string_view text, std::size_t pos, std::size_t length);
+// of kanji: no kanji joins its kanji at either end. `previous` is where the
+// character before it begins, npos at the text's start: CP932 can't be read
+// backwards.
+bool standsAlone(std::string_view text, std::size_t pos, std::size_t length, std::size_t previous);
 
 // Whether the text is kana only (hiragana, katakana, ー), and not empty.
 bool isKana(std::string_view text);

@@ -144,6 +144,51 @@ TEST(AnswerHiding, AskedWordsNeverShowOnAWritingSheet) {
     }
 }
 
+WordTable sampleList() {
+    WordTable table;
+    table.initialise();
+    wordlist::importWordList(table, SORIVAN_EXAMPLES "/sentences.csv");
+    return table;
+}
+
+// The sample list's rows that gave answers away, asked together.
+TEST(AnswerHiding, SampleListRows) {
+    const WordTable table = sampleList();
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        QuizKind kind;
+        std::vector<std::u32string> questions;
+    };
+    const std::vector<Case> cases = {
+        {"家族 and 旅行",
+         {1, 2},
+         QuizKind::Writing,
+         {U"〔かぞく〕でりょこうにいく。", U"夏休みに京都へ〔りょこう〕する。"}},
+        {"図書館 and 静か",
+         {9, 28},
+         QuizKind::Writing,
+         {U"〔としょかん〕で本を借（か）りる。", U"としょかんの中は〔しず〕かだった。"}},
+        {"電車 and 駅",
+         {8, 22},
+         QuizKind::Writing,
+         {U"〔でんしゃ〕がえきに着いた。", U"〔えき〕までじてんしゃで行（い）く。"}},
+        {"話す in 電話", {23}, QuizKind::Writing, {U"友達とでんわで〔はな〕した。"}},
+        {"reading keeps the ruby",
+         {22, 23},
+         QuizKind::Reading,
+         {U"〔駅〕まで自転車（じてんしゃ）で行（い）く。", U"友達と電話（でんわ）で〔話〕した。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AskedRows asked = askRows(table, c.rows, c.kind, true);
+        ASSERT_EQ(asked.questions.size(), c.questions.size());
+        for (std::size_t k = 0; k < c.questions.size(); ++k)
+            EXPECT_EQ(text::decodeCp932(asked.questions[k].question), c.questions[k]);
+        EXPECT_EQ(asked.visible, std::vector<std::string>());
+    }
+}
+
 // The key repeats the pupils' sentences, with the answers.
 TEST(AnswerHiding, KeyShowsTheSameSentences) {
     const WordTable table = tableOf({{U"家族", U"かぞく", U"家族で旅行に行く。"},
@@ -210,8 +255,7 @@ std::vector<std::string> seenAnswers(const MadeQuiz& quiz) {
                 for (std::size_t pos = 0; pos < answer.size(); pos += text::charLength(answer, pos))
                     if (wordlist::isKanjiAt(answer, pos) &&
                         holdsKanji(run, answer.substr(pos, 2))) {
-                        seen.push_back(
-                            visibleAnswerNote({k, j, run}, {AskedWord{k, "", "", answer}}));
+                        seen.push_back(visibleAnswerNote({k, j, run}, answer));
                         break;
                     }
             }
