@@ -23,6 +23,32 @@ std::optional<QByteArray> bytesOf(const QString& path) {
     return file.readAll();
 }
 
+// "marks", "none", "all" or a grade "1"…"7".
+QString furiganaKey(const SheetOptions& options) {
+    switch (options.furigana) {
+    case quiz::FuriganaMode::None: return QStringLiteral("none");
+    case quiz::FuriganaMode::Automatic:
+        return options.furiganaGrade == 0 ? QStringLiteral("all")
+                                          : QString::number(options.furiganaGrade);
+    case quiz::FuriganaMode::Marked: break;
+    }
+    return QStringLiteral("marks");
+}
+
+void readFuriganaKey(const QString& key, SheetOptions& options) {
+    bool number = false;
+    const int grade = key.toInt(&number);
+    if (key == u"none") {
+        options.furigana = quiz::FuriganaMode::None;
+    } else if (key == u"all") {
+        options.furigana = quiz::FuriganaMode::Automatic;
+        options.furiganaGrade = 0;
+    } else if (number && grade >= 1 && grade <= 7) {
+        options.furigana = quiz::FuriganaMode::Automatic;
+        options.furiganaGrade = grade;
+    }
+}
+
 } // namespace
 
 SheetOptions SheetSettings::load() {
@@ -47,6 +73,7 @@ SheetOptions SheetSettings::load() {
         options.family = family;
     options.answersOnNewPage =
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    readFuriganaKey(settings.value(QStringLiteral("furigana")).toString(), options);
     return options;
 }
 
@@ -64,6 +91,7 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
+    settings.setValue(QStringLiteral("furigana"), furiganaKey(options));
     settings.endGroup();
     settings.sync();
 }

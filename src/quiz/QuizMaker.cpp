@@ -15,12 +15,18 @@ MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
     MadeQuiz quiz;
     const PickResult pick = pickQuestions(random, request.count, table.DataCount(), pool);
     quiz.refusal = pick.refusal;
-    if (pick.refusal == PickRefusal::None) {
-        quiz.items = quizItems(pick.rows, request.kind, table, request.withSentences,
-                               &quiz.visibleAnswers, request.furigana);
-        quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
-        quiz.rows = pick.rows;
-    }
+    if (pick.refusal == PickRefusal::None)
+        quiz = composeQuiz(request, table, pick.rows);
+    return quiz;
+}
+
+MadeQuiz composeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
+                     std::vector<int> rows) {
+    MadeQuiz quiz;
+    quiz.items = quizItems(rows, request.kind, table, request.withSentences, &quiz.visibleAnswers,
+                           request.furigana);
+    quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
+    quiz.rows = std::move(rows);
     return quiz;
 }
 

@@ -48,4 +48,9 @@ struct MadeQuiz {
 MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
                   RandomGenerator& random, const QuestionPool& pool = {});
 
+// The sheet of rows drawn already, as makeQuiz composes it: the same quiz
+// made again, with other ruby say.
+MadeQuiz composeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
+                     std::vector<int> rows);
+
 } // namespace sorivan::quiz

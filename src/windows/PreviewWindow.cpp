@@ -101,6 +101,8 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     labelled(QStringLiteral("向き"), OrientationBox);
     labelled(QStringLiteral("字体"), FontBox);
     choices->addWidget(AnswersBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("ふりがな"), FuriganaBox);
     choices->addStretch(1);
 
     buildPageBar();
@@ -133,11 +135,11 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
-                        AnswersBox,     FirstButton,   PreviousButton,   PageBox,
-                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
-                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        PrintButton,    PdfButton,     CloseButton};
+    QWidget* order[] = {LayoutBox,         PaperBox,       OrientationBox, FontBox,
+                        AnswersBox,        FuriganaBox,    FirstButton,    PreviousButton,
+                        PageBox,           NextButton,     LastButton,     ZoomOutButton,
+                        ZoomInButton,      FitWidthButton, FitPageButton,  SinglePageButton,
+                        FacingPagesButton, PrintButton,    PdfButton,      CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -148,6 +150,18 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
 PreviewWindow::~PreviewWindow() {
     // The preview draws on printer_; it goes first.
     delete Preview;
+}
+
+int PreviewWindow::furiganaCode(const SheetOptions& options) {
+    switch (options.furigana) {
+    case sorivan::quiz::FuriganaMode::None:
+        return FuriganaNone;
+    case sorivan::quiz::FuriganaMode::Automatic:
+        return options.furiganaGrade;
+    case sorivan::quiz::FuriganaMode::Marked:
+        break;
+    }
+    return FuriganaMarks;
 }
 
 QString PreviewWindow::pdfFilter() {
@@ -179,6 +193,19 @@ void PreviewWindow::buildChoices() {
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
 
+    // The ruby of the sentences: the list's marks, automatic ruby by grade, or none.
+    FuriganaBox = new QComboBox(this);
+    FuriganaBox->setObjectName(QStringLiteral("FuriganaBox"));
+    FuriganaBox->addItem(QStringLiteral("印のみ"), FuriganaMarks);
+    for (int grade = 1; grade <= 6; ++grade)
+        FuriganaBox->addItem(QStringLiteral("%1年生で習わない漢字").arg(grade), grade);
+    FuriganaBox->addItem(QStringLiteral("中学で習わない漢字"), 7);
+    FuriganaBox->addItem(QStringLiteral("すべての漢字"), 0);
+    FuriganaBox->addItem(QStringLiteral("なし"), FuriganaNone);
+    FuriganaBox->setToolTip(
+        QStringLiteral("例文のふりがな。自動のふりがなは問題用紙の文に書き込まれ、"
+                       "問題用紙の画面で直せます"));
+
     select(LayoutBox, int(options_.layout));
     select(PaperBox, int(options_.paper));
     select(OrientationBox, int(options_.orientation));
@@ -188,6 +215,31 @@ void PreviewWindow::buildChoices() {
         const QSignalBlocker quiet(AnswersBox);
         AnswersBox->setChecked(options_.answersOnNewPage);
     }
+    {
+        const QSignalBlocker quiet(FuriganaBox);
+        select(FuriganaBox, furiganaCode(options_));
+    }
+    connect(FuriganaBox, &QComboBox::currentIndexChanged, this, [this] {
+        const SheetOptions before = options_;
+        const int code = FuriganaBox->currentData().toInt();
+        options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
+                            : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
+                                                   : sorivan::quiz::FuriganaMode::Automatic;
+        options_.furiganaGrade = code > 0 ? code : 0;
+        if (remakeSheet) {
+            std::optional<sorivan::output::SheetSource> remade = remakeSheet(options_);
+            if (!remade) {
+                // The teacher kept the edited text: the choice goes back.
+                options_ = before;
+                const QSignalBlocker quiet(FuriganaBox);
+                select(FuriganaBox, furiganaCode(options_));
+                return;
+            }
+            sheet_ = std::move(*remade);
+        }
+        sorivan::output::SheetSettings::store(options_);
+        applyChoices();
+    });
 
     const auto changed = [this] {
         const auto layout = SheetLayout(LayoutBox->currentData().toInt());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -36,6 +37,7 @@ public:
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    QComboBox* FuriganaBox = nullptr;    // ふりがな
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
     QSpinBox* PageBox = nullptr;
@@ -71,8 +73,18 @@ public:
 
     // Called once the sheet has been printed or saved as a PDF.
     std::function<void()> handedOut;
+    // The sheet made again for another choice of ふりがな, which goes into the
+    // quiz's text; nothing when it is not made again (the teacher kept an
+    // edited text). Unset, the choice holds for the next quiz only.
+    std::function<std::optional<sorivan::output::SheetSource>(const sorivan::output::SheetOptions&)>
+        remakeSheet;
 
 private:
+    // FuriganaBox's items: a grade 1–7, 0 for every kanji, or these.
+    static constexpr int FuriganaMarks = -1;
+    static constexpr int FuriganaNone = -2;
+    static int furiganaCode(const sorivan::output::SheetOptions& options);
+
     void buildChoices();
     void buildPageBar();
     void applyChoices();

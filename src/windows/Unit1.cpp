@@ -3,8 +3,10 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "options/SheetSettings.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
+#include "readings/MecabAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -371,9 +373,10 @@ void TForm1::followSentences() {
 void TForm1::Button2Click() {
     runGuarded(this, [this] {
         using namespace sorivan::quiz;
-        const QuizRequest request{SpinEdit1->value(),
-                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
+        QuizRequest request{SpinEdit1->value(),
+                            RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                            CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
+        request.furigana = furiganaFor(sorivan::output::SheetSettings::load());
         const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
@@ -385,9 +388,34 @@ void TForm1::Button2Click() {
             MessageBoxes::information(
                 this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
         Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+        // The preview's ふりがな makes the same questions again.
+        Form2->remakeQuiz = [this, request,
+                             rows = quiz.rows](const sorivan::output::SheetOptions& o) {
+            QuizRequest again = request;
+            again.furigana = furiganaFor(o);
+            return composeQuiz(again, table_, rows);
+        };
         Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
         Form2->ShowModal();
     });
+}
+
+sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::output::SheetOptions& options) {
+    using sorivan::quiz::FuriganaMode;
+    if (options.furigana != FuriganaMode::Automatic)
+        return {options.furigana, {}, nullptr};
+    // The analyser is loaded on the first quiz that asks for it, and kept.
+    if (!analyser_) {
+        try {
+            analyser_ = std::make_unique<sorivan::readings::MecabAnalyser>();
+        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+            MessageBoxes::information(this,
+                                      QString::fromUtf8(missing.what()) +
+                                          QStringLiteral("\n例文の印のふりがなだけで作ります。"));
+            return {};
+        }
+    }
+    return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};
 }
 
 sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,

@@ -11,6 +11,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -25,6 +26,14 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TForm2;
+
+namespace sorivan::output {
+struct SheetOptions;
+}
+
+namespace sorivan::readings {
+class MecabAnalyser;
+}
 
 namespace sorivan::platform {
 class FileDialog;
@@ -133,6 +142,9 @@ private:
     sorivan::history::QuizToKeep quizToKeep(const std::vector<int>& rows,
                                             sorivan::quiz::QuizKind kind);
     void followSentences();
+    // The ruby the options ask for, with the analyser it needs; a missing
+    // dictionary is told, and the list's marks stand.
+    sorivan::quiz::FuriganaRequest furiganaFor(const sorivan::output::SheetOptions& options);
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
@@ -142,4 +154,5 @@ private:
     QString listName_;                     // the loaded list's file name, for the history
     QString listPath_;                     // and its path, which no export may write over
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
+    std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
 };

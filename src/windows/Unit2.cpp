@@ -95,6 +95,7 @@ void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::Q
     kind_ = kind;
     items_ = std::move(items);
     Memo1->setPlainText(QuizText::fromSheet(lines));
+    Memo1->document()->setModified(false);
 }
 
 QString TForm2::viewText() const {
@@ -164,6 +165,21 @@ void TForm2::Button4Click() {
     runGuarded(this, [this] {
         PreviewWindow preview({viewText(), kind_, items_, number_}, this);
         preview.handedOut = [this] { keepHandedOut(); };
+        if (remakeQuiz)
+            preview.remakeSheet = [this, &preview](const sorivan::output::SheetOptions& options)
+                -> std::optional<sorivan::output::SheetSource> {
+                // Edits would be lost with the text made again: the teacher decides.
+                if (Memo1->document()->isModified() &&
+                    !MessageBoxes::confirm(&preview,
+                                           QStringLiteral("問題用紙は編集されています。ふりがなを"
+                                                          "付け直すと、編集した内容は失われます。"
+                                                          "付け直しますか？"),
+                                           MessageBoxes::Default::No))
+                    return std::nullopt;
+                sorivan::quiz::MadeQuiz made = remakeQuiz(options);
+                setQuizText(made.lines, kind_, std::move(made.items));
+                return sorivan::output::SheetSource{viewText(), kind_, items_, number_};
+            };
         preview.ShowModal();
     });
 }

@@ -2,9 +2,12 @@
 // The quiz window: shows the quiz sheet for editing, prints and saves it.
 
 #include "history/QuizHistory.h"
+#include "options/SheetOptions.h"
+#include "quiz/QuizMaker.h"
 #include "quiz/QuizSheet.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +62,10 @@ public:
     void Button4Click();
 
     void setVisible(bool visible) override;
+
+    // The quiz shown made again from its rows for the preview's options
+    // (another ふりがな); set by the main window with each quiz.
+    std::function<sorivan::quiz::MadeQuiz(const sorivan::output::SheetOptions&)> remakeQuiz;
 
     // The quiz shown, kept in the history on its first print or save.
     void setQuizToKeep(sorivan::history::HistoryFile* history, sorivan::history::QuizToKeep quiz);
