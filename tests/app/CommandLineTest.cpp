@@ -858,8 +858,8 @@ private slots:
         QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
     }
 
-    // The vertical sheet carries the number its quiz is kept under; without
-    // keeping there is none to show.
+    // The vertical sheet carries the number its quiz is kept under, beside
+    // its title and on its key; without keeping there is none to show.
     void verticalSheetShowsItsNumber() {
         const QString work = folder(QStringLiteral("numbered"));
         QProcessEnvironment own = environment;
@@ -877,8 +877,9 @@ private slots:
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const QString text = pdfToText(work + u"/v.pdf"_qs);
+        // On the questions and again on the key, so that keys match their quizzes.
         for (const QString& line : lines.mid(1))
-            QVERIFY2(text.contains(u"No. "_qs + line.section(u'\t', 0, 0)), qPrintable(text));
+            QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside
@@ -901,9 +902,12 @@ private slots:
                 others.push_back(box);
         }
         QVERIFY(mark);
-        const double topMargin = 12.7 / 25.4 * 72; // points
-        QVERIFY2(mark->bottom() <= topMargin && mark->top() >= 0,
-                 qPrintable(QString::number(mark->bottom())));
+        // Beside the title at the page's right, the date's size (its short
+        // side at least 3 mm), clear of every other character.
+        const double pageWidth = 297.0 / 25.4 * 72; // points, A4 landscape
+        QVERIFY2(mark->left() > 0.8 * pageWidth, qPrintable(QString::number(mark->left())));
+        QVERIFY2(std::min(mark->width(), mark->height()) >= 3.0 / 25.4 * 72,
+                 qPrintable(QString::number(mark->width())));
         for (const QRectF& other : others)
             QVERIFY(!other.intersects(*mark));
     }
