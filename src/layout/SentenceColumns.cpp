@@ -118,6 +118,14 @@ Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) 
             } else {
                 next = y + h > ordinary + Rounding;
             }
+            // The marks that follow hang with it, or it moves on with them (ー。).
+            double tail = 0;
+            for (std::size_t j = i + 1; j < q.lane.size() && q.lane[j].kind == Kind::Text &&
+                                        q.lane[j].cell && hangsAtFoot(*q.lane[j].cell);
+                 ++j)
+                tail += pieceHeight(q.lane[j], l);
+            if (!(piece.kind == Kind::Text && piece.cell && hangsAtFoot(*piece.cell)))
+                next = next || (tail > 0 && y + h + tail > limit + Rounding);
         }
         if (next) {
             ++column;
@@ -219,11 +227,6 @@ void addRuby(std::vector<Column>& columns, const SentenceQuestion& q, const Plac
 
 } // namespace
 
-bool hangsAtFoot(const Cell& cell) {
-    static constexpr std::u32string_view Closing = U"。、，．」』）〕］｝〉》】ー";
-    return cell.text.size() == 1 && Closing.find(cell.text.front()) != std::u32string_view::npos;
-}
-
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
                                   const VerticalMetrics& metrics, SentenceForm form) {
@@ -259,17 +262,24 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
         if (first < last)
             q.rubies.push_back({first, last, cellsOf(parts.ruby, metrics)});
     } else {
+        // A frame for the kana stands beside the kanji it reads, where their
+        // ruby would: inside the sentence it made each sentence too long for
+        // a band. Without the side line the frame itself marks the target.
         for (const Cell& c : targetCells)
             q.lane.push_back({Kind::Text, c, true});
-        std::vector<Piece> place =
-            q.squares ? squares : framePieces(answer, targetCells.size(), kind, metrics);
-        if (inside) // the frame for the kana right after the kanji it reads
-            q.lane.insert(q.lane.end(), place.begin(), place.end());
-        else
-            q.box = std::move(place);
+        q.box = q.squares ? squares : framePieces(answer, targetCells.size(), kind, metrics);
+        q.form = SentenceForm::Line;
+        q.sideLine = !inside;
     }
     q.targetEnd = q.lane.size();
-    addPieces(q, sentence.after, metrics, true);
+    // The target's own ruby, written after it, is dropped with its marks.
+    std::u32string_view after = sentence.after;
+    if (after.starts_with(U"（")) {
+        const std::vector<quiz::RubyRun> runs = quiz::splitRuby(U"字" + std::u32string(after));
+        if (!runs.empty() && !runs.front().ruby.empty())
+            after.remove_prefix(runs.front().ruby.size() + 2);
+    }
+    addPieces(q, after, metrics, true);
     for (const std::vector<Piece>* pieces : {&q.lane, &q.box})
         q.frameCells += static_cast<std::size_t>(
             std::count_if(pieces->begin(), pieces->end(),
@@ -388,6 +398,7 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
 
     if (q.form == SentenceForm::Box)
         return columns;
+
     // The side line beside the target's characters in each column they take,
     // where ruby stands elsewhere: a target never has any.
     std::vector<std::pair<double, double>> lined(p.columns, {-1, -1});
@@ -398,7 +409,7 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
         bottom = p.lane[i].y + pieceHeight(q.lane[i], l);
     }
     const double line = (lane + l.sentence) / 2 + l.inner / 2;
-    for (std::size_t c = 0; c < p.columns; ++c)
+    for (std::size_t c = 0; c < p.columns && q.sideLine; ++c)
         if (lined[c].first >= 0)
             columns[c].items.lines.push_back({line, lined[c].first, line, lined[c].second});
 

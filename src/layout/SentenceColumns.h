@@ -4,8 +4,9 @@
 // a side line at the right of the target and the answer's place beside it (a
 // square a kanji, kana printed in place, for a writing quiz; a frame for the
 // kana for a reading quiz). The box form puts the answer's place inside the
-// sentence: the squares where the target stands with its reading as ruby, or
-// after the kanji of a reading quiz's target, the frame for its kana.
+// sentence: the squares where the target stands with its reading as ruby;
+// for a reading quiz, the frame for the kana beside the kanji, where their
+// ruby would stand, with no side line.
 
 #include "layout/SentenceForm.h"
 #include "layout/SheetLengths.h"
@@ -38,6 +39,7 @@ struct SentenceQuestion {
     std::vector<Ruby> rubies;
     std::vector<Piece> box; // the line form's answer beside the target
     bool squares = false;   // the answer is written in squares, else in a frame
+    bool sideLine = true;   // the target side-lined; a box form's frame marks it alone
     std::size_t frameCells = 0;
 };
 
@@ -62,8 +64,5 @@ std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l
 // column but hang at the foot of the one before.
 std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
                                     bool key);
-
-// Characters that may not head a column.
-bool hangsAtFoot(const Cell& cell);
 
 } // namespace sorivan::layout

@@ -694,6 +694,43 @@ private slots:
             << u"1191 x 842"_qs << 2;
     }
 
+    // A class's twenty sentence questions on one A4 landscape sheet, in
+    // either form and either kind, its key on one more.
+    void twentySentencesOnOneSheet() {
+        const QString list = GuiFixtures + u"/../../data/examples/sentences.csv"_qs;
+        for (const QString& form : {u"line"_qs, u"box"_qs})
+            for (const bool writing : {false, true}) {
+                const QString work = folder(u"twenty/"_qs + form + (writing ? u"w"_qs : u"r"_qs));
+                const QString pdf = work + u"/q.pdf"_qs;
+                QStringList options{u"--count"_qs,
+                                    u"20"_qs,
+                                    u"--layout"_qs,
+                                    u"vertical"_qs,
+                                    u"--sentence-form"_qs,
+                                    form,
+                                    u"--no-history"_qs,
+                                    u"--output"_qs,
+                                    pdf};
+                if (writing)
+                    options << u"--writing"_qs;
+                const Run run = runSorivan(options + QStringList{list}, environment);
+                QVERIFY2(run.status == 0, qPrintable(run.err));
+                QProcess pdfinfo;
+                pdfinfo.start(u"pdfinfo"_qs, {pdf});
+                QVERIFY(pdfinfo.waitForFinished(60000));
+                const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+                QVERIFY2(info.contains(QRegularExpression(u"Pages: +2\n"_qs)),
+                         qPrintable(form + info));
+            }
+        const Run refused = runSorivan({u"--count"_qs, u"2"_qs, u"--layout"_qs, u"vertical"_qs,
+                                        u"--sentence-form"_qs, u"round"_qs, u"--output"_qs,
+                                        folder(u"twenty"_qs) + u"/x.pdf"_qs, list},
+                                       environment);
+        QVERIFY(refused.status != 0);
+        QVERIFY2(refused.err.contains(u"--sentence-form must be line or box"_qs),
+                 qPrintable(refused.err));
+    }
+
     void sheetsOnTheirPaper() {
         QFETCH(QStringList, options);
         QFETCH(QString, size);
