@@ -135,10 +135,13 @@ SheetHeader SheetHeader::continuation() const {
         return *this;
     SheetHeader header;
     header.fullMark_ = fullMark_;
-    for (const Part& part : parts_)
+    for (Part part : parts_)
         if (part.kind == Part::Kind::Number || part.kind == Part::Kind::Title ||
-            part.kind == Part::Kind::Boxes)
-            header.parts_.push_back(part);
+            part.kind == Part::Kind::Boxes) {
+            // Repeated by the sheet, not more of the teacher's text.
+            part.role = Role::Fixed;
+            header.parts_.push_back(std::move(part));
+        }
     return header;
 }
 
