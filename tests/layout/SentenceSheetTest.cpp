@@ -190,5 +190,44 @@ TEST(SentenceSheet, DecimalsWholeAndNoClosingMarkHeadsAColumn) {
     }
 }
 
+// Every page of a long quiz carries the number, the title, the date, name
+// and score boxes (the score out of the questions asked), and each key page
+// "No. N" with 解答, at the right beside the rule, clear of the questions.
+TEST(SentenceSheet, EveryPageHasTheHeader) {
+    for (const SentenceForm form : {SentenceForm::Line, SentenceForm::Box})
+        for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
+            const bool reading = kind == QuizKind::Reading;
+            std::vector<quiz::QuizItem> items;
+            for (int i = 0; i < 90; ++i)
+                items.push_back({sj(reading ? U"家族（かぞく）で〔旅行〕に行く。"
+                                            : U"家族（かぞく）で〔りょこう〕に行く。"),
+                                 sj(reading ? U"りょこう" : U"旅行")});
+            const std::vector<std::string> lines = quiz::SheetFormat::compose(items, kind, true);
+            const PlacedSheet placed = layOutVertical(quiz::SheetFormat::parse(lines), kind,
+                                                      A4Landscape, HandForms(), U"12", form);
+            ASSERT_GT(placed.questionPages, 1u);
+            for (std::size_t p = 0; p < placed.pages.size(); ++p) {
+                const PlacedPage& page = placed.pages[p];
+                const bool key = p >= placed.questionPages;
+                ASSERT_FALSE(page.lines.empty()) << p;
+                const double rule = page.lines.front().x1;
+                EXPECT_NEAR(page.lines.front().y2 - page.lines.front().y1, Area.height, 1e-6);
+                std::u32string header;
+                for (const PlacedGlyph& g : page.glyphs)
+                    if (g.cell.x > rule)
+                        header += g.text;
+                    else
+                        EXPECT_LT(g.cell.right(), rule + 1e-6) << p;
+                const std::vector<std::u32string> parts =
+                    key ? std::vector<std::u32string>{U"No. 12", U"解答"}
+                        : std::vector<std::u32string>{U"No. 12", U"小テスト", U"月", U"日",
+                                                      U"名前",   U"／",       U"90", U"点"};
+                for (const std::u32string& part : parts)
+                    EXPECT_NE(header.find(part), std::u32string::npos)
+                        << "page " << p << " lacks " << sj(part);
+            }
+        }
+}
+
 } // namespace
 } // namespace sorivan::layout
