@@ -262,14 +262,14 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
         if (first < last)
             q.rubies.push_back({first, last, cellsOf(parts.ruby, metrics)});
     } else {
-        // A frame for the kana stands beside the kanji it reads, where their
-        // ruby would: inside the sentence it made each sentence too long for
-        // a band. Without the side line the frame itself marks the target.
+        // A frame for the kana stands beside the kanji it reads, as school
+        // reading sheets have it: inside the sentence it made each sentence
+        // too long for a band. The side line stays, since a frame as long as
+        // the sheet's longest would not show alone which kanji it reads.
         for (const Cell& c : targetCells)
             q.lane.push_back({Kind::Text, c, true});
         q.box = q.squares ? squares : framePieces(answer, targetCells.size(), kind, metrics);
         q.form = SentenceForm::Line;
-        q.sideLine = !inside;
     }
     q.targetEnd = q.lane.size();
     // The target's own ruby, written after it, is dropped with its marks.
@@ -409,7 +409,7 @@ std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLength
         bottom = p.lane[i].y + pieceHeight(q.lane[i], l);
     }
     const double line = (lane + l.sentence) / 2 + l.inner / 2;
-    for (std::size_t c = 0; c < p.columns && q.sideLine; ++c)
+    for (std::size_t c = 0; c < p.columns; ++c)
         if (lined[c].first >= 0)
             columns[c].items.lines.push_back({line, lined[c].first, line, lined[c].second});
 

@@ -5,8 +5,7 @@
 // square a kanji, kana printed in place, for a writing quiz; a frame for the
 // kana for a reading quiz). The box form puts the answer's place inside the
 // sentence: the squares where the target stands with its reading as ruby;
-// for a reading quiz, the frame for the kana beside the kanji, where their
-// ruby would stand, with no side line.
+// a reading quiz keeps its side-lined kanji and the frame beside them.
 
 #include "layout/SentenceForm.h"
 #include "layout/SheetLengths.h"
@@ -39,7 +38,6 @@ struct SentenceQuestion {
     std::vector<Ruby> rubies;
     std::vector<Piece> box; // the line form's answer beside the target
     bool squares = false;   // the answer is written in squares, else in a frame
-    bool sideLine = true;   // the target side-lined; a box form's frame marks it alone
     std::size_t frameCells = 0;
 };
 

@@ -66,8 +66,9 @@ Column boxesColumn(const SheetLengths& l, double limit, std::size_t fullMark) {
 
 std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm form) {
     if (sentences && form == SentenceForm::Box)
-        return kind == quiz::QuizKind::Reading ? U"次の漢字の読みを□にひらがなで書きましょう。"
-                                               : U"次の□に漢字を書きましょう。";
+        return kind == quiz::QuizKind::Reading
+                   ? U"次の――線の漢字の読みを□にひらがなで書きましょう。"
+                   : U"次の□に漢字を書きましょう。";
     if (sentences)
         return kind == quiz::QuizKind::Reading ? U"次の――線の漢字の読みをひらがなで書きなさい。"
                                                : U"次の――線のひらがなを漢字に直しなさい。";
