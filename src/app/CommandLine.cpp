@@ -29,6 +29,8 @@ struct Options {
     QCommandLineOption orientation{QStringLiteral("orientation"), QString(),
                                    QStringLiteral("ORIENTATION")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
+    QCommandLineOption sentenceForm{QStringLiteral("sentence-form"), QString(),
+                                    QStringLiteral("FORM")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
     QCommandLineOption missed{QStringLiteral("missed")};
     QCommandLineOption noHistory{QStringLiteral("no-history")};
@@ -117,6 +119,17 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         if (sheet.family.isEmpty())
             return QStringLiteral("--font needs a family");
     }
+    if (parser.isSet(o.sentenceForm)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--sentence-form is for --layout vertical");
+        const QString form = parser.value(o.sentenceForm);
+        if (form == u"line")
+            sheet.sentenceForm = layout::SentenceForm::Line;
+        else if (form == u"box")
+            sheet.sentenceForm = layout::SentenceForm::Box;
+        else
+            return QStringLiteral("--sentence-form must be line or box");
+    }
     if (layout == SheetLayout::Vertical &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return QStringLiteral("--layout vertical needs a .pdf output");
@@ -196,7 +209,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
-    parser.addOptions({o.layout, o.paper, o.orientation, o.font});
+    parser.addOptions({o.layout, o.paper, o.orientation, o.font, o.sentenceForm});
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
@@ -227,12 +240,12 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                line.recordMissed_))
             return why.isEmpty() ? line : refuse(why);
     }
-    const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
-                       parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
-                       parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
-                       parser.isSet(o.paper) || parser.isSet(o.orientation) ||
-                       parser.isSet(o.font) || parser.isSet(o.noSentences) ||
-                       parser.isSet(o.missed) || parser.isSet(o.noHistory);
+    const bool batch =
+        parser.isSet(o.count) || parser.isSet(o.writing) || parser.isSet(o.noAnswers) ||
+        parser.isSet(o.quizzes) || parser.isSet(o.output) || parser.isSet(o.rows) ||
+        parser.isSet(o.layout) || parser.isSet(o.paper) || parser.isSet(o.orientation) ||
+        parser.isSet(o.font) || parser.isSet(o.sentenceForm) || parser.isSet(o.noSentences) ||
+        parser.isSet(o.missed) || parser.isSet(o.noHistory);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -297,7 +310,8 @@ QString CommandLine::usageText() {
         "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
-        "               [--title TEXT] [--missed] [--no-history] --output PATH WORDLIST\n"
+        "               [--sentence-form line|box] [--title TEXT]\n"
+        "               [--missed] [--no-history] --output PATH WORDLIST\n"
         "       sorivan --list-quizzes\n"
         "       sorivan --record N --wrong LIST|none\n"
         "       sorivan --help | --version\n");
@@ -350,6 +364,9 @@ QString CommandLine::helpText() {
                "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
                "                 小テスト（書き取り）, as an edited title in the quiz window\n"
                "                 / 題名\n"
+               "  --sentence-form F  line (the target side-lined, the answer's place beside\n"
+               "                 it; the default) or box (the squares inside the sentence,\n"
+               "                 the reading beside them) / 例文の形; vertical only\n"
                "  --missed       draw only from the words missed the last time a recorded\n"
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"

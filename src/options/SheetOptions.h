@@ -2,6 +2,8 @@
 // How a quiz is put on paper: the layout, the paper and its orientation,
 // the vertical sheet's face, and where the text sheet's answers start.
 
+#include "layout/SentenceForm.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -23,6 +25,8 @@ struct SheetOptions {
     QString family;
     // Text layout: the answer heading starts a new page.
     bool answersOnNewPage = false;
+    // Vertical layout: how sentence questions show the answer's place.
+    layout::SentenceForm sentenceForm = layout::SentenceForm::Line;
 
     // A4 for both; portrait for the text sheet, landscape for the vertical one.
     static SheetOptions forLayout(SheetLayout layout);

@@ -47,6 +47,8 @@ SheetOptions SheetSettings::load() {
         options.family = family;
     options.answersOnNewPage =
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    if (settings.value(QStringLiteral("sentenceForm")).toString() == QLatin1String("box"))
+        options.sentenceForm = layout::SentenceForm::Box;
     return options;
 }
 
@@ -64,6 +66,11 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
+    // Kept only once chosen: the file of a teacher who never chose stays as it was.
+    if (options.sentenceForm == layout::SentenceForm::Box)
+        settings.setValue(QStringLiteral("sentenceForm"), QStringLiteral("box"));
+    else
+        settings.remove(QStringLiteral("sentenceForm"));
     settings.endGroup();
     settings.sync();
 }

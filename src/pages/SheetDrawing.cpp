@@ -1,7 +1,6 @@
 #include "pages/SheetDrawing.h"
 
 #include "pages/PainterSurface.h"
-#include "pages/QuizNumberMark.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
 #include "quiz/QuizSheet.h"
@@ -43,11 +42,9 @@ void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& fo
 std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (vertical_) {
-        std::optional<qint64> number = sheet.number;
         for (layout::PlacedPage& page :
-             SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
-            pages.emplace_back(VerticalPage{std::move(page), number});
-            number.reset();
+             SheetPages::layOutVertical(sheet, page_, *vertical_, options_.sentenceForm).pages) {
+            pages.emplace_back(VerticalPage{std::move(page)});
         }
         return pages;
     }
@@ -95,8 +92,6 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
         } else {
             const VerticalPage& vertical = std::get<VerticalPage>(page);
             SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
-            if (vertical.number)
-                drawQuizNumber(surface_.painter(), *vertical.number, page_);
         }
     }
 }

@@ -22,10 +22,9 @@ namespace sorivan::output {
 
 class PainterSurface;
 
-// A vertical page, with its kept quiz's number when it is its sheet's first.
+// A vertical page, its quiz's number among its glyphs.
 struct VerticalPage {
     layout::PlacedPage placed;
-    std::optional<qint64> number;
 };
 
 // A page of either layout, ready to be drawn.

@@ -110,14 +110,18 @@ int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& she
 }
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                               VerticalFont& font) {
+                                               VerticalFont& font, layout::SentenceForm form) {
     const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
+    std::u32string number;
+    if (sheet.number)
+        for (const char c : std::to_string(*sheet.number))
+            number.push_back(static_cast<char32_t>(c));
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  geometry, font.metrics());
+                                  geometry, font.metrics(), number, form);
 }
 
 void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
@@ -164,11 +168,13 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const double height = ascent + sized.metrics.descent();
         const QPointF centre =
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
-        // Two digits side by side are narrowed to their one cell.
-        const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
+        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
+        // Two digits side by side are narrowed to their one cell, a turned
+        // run to its cell's height.
+        const double room = rotated ? cell.height() : cell.width();
+        const double squeeze = std::min(1.0, room * 0.95 / std::max(advance, 1.0));
         painter.save();
         painter.translate(centre);
-        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
         if (rotated)
             painter.rotate(90);
         double stretch = squeeze;

@@ -53,8 +53,9 @@ public:
 
     // One sheet set vertically on the page layout's paper, in the options'
     // face. Throws as print() does for a text that cannot be drawn.
-    static layout::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                              VerticalFont& font);
+    static layout::PlacedSheet
+    layOutVertical(const SheetSource& sheet, const QPageLayout& page, VerticalFont& font,
+                   layout::SentenceForm form = layout::SentenceForm::Line);
 
     // One page, the painter's origin at the top left of the printable area.
     static void drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,

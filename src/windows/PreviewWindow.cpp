@@ -100,6 +100,7 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     labelled(QStringLiteral("用紙"), PaperBox);
     labelled(QStringLiteral("向き"), OrientationBox);
     labelled(QStringLiteral("字体"), FontBox);
+    labelled(QStringLiteral("例文の形"), FormBox);
     choices->addWidget(AnswersBox);
     choices->addStretch(1);
 
@@ -133,11 +134,11 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
-                        AnswersBox,     FirstButton,   PreviousButton,   PageBox,
-                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
-                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        PrintButton,    PdfButton,     CloseButton};
+    QWidget* order[] = {LayoutBox,         PaperBox,       OrientationBox, FontBox,
+                        FormBox,           AnswersBox,     FirstButton,    PreviousButton,
+                        PageBox,           NextButton,     LastButton,     ZoomOutButton,
+                        ZoomInButton,      FitWidthButton, FitPageButton,  SinglePageButton,
+                        FacingPagesButton, PrintButton,    PdfButton,      CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -176,6 +177,12 @@ void PreviewWindow::buildChoices() {
     for (const QString& family : sorivan::output::verticalFamilies())
         FontBox->addItem(sorivan::output::familyCaption(family), family);
 
+    // How a sentence question shows the answer's place on the vertical sheet.
+    FormBox = new QComboBox(this);
+    FormBox->setObjectName(QStringLiteral("FormBox"));
+    FormBox->addItem(QStringLiteral("――線"), int(sorivan::layout::SentenceForm::Line));
+    FormBox->addItem(QStringLiteral("□"), int(sorivan::layout::SentenceForm::Box));
+
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
 
@@ -184,6 +191,7 @@ void PreviewWindow::buildChoices() {
     select(OrientationBox, int(options_.orientation));
     if (!options_.family.isEmpty())
         select(FontBox, options_.family);
+    select(FormBox, int(options_.sentenceForm));
     {
         const QSignalBlocker quiet(AnswersBox);
         AnswersBox->setChecked(options_.answersOnNewPage);
@@ -204,11 +212,12 @@ void PreviewWindow::buildChoices() {
         }
         options_.paper = Paper(PaperBox->currentData().toInt());
         options_.family = FontBox->currentData().toString();
+        options_.sentenceForm = sorivan::layout::SentenceForm(FormBox->currentData().toInt());
         options_.answersOnNewPage = AnswersBox->isChecked();
         sorivan::output::SheetSettings::store(options_);
         applyChoices();
     };
-    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
+    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox, FormBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     connect(AnswersBox, &QCheckBox::toggled, this, changed);
 }
@@ -283,6 +292,7 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    FormBox->setEnabled(options_.layout == SheetLayout::Vertical);
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }

@@ -35,6 +35,7 @@ public:
     QComboBox* PaperBox = nullptr;       // 用紙
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
+    QComboBox* FormBox = nullptr;        // 例文の形: ――線 or □
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
