@@ -5,6 +5,7 @@
 #include "quiz/RowList.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace sorivan::app {
@@ -23,6 +24,9 @@ struct BatchRequest {
     QString rowList;                  // --rows as given, for its messages
     bool missed = false;              // --missed: only the words missed when last asked
     bool keepHistory = true;          // each quiz kept in the history; --no-history: not
+    // --seed: where the random sequence starts; 0, the start of every
+    // window's run, by default. Another start is stamped on the text sheets.
+    std::uint32_t seed = 0;
 };
 
 } // namespace sorivan::app

@@ -33,6 +33,7 @@ struct Options {
     QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
     QCommandLineOption record{QStringLiteral("record"), QString(), QStringLiteral("N")};
     QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("N")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -193,6 +194,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
+    parser.addOption(o.seed);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -224,7 +226,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                        parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
                        parser.isSet(o.paper) || parser.isSet(o.orientation) ||
                        parser.isSet(o.font) || parser.isSet(o.noSentences) ||
-                       parser.isSet(o.missed) || parser.isSet(o.noHistory);
+                       parser.isSet(o.missed) || parser.isSet(o.noHistory) || parser.isSet(o.seed);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -243,6 +245,13 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (parser.isSet(o.quizzes) &&
         (!readNumber(parser.value(o.quizzes), request.quizzes) || request.quizzes < 1))
         return refuse(QStringLiteral("--quizzes must be a whole number from 1 up"));
+    if (parser.isSet(o.seed)) {
+        bool ok = false;
+        const QString given = parser.value(o.seed);
+        request.seed = given.toUInt(&ok, 10);
+        if (!ok || given.startsWith(u'+'))
+            return refuse(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
+    }
     if (parser.isSet(o.rows)) {
         request.rowList = parser.value(o.rows);
         try {
@@ -329,6 +338,11 @@ QString CommandLine::helpText() {
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"
                "  --no-history   keep no record of the quizzes written / 履歴に残さない\n"
+               "  --seed N       start the random sequence at N, 0 to 4294967295; 0, where\n"
+               "                 every run starts, is the default / 乱数の始まり. Another start\n"
+               "                 is written at the end of each text sheet (乱数 N: that quiz's\n"
+               "                 own start, so --seed N makes it again as the first quiz) and\n"
+               "                 kept in the history\n"
                "\n"
                "Each quiz written is kept in the history, as each quiz printed or saved from the\n"
                "window is: $XDG_DATA_HOME/sorivan/history.sqlite3 (~/.local/share/sorivan/).\n"

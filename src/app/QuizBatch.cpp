@@ -167,17 +167,25 @@ std::optional<std::int64_t> giveNumber(history::HistoryFile& history) {
     }
 }
 
+// What the history keeps of a quiz written.
+struct AskedQuiz {
+    std::vector<int> rows;
+    std::uint32_t start = 0;
+    char version = 0;
+};
+
 // Each quiz written is kept, one transaction each. A fault of the history
 // is told, but the quizzes stand written.
 void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
-                 const wordlist::WordTable& table, const std::vector<std::vector<int>>& asked,
+                 const wordlist::WordTable& table, const std::vector<AskedQuiz>& asked,
                  const std::vector<std::optional<std::int64_t>>& numbers) {
     const std::string list = QFileInfo(request.wordList).fileName().toStdString();
     try {
         for (std::size_t k = 0; k < asked.size(); ++k)
             history.open().keep({request.writing ? history::Kind::Writing : history::Kind::Reading,
-                                 list, history::questionsOf(table, asked[k]),
-                                 k < numbers.size() ? numbers[k] : std::nullopt});
+                                 list, history::questionsOf(table, asked[k].rows),
+                                 k < numbers.size() ? numbers[k] : std::nullopt, asked[k].start,
+                                 asked[k].version});
     } catch (const history::HistoryError& fault) {
         std::fprintf(stderr, "sorivan: %s\n", fault.what());
     }
@@ -226,19 +234,20 @@ void QuizBatch::run(const BatchRequest& given) {
     QuestionPool pool = poolOf(request, table);
     if (request.missed)
         pool = missedPool(pool, table, history);
-    std::vector<std::vector<int>> asked;
+    std::vector<AskedQuiz> asked;
 
     // One generator from its start: the quizzes of one fresh run.
-    RandomGenerator random;
+    RandomGenerator random(request.seed);
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
+    const QuizRequest quiz{request.count, kind, request.answers, request.sentences,
+                           request.seed != 0};
     std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
         if (request.keepHistory)
-            asked.push_back(made.rows);
+            asked.push_back({made.rows, made.start, made.version});
         drawn = std::move(made.rows);
         return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };

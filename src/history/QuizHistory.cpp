@@ -195,6 +195,13 @@ UPDATE quiz SET recorded_at = made_at
 )";
 
 // The summary of the words chosen by the condition, from every recorded quiz.
+// What version 2 lacked: each quiz's start of the random sequence, and its
+// version letter.
+constexpr const char* AddVersion3 = R"(
+ALTER TABLE quiz ADD COLUMN start INTEGER;
+ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
+)";
+
 std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
            ";"
@@ -317,13 +324,16 @@ void QuizHistory::migrate() {
     version = readVersion();
     if (version == SchemaVersion)
         return;
-    if (version == 0)
-        execute(db_, CreateSchema);
-    else
-        execute(db_, MigrateFrom1);
-    execute(db_, AddVersion2);
-    execute(db_, refreshWordsSql("1").c_str());
-    execute(db_, "PRAGMA user_version = 2");
+    if (version < 2) {
+        if (version == 0)
+            execute(db_, CreateSchema);
+        else
+            execute(db_, MigrateFrom1);
+        execute(db_, AddVersion2);
+        execute(db_, refreshWordsSql("1").c_str());
+    }
+    execute(db_, AddVersion3);
+    execute(db_, "PRAGMA user_version = 3");
     change.commit();
 }
 
@@ -354,9 +364,13 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
         number = next.integer(0);
         next.run();
     }
-    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list) "
-                          "VALUES(?1, strftime('%Y-%m-%d %H:%M', 'now', 'localtime'), ?2, ?3)");
-    insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName).run();
+    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list, start, version) "
+                          "VALUES(?1, strftime('%Y-%m-%d %H:%M', 'now', 'localtime'), ?2, ?3, "
+                          "?4, ?5)");
+    insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName);
+    if (quiz.start)
+        insert.bind(4, std::int64_t{*quiz.start});
+    insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string()).run();
     Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)");
     std::int64_t position = 0;
@@ -371,12 +385,18 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
 
 std::vector<KeptQuiz> QuizHistory::quizzes() const {
     Statement rows(db_, "SELECT number, made_at, kind, list, recorded_at IS NOT NULL, "
-                        "(SELECT COUNT(*) FROM question WHERE quiz = number) "
+                        "(SELECT COUNT(*) FROM question WHERE quiz = number), start, version "
                         "FROM quiz ORDER BY number DESC");
     std::vector<KeptQuiz> kept;
-    while (rows.step())
+    while (rows.step()) {
+        const std::string version = rows.text(7);
         kept.push_back({rows.integer(0), rows.text(1), kindNamed(rows.text(2)), rows.text(3),
-                        static_cast<int>(rows.integer(5)), rows.integer(4) != 0});
+                        static_cast<int>(rows.integer(5)), rows.integer(4) != 0,
+                        rows.isNull(6) ? std::nullopt
+                                       : std::optional<std::uint32_t>(
+                                             static_cast<std::uint32_t>(rows.integer(6))),
+                        version.empty() ? '\0' : version[0]});
+    }
     return kept;
 }
 

@@ -35,6 +35,10 @@ struct QuizToKeep {
     std::string listName; // the word list's file name, without its folder
     std::vector<Question> questions;
     std::optional<std::int64_t> number; // given when made; otherwise the next one
+    // The random sequence's state before the quiz was drawn: a run started
+    // there (--seed) makes the quiz again. None for a quiz of unknown start.
+    std::optional<std::uint32_t> start = std::nullopt;
+    char version = 0; // 'A'.. for one of several versions; 0 for a quiz alone
 };
 
 struct KeptQuiz {
@@ -44,6 +48,8 @@ struct KeptQuiz {
     std::string listName;
     int questionCount = 0;
     bool recorded = false;
+    std::optional<std::uint32_t> start = std::nullopt;
+    char version = 0;
 };
 
 struct Result {
@@ -65,7 +71,7 @@ struct WordRecord {
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default.
     static std::filesystem::path defaultPath();

@@ -7,6 +7,7 @@
 #include "pages/SheetDrawing.h"
 #include "pages/VerticalFont.h"
 #include "print/PageSelection.h"
+#include "quiz/SheetStamp.h"
 
 #include <QPageRanges>
 #include <QPen>
@@ -111,7 +112,10 @@ int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& she
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
                                                VerticalFont& font) {
-    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    // The stamp is for the text sheet; the vertical one shows its letter by
+    // the quiz's number.
+    std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{

@@ -23,11 +23,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -162,6 +165,14 @@ void TForm1::createDialogsAndMenu() {
     N9->setCheckable(true);
     N9->setEnabled(false);
     createHistoryMenu();
+    createRandomMenu();
+}
+
+void TForm1::createRandomMenu() {
+    N14 = PopupMenu1->addSeparator();
+    N14->setObjectName(QStringLiteral("N14"));
+    N15 = makeAction(PopupMenu1, "N15", QStringLiteral("乱数を変える…"));
+    connect(N15, &QAction::triggered, this, &TForm1::N15Click);
 }
 
 void TForm1::createHistoryMenu() {
@@ -343,25 +354,26 @@ void TForm1::followSentences() {
 void TForm1::Button2Click() {
     runGuarded(this, [this] {
         using namespace sorivan::quiz;
-        const QuizRequest request{SpinEdit1->value(),
-                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
+        const QuizRequest request{
+            SpinEdit1->value(), RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+            CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked(), startChosen_};
         const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
         if (quiz.refusal != PickRefusal::None) {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
         }
         Form2->setQuizText(quiz.lines, request.kind, quiz.items);
-        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
+        Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
         Form2->ShowModal();
     });
 }
 
-sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
     QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
-                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+                    listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
+                    made.start};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {
@@ -476,4 +488,27 @@ void TForm1::N13Click() {
         sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
+}
+
+void TForm1::N15Click() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RandomDialog"));
+    dialog.setWindowTitle(QStringLiteral("乱数を変える"));
+    dialog.setLabelText(QStringLiteral("乱数の始まり（0〜4294967295。0 は起動したときの始まり）:"));
+    dialog.setTextValue(QString::number(random_.state()));
+    // The state is 32 bits unsigned: more than an int spin box holds.
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field)
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{1,10}")), field));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool ok = false;
+    const std::uint32_t start = dialog.textValue().trimmed().toUInt(&ok, 10);
+    if (!ok) {
+        MessageBoxes::information(this, QStringLiteral("乱数の始まりは 0〜4294967295 の整数です"));
+        return;
+    }
+    random_.restart(start);
+    startChosen_ = start != 0;
 }
