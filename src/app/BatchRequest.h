@@ -27,6 +27,9 @@ struct BatchRequest {
     // --seed: where the random sequence starts; 0, the start of every
     // window's run, by default. Another start is stamped on the text sheets.
     std::uint32_t seed = 0;
+    // --versions: each quiz in this many versions A, B, ..., each a quiz of
+    // its own in the files and the history; 1, the quiz alone, by default.
+    int versions = 1;
 };
 
 } // namespace sorivan::app

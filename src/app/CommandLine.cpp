@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "options/PageSetup.h"
+#include "quiz/QuizVersions.h"
 #include "quiz/RowList.h"
 #include "wordlist/WordTable.h"
 
@@ -34,6 +35,7 @@ struct Options {
     QCommandLineOption record{QStringLiteral("record"), QString(), QStringLiteral("N")};
     QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
     QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("N")};
+    QCommandLineOption versions{QStringLiteral("versions"), QString(), QStringLiteral("N")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -194,7 +196,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
-    parser.addOption(o.seed);
+    parser.addOptions({o.seed, o.versions});
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -252,6 +254,12 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         if (!ok || given.startsWith(u'+'))
             return refuse(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
     }
+    if (parser.isSet(o.versions) &&
+        (!readNumber(parser.value(o.versions), request.versions) ||
+         request.versions < quiz::FewestVersions || request.versions > quiz::MostVersions))
+        return refuse(QStringLiteral("--versions must be a whole number from %1 to %2")
+                          .arg(quiz::FewestVersions)
+                          .arg(quiz::MostVersions));
     if (parser.isSet(o.rows)) {
         request.rowList = parser.value(o.rows);
         try {

@@ -11,6 +11,7 @@
 #include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
+#include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
@@ -23,6 +24,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -198,12 +200,22 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
         return {request.output};
     const QString path = output::QuizFile::txtPath(request.output);
     // A path without a file name stays as it is, and writing to it fails.
-    if (request.quizzes == 1 || path.endsWith(u'/'))
-        return QStringList(request.quizzes, path);
+    const int sheets = request.quizzes * request.versions;
+    if (sheets == 1 || path.endsWith(u'/'))
+        return QStringList(sheets, path);
     const QString stem = path.endsWith(QStringLiteral(".txt")) ? path.chopped(4) : path;
     QStringList paths;
-    for (int k = 1; k <= request.quizzes; ++k)
-        paths << QStringLiteral("%1-%2.txt").arg(stem).arg(k);
+    for (int k = 1; k <= request.quizzes; ++k) {
+        if (request.versions == 1) {
+            paths << QStringLiteral("%1-%2.txt").arg(stem).arg(k);
+            continue;
+        }
+        for (int v = 0; v < request.versions; ++v)
+            paths << QStringLiteral("%1-%2%3.txt")
+                         .arg(stem)
+                         .arg(k)
+                         .arg(QLatin1Char(quiz::versionLetter(v)));
+    }
     return paths;
 }
 
@@ -241,16 +253,28 @@ void QuizBatch::run(const BatchRequest& given) {
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
     const QuizRequest quiz{request.count, kind, request.answers, request.sentences,
                            request.seed != 0};
-    std::vector<int> drawn; // the rows of the quiz made last
+    std::vector<int> drawn; // the rows of the sheet made last
+    // The versions of the quiz made last not yet written: a quiz's versions
+    // at most are held at a time.
+    std::deque<MadeQuiz> versions;
     const auto next = [&] {
-        MadeQuiz made = makeQuiz(quiz, table, random, pool);
-        if (made.refusal != PickRefusal::None)
-            throw std::runtime_error(refusalMessage(made.refusal));
+        if (versions.empty()) {
+            MadeQuiz made = makeQuiz(quiz, table, random, pool);
+            if (made.refusal != PickRefusal::None)
+                throw std::runtime_error(refusalMessage(made.refusal));
+            for (MadeQuiz& version : makeVersions(made, quiz, request.versions))
+                versions.push_back(std::move(version));
+        }
+        MadeQuiz made = std::move(versions.front());
+        versions.pop_front();
         if (request.keepHistory)
             asked.push_back({made.rows, made.start, made.version});
         drawn = std::move(made.rows);
-        return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
+        output::SheetSource sheet{QuizText::asSaved(made.lines), kind, std::move(made.items)};
+        sheet.version = made.version;
+        return sheet;
     };
+    const int sheets = request.quizzes * request.versions;
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
@@ -265,8 +289,7 @@ void QuizBatch::run(const BatchRequest& given) {
                                ? output::VerticalFont::face(options.family)
                                : font;
         const auto told = [&](const std::runtime_error& error, int k) {
-            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k,
-                              request.quizzes);
+            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k, sheets);
         };
         try {
             output::SheetDrawing::check({first}, font, options);
@@ -280,7 +303,7 @@ void QuizBatch::run(const BatchRequest& given) {
         const bool numbered =
             request.keepHistory && options.layout == output::SheetLayout::Vertical;
         std::vector<std::optional<std::int64_t>> numbers;
-        for (int k = 0; k < request.quizzes; ++k) {
+        for (int k = 0; k < sheets; ++k) {
             output::SheetSource sheet = quizText(k);
             numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
             sheet.number = numbers.back();
@@ -297,7 +320,7 @@ void QuizBatch::run(const BatchRequest& given) {
     }
     QuizFile::encode(first.text); // refuses before any file is opened
     output::PendingFiles files(paths);
-    for (int k = 0; k < request.quizzes; ++k) {
+    for (int k = 0; k < sheets; ++k) {
         const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }

@@ -70,7 +70,9 @@ int runHistoryCommand(const CommandLine& command) {
         if (command.action() == CommandLine::Action::ListQuizzes) {
             std::printf("No.\t日時\t種類\t問題数\t単語リスト\t記録\n");
             for (const KeptQuiz& quiz : history.quizzes())
-                std::printf("%lld\t%s\t%s\t%d\t%s\t%s\n", static_cast<long long>(quiz.number),
+                // A version's letter beside its number, as its sheet shows it.
+                std::printf("%lld%s\t%s\t%s\t%d\t%s\t%s\n", static_cast<long long>(quiz.number),
+                            quiz.version ? (std::string(" ") + quiz.version).c_str() : "",
                             quiz.madeAt.c_str(),
                             quiz.kind == Kind::Writing ? "書き取り" : "読み取り",
                             quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "");

@@ -10,7 +10,8 @@
 
 namespace sorivan::output {
 
-void drawQuizNumber(QPainter& painter, qint64 number, const QPageLayout& layout) {
+void drawQuizNumber(QPainter& painter, std::optional<qint64> number, char version,
+                    const QPageLayout& layout) {
     const double dots = painter.device()->logicalDpiX() / 25.4;
     const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
     painter.save();
@@ -22,7 +23,10 @@ void drawQuizNumber(QPainter& painter, qint64 number, const QPageLayout& layout)
     // stood against the last column's number and read as "No. 110".
     const double above = std::min(layout.margins(QPageLayout::Millimeter).top(), 4.0);
     const QRectF corner(0, -above * dots, paint.width() * dots / 4, (above - 0.8) * dots);
-    painter.drawText(corner, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("No. %1").arg(number));
+    QString mark = number ? QStringLiteral("No. %1").arg(*number) : QString();
+    if (version)
+        mark += (mark.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char(version);
+    painter.drawText(corner, Qt::AlignLeft | Qt::AlignBottom, mark);
     painter.restore();
 }
 

@@ -44,10 +44,12 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (vertical_) {
         std::optional<qint64> number = sheet.number;
+        char version = sheet.version;
         for (layout::PlacedPage& page :
              SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
-            pages.emplace_back(VerticalPage{std::move(page), number});
+            pages.emplace_back(VerticalPage{std::move(page), number, version});
             number.reset();
+            version = 0;
         }
         return pages;
     }
@@ -95,8 +97,8 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
         } else {
             const VerticalPage& vertical = std::get<VerticalPage>(page);
             SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
-            if (vertical.number)
-                drawQuizNumber(surface_.painter(), *vertical.number, page_);
+            if (vertical.number || vertical.version)
+                drawQuizNumber(surface_.painter(), vertical.number, vertical.version, page_);
         }
     }
 }

@@ -26,6 +26,7 @@ class PainterSurface;
 struct VerticalPage {
     layout::PlacedPage placed;
     std::optional<qint64> number;
+    char version = 0; // beside the number, on the same page
 };
 
 // A page of either layout, ready to be drawn.

@@ -4,6 +4,7 @@
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "pages/QuizPdf.h"
+#include "quiz/QuizVersions.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -101,6 +102,8 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     labelled(QStringLiteral("向き"), OrientationBox);
     labelled(QStringLiteral("字体"), FontBox);
     choices->addWidget(AnswersBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("版"), VersionBox);
     choices->addStretch(1);
 
     buildPageBar();
@@ -133,16 +136,16 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
-                        AnswersBox,     FirstButton,   PreviousButton,   PageBox,
-                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
-                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        PrintButton,    PdfButton,     CloseButton};
+    QWidget* order[] = {LayoutBox,         PaperBox,       OrientationBox, FontBox,
+                        AnswersBox,        VersionBox,     FirstButton,    PreviousButton,
+                        PageBox,           NextButton,     LastButton,     ZoomOutButton,
+                        ZoomInButton,      FitWidthButton, FitPageButton,  SinglePageButton,
+                        FacingPagesButton, PrintButton,    PdfButton,      CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     applyChoices();
-    resize(900, 720);
+    resize(960, 720);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -178,6 +181,16 @@ void PreviewWindow::buildChoices() {
 
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
+
+    VersionBox = new QComboBox(this);
+    VersionBox->setObjectName(QStringLiteral("VersionBox"));
+    VersionBox->addItem(QStringLiteral("なし"), 1);
+    for (int n = sorivan::quiz::FewestVersions; n <= sorivan::quiz::MostVersions; ++n)
+        VersionBox->addItem(
+            QStringLiteral("A〜%1").arg(QLatin1Char(sorivan::quiz::versionLetter(n - 1))), n);
+    VersionBox->setToolTip(
+        QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
+    connect(VersionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
 
     select(LayoutBox, int(options_.layout));
     select(PaperBox, int(options_.paper));
@@ -283,6 +296,7 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    VersionBox->setEnabled(bool(versionsOf));
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }
@@ -313,7 +327,7 @@ QPageLayout PreviewWindow::shownPageLayout() const {
 void PreviewWindow::draw(QPrinter* printer) {
     drawError_.clear();
     try {
-        sorivan::output::SheetPages::print(*printer, {sheet_}, options_);
+        sorivan::output::SheetPages::print(*printer, sheets(), options_);
     } catch (const std::exception& e) {
         drawError_ = QString::fromUtf8(e.what());
         // Said once the preview is back from drawing, not from inside it.
@@ -331,10 +345,22 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    return sorivan::output::QuizPdf::render({sheet_}, options_);
+    return sorivan::output::QuizPdf::render(sheets(), options_);
+}
+
+int PreviewWindow::versions() const {
+    return versionsOf ? VersionBox->currentData().toInt() : 1;
+}
+
+std::vector<sorivan::output::SheetSource> PreviewWindow::sheets() const {
+    if (versions() <= 1)
+        return {sheet_};
+    return versionsOf(versions());
 }
 
 int PreviewWindow::ShowModal() {
+    // Versions are known only once the quiz window has said how to make them.
+    VersionBox->setEnabled(bool(versionsOf));
     if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
         const QRect free = where->availableGeometry();
         resize(size().boundedTo(free.size() * 9 / 10));
@@ -353,13 +379,14 @@ void PreviewWindow::PrintClick() {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
         using sorivan::output::SheetPages;
+        const std::vector<sorivan::output::SheetSource> shown = sheets();
         const auto printer = sorivan::platform::PrintDialog::choose(
-            this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
+            this, [&shown, this](QPrinter& p) { return SheetPages::pageCount(p, shown, options_); },
             options_.pageLayout());
         // Cancelling keeps nothing: the quiz is handed out once it is printed.
         if (!printer)
             return;
-        SheetPages::print(*printer, {sheet_}, options_);
+        SheetPages::print(*printer, shown, options_);
         if (handedOut)
             handedOut();
     });

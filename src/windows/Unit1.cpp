@@ -169,10 +169,10 @@ void TForm1::createDialogsAndMenu() {
 }
 
 void TForm1::createRandomMenu() {
-    N14 = PopupMenu1->addSeparator();
-    N14->setObjectName(QStringLiteral("N14"));
-    N15 = makeAction(PopupMenu1, "N15", QStringLiteral("乱数を変える…"));
-    connect(N15, &QAction::triggered, this, &TForm1::N15Click);
+    N15 = PopupMenu1->addSeparator();
+    N15->setObjectName(QStringLiteral("N15"));
+    N16 = makeAction(PopupMenu1, "N16", QStringLiteral("乱数を変える…"));
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
 }
 
 void TForm1::createHistoryMenu() {
@@ -181,6 +181,7 @@ void TForm1::createHistoryMenu() {
     N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
     N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
     N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
+    N14 = makeAction(PopupMenu1, "N14", QStringLiteral("復習を出題"));
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
@@ -364,6 +365,7 @@ void TForm1::Button2Click() {
         }
         Form2->setQuizText(quiz.lines, request.kind, quiz.items);
         Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
+        Form2->setMadeQuiz(quiz, request);
         Form2->ShowModal();
     });
 }
@@ -490,7 +492,7 @@ void TForm1::N13Click() {
     });
 }
 
-void TForm1::N15Click() {
+void TForm1::N16Click() {
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("RandomDialog"));
     dialog.setWindowTitle(QStringLiteral("乱数を変える"));

@@ -67,8 +67,9 @@ public:
     QAction* N11; // 結果を記録…
     QAction* N12; // 間違えた語を出題範囲に
     QAction* N13; // 間違えた語を書き出す…
-    QAction* N14; // separator
-    QAction* N15; // 乱数を変える…
+    QAction* N14; // 復習を出題
+    QAction* N15; // separator
+    QAction* N16; // 乱数を変える…
     sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
@@ -102,7 +103,7 @@ public:
     void N12Click();
     void N13Click();
     // Asks where the random sequence goes on from; 0 is where a run starts.
-    void N15Click();
+    void N16Click();
     // Where the next quiz's draws start from.
     std::uint32_t randomState() const { return random_.state(); }
 
