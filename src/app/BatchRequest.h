@@ -30,6 +30,9 @@ struct BatchRequest {
     // --versions: each quiz in this many versions A, B, ..., each a quiz of
     // its own in the files and the history; 1, the quiz alone, by default.
     int versions = 1;
+    // --review: the words due again by the review schedule asked first,
+    // hardest first, the rest drawn from the rows.
+    bool review = false;
 };
 
 } // namespace sorivan::app

@@ -36,6 +36,8 @@ struct Options {
     QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
     QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("N")};
     QCommandLineOption versions{QStringLiteral("versions"), QString(), QStringLiteral("N")};
+    QCommandLineOption review{QStringLiteral("review")};
+    QCommandLineOption listDue{QStringLiteral("list-due")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -132,26 +134,28 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
                         const QStringList& files, QString& why, CommandLine::Action& action,
                         qint64& number, std::vector<quiz::RowBlock>& missed) {
     const bool list = parser.isSet(o.listQuizzes);
+    const bool due = parser.isSet(o.listDue);
     const bool record = parser.isSet(o.record) || parser.isSet(o.wrong);
-    if (!list && !record)
+    if (!list && !record && !due)
         return false;
     const QStringList names = parser.optionNames();
     for (const QString& name : names)
         if (name != QStringLiteral("list-quizzes") && name != QStringLiteral("record") &&
-            name != QStringLiteral("wrong")) {
-            why = QStringLiteral("--%1 does not go with --list-quizzes or --record").arg(name);
+            name != QStringLiteral("wrong") && name != QStringLiteral("list-due")) {
+            why = QStringLiteral("--%1 does not go with --list-quizzes, --list-due or --record")
+                      .arg(name);
             return true;
         }
-    if (list && record) {
-        why = QStringLiteral("--list-quizzes and --record are two runs");
+    if (int(list) + int(record) + int(due) > 1) {
+        why = QStringLiteral("--list-quizzes, --list-due and --record are separate runs");
         return true;
     }
     if (!files.isEmpty()) {
-        why = QStringLiteral("--list-quizzes and --record take no word list");
+        why = QStringLiteral("--list-quizzes, --list-due and --record take no word list");
         return true;
     }
-    if (list) {
-        action = CommandLine::Action::ListQuizzes;
+    if (list || due) {
+        action = list ? CommandLine::Action::ListQuizzes : CommandLine::Action::ListDue;
         return true;
     }
     bool ok = false;
@@ -196,7 +200,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
-    parser.addOptions({o.seed, o.versions});
+    parser.addOptions({o.seed, o.versions, o.review, o.listDue});
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -279,6 +283,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     request.answers = !parser.isSet(o.noAnswers);
     request.sentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
+    request.review = parser.isSet(o.review);
+    if (request.missed && request.review)
+        return refuse(QStringLiteral("--missed and --review are two ways to draw: choose one"));
     request.keepHistory = !parser.isSet(o.noHistory);
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();

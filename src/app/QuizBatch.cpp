@@ -6,6 +6,7 @@
 #include "files/QuizFile.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
@@ -160,6 +161,20 @@ quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::Wo
     return quiz::QuestionPool::ofRows(std::move(rows), table);
 }
 
+// The words due for review in the pool, hardest first; none is an error.
+std::vector<int> dueRows(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
+                         history::HistoryFile& history) {
+    using namespace history;
+    std::vector<int> rows;
+    const auto due = dueWords(reviewSchedule(history.open().recordedAnswers(), localToday()));
+    for (const int row : rowsInOrder(table, due))
+        if (pool.contains(row, table.DataCount()))
+            rows.push_back(row);
+    if (rows.empty())
+        throw std::runtime_error("--review: 今日復習する語が単語リストにありません");
+    return rows;
+}
+
 // None when the history fails; keeping tells why afterwards.
 std::optional<std::int64_t> giveNumber(history::HistoryFile& history) {
     try {
@@ -251,8 +266,9 @@ void QuizBatch::run(const BatchRequest& given) {
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random(request.seed);
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers, request.sentences,
-                           request.seed != 0};
+    QuizRequest quiz{request.count, kind, request.answers, request.sentences, request.seed != 0};
+    if (request.review)
+        quiz.first = dueRows(pool, table, history);
     std::vector<int> drawn; // the rows of the sheet made last
     // The versions of the quiz made last not yet written: a quiz's versions
     // at most are held at a time.

@@ -3,6 +3,7 @@
 #include "app/ApplicationSetup.h"
 #include "app/QuizBatch.h"
 #include "history/HistoryFile.h"
+#include "history/ReviewSchedule.h"
 #include "options/FontSubstitutes.h"
 #include "windows/Unit1.h"
 
@@ -76,6 +77,15 @@ int runHistoryCommand(const CommandLine& command) {
                             quiz.madeAt.c_str(),
                             quiz.kind == Kind::Writing ? "書き取り" : "読み取り",
                             quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "");
+            return 0;
+        }
+        if (command.action() == CommandLine::Action::ListDue) {
+            std::printf("語\t読み\t段階\t前回\t期日\t間違い\n");
+            for (const ScheduledWord& word :
+                 dueWords(reviewSchedule(history.recordedAnswers(), localToday())))
+                std::printf("%s\t%s\t%d日\t%s\t%s\t%d\n", word.word.c_str(), word.reading.c_str(),
+                            ReviewDays[static_cast<std::size_t>(word.step)], word.lastAsked.c_str(),
+                            word.dueOn.c_str(), word.missed);
             return 0;
         }
         const std::int64_t number = command.recordNumber();

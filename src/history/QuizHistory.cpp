@@ -479,3 +479,19 @@ std::vector<WordRecord> QuizHistory::words() const {
 }
 
 } // namespace sorivan::history
+
+namespace sorivan::history {
+
+std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
+    Statement rows(db_, "SELECT q.word, q.reading, q.sentence, z.made_at, q.missed <> 0 "
+                        "FROM question q JOIN quiz z ON z.number = q.quiz "
+                        "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
+                        "ORDER BY z.made_at, z.number, q.position");
+    std::vector<RecordedAnswer> answers;
+    while (rows.step())
+        answers.push_back(
+            {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.integer(4) != 0});
+    return answers;
+}
+
+} // namespace sorivan::history

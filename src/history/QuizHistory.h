@@ -69,6 +69,16 @@ struct WordRecord {
     bool missedLast = false;
 };
 
+// One recorded question: which word, when its quiz was made, and whether
+// it was missed.
+struct RecordedAnswer {
+    std::string word;
+    std::string reading;
+    std::string sentence;
+    std::string askedAt; // the quiz's local time, "2026-12-17 10:52"
+    bool missed = false;
+};
+
 class QuizHistory {
 public:
     static constexpr int SchemaVersion = 3;
@@ -104,6 +114,8 @@ public:
     std::vector<WordRecord> missedWords() const;
     // Every word some recorded quiz asked.
     std::vector<WordRecord> words() const;
+    // Every recorded question, the quizzes in the order they were made.
+    std::vector<RecordedAnswer> recordedAnswers() const;
 
 private:
     void migrate();

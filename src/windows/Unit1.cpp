@@ -3,6 +3,7 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
 #include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
@@ -77,6 +78,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     setAcceptDrops(true);
 
+    today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
@@ -185,6 +187,7 @@ void TForm1::createHistoryMenu() {
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
     ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -233,6 +236,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool().isWholeTable());
     N12->setEnabled(DataCount() > 0);
+    N14->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -353,21 +357,24 @@ void TForm1::followSentences() {
 }
 
 void TForm1::Button2Click() {
-    runGuarded(this, [this] {
-        using namespace sorivan::quiz;
-        const QuizRequest request{
-            SpinEdit1->value(), RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-            CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked(), startChosen_};
-        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
-        if (quiz.refusal != PickRefusal::None) {
-            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
-            return;
-        }
-        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
-        Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
-        Form2->setMadeQuiz(quiz, request);
-        Form2->ShowModal();
-    });
+    runGuarded(this, [this] { makeAndShowQuiz({}); });
+}
+
+void TForm1::makeAndShowQuiz(std::vector<int> first) {
+    using namespace sorivan::quiz;
+    QuizRequest request{SpinEdit1->value(),
+                        RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                        CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked(), startChosen_};
+    request.first = std::move(first);
+    const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
+    if (quiz.refusal != PickRefusal::None) {
+        MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
+        return;
+    }
+    Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+    Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
+    Form2->setMadeQuiz(quiz, request);
+    Form2->ShowModal();
 }
 
 sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
@@ -489,6 +496,25 @@ void TForm1::N13Click() {
         const QString path = ExportDialog->fileName();
         sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
+    });
+}
+
+void TForm1::N14Click() {
+    runGuarded(this, [this] {
+        using namespace sorivan::history;
+        std::vector<int> rows;
+        const auto due = dueWords(reviewSchedule(history_.open().recordedAnswers(), today()));
+        for (const int row : rowsInOrder(table_, due))
+            if (pool().contains(row, DataCount()))
+                rows.push_back(row);
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, pool().isWholeTable()
+                          ? QStringLiteral("この単語リストには、今日復習する語がありません")
+                          : QStringLiteral("出題範囲には、今日復習する語がありません"));
+            return;
+        }
+        makeAndShowQuiz(std::move(rows));
     });
 }
 

@@ -11,7 +11,9 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -102,8 +104,14 @@ public:
     void N11Click();
     void N12Click();
     void N13Click();
+    // A quiz of the words due for review first, hardest first, then drawn
+    // from the range as 問題作成 draws.
+    void N14Click();
     // Asks where the random sequence goes on from; 0 is where a run starts.
     void N16Click();
+    // The day the review schedule is read on: the local date unless a test
+    // sets its own clock.
+    std::function<std::chrono::sys_days()> today;
     // Where the next quiz's draws start from.
     std::uint32_t randomState() const { return random_.state(); }
 
@@ -134,6 +142,7 @@ private:
     sorivan::history::QuizToKeep quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                             sorivan::quiz::QuizKind kind);
     void createRandomMenu();
+    void makeAndShowQuiz(std::vector<int> first);
     void followSentences();
 
     sorivan::wordlist::WordTable table_;

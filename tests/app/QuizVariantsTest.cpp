@@ -12,6 +12,7 @@
 #include <QTest>
 #include <map>
 #include <set>
+#include <sqlite3.h>
 
 namespace {
 
@@ -233,6 +234,76 @@ private slots:
         QVERIFY2(pages[2].contains(u"No. 2 B"_qs), qPrintable(pages[2]));
         QVERIFY2(pages[4].contains(u"No. 3 C"_qs), qPrintable(pages[4]));
         QVERIFY(!pages[0].contains(u"版"_qs));
+    }
+
+    // Missed words come back once their day has come, hardest first, then
+    // the range fills the quiz; --list-due names them with step and dates.
+    void reviewOnSchedule() {
+        const QString work = folder(u"review"_qs);
+        QCOMPARE(sorivan({u"--count"_qs, u"5"_qs, u"--output"_qs, work + u"/a.txt"_qs, list}, work)
+                     .status,
+                 0);
+        const QStringList first = readSheet(work + u"/a.txt"_qs).questions;
+        QCOMPARE(sorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"1,3"_qs}, work).status, 0);
+        // The third word asked alone, and missed again.
+        const QString text = sorivan::output::toQString(readFile(list).toStdString());
+        int row = 0;
+        const QStringList lines = text.split(QRegularExpression(u"\r?\n"_qs));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].section(u',', 0, 0) == first[2])
+                row = i + 1;
+        QVERIFY(row > 0);
+        QCOMPARE(sorivan({u"--count"_qs, u"1"_qs, u"--rows"_qs, QString::number(row),
+                          u"--output"_qs, work + u"/b.txt"_qs, list},
+                         work)
+                     .status,
+                 0);
+        QCOMPARE(sorivan({u"--record"_qs, u"2"_qs, u"--wrong"_qs, u"1"_qs}, work).status, 0);
+
+        // Asked today: not due before tomorrow.
+        Run run = sorivan({u"--list-due"_qs}, work);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).size(), 1);
+        run = sorivan(
+            {u"--count"_qs, u"4"_qs, u"--review"_qs, u"--output"_qs, work + u"/r.txt"_qs, list},
+            work);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"--review"_qs), qPrintable(run.err));
+
+        // Two days on, as the history's own dates tell it.
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(work + u"/data/sorivan/history.sqlite3"_qs);
+        QCOMPARE(sqlite3_open(file.constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "UPDATE quiz SET made_at = "
+                              "strftime('%Y-%m-%d %H:%M', 'now', 'localtime', '-2 days')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        run = sorivan({u"--list-due"_qs}, work);
+        QCOMPARE(run.status, 0);
+        const QStringList due = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(due.size(), 3);
+        QVERIFY2(due[1].startsWith(first[2] + u'\t'), qPrintable(run.out));
+        QCOMPARE(due[1].section(u'\t', 2, 2), u"1日"_qs);
+        QCOMPARE(due[1].section(u'\t', 5, 5), u"2"_qs);
+        QVERIFY2(due[2].startsWith(first[0] + u'\t'), qPrintable(run.out));
+        QCOMPARE(due[2].section(u'\t', 5, 5), u"1"_qs);
+
+        run = sorivan({u"--count"_qs, u"4"_qs, u"--review"_qs, u"--no-history"_qs, u"--output"_qs,
+                       work + u"/r.txt"_qs, list},
+                      work);
+        QCOMPARE(run.status, 0);
+        const QStringList asked = readSheet(work + u"/r.txt"_qs).questions;
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked[0], first[2]);
+        QCOMPARE(asked[1], first[0]);
+        QCOMPARE(QSet<QString>(asked.begin(), asked.end()).size(), 4);
+        QCOMPARE(sorivan({u"--count"_qs, u"4"_qs, u"--review"_qs, u"--missed"_qs, u"--output"_qs,
+                          work + u"/x.txt"_qs, list},
+                         work)
+                     .status,
+                 2);
     }
 };
 

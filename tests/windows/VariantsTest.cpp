@@ -4,7 +4,10 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "files/QtCp932.h"
+#include "history/HistoryWords.h"
 #include "history/QuizHistory.h"
+#include "history/ReviewSchedule.h"
 #include "options/SheetOptions.h"
 #include "widgets/SpinEdit.h"
 #include "windows/PreviewWindow.h"
@@ -121,6 +124,7 @@ private slots:
     // its number and letter, each kept as a quiz of its own with its order.
     void versionsFromThePreview() {
         form1->SpinEdit1->setValue(20);
+        const std::size_t before = history().quizzes().size();
         const QString pdf = dir.filePath(u"ab.pdf"_qs);
         int shownVersions = 0;
         QString stamps;
@@ -155,7 +159,7 @@ private slots:
         QCOMPARE(stamps, u"AB"_qs);
 
         const auto kept = history().quizzes();
-        QCOMPARE(kept.size(), std::size_t{2});
+        QCOMPARE(kept.size(), before + 2);
         const auto& a = kept[1];
         const auto& b = kept[0];
         QCOMPARE(a.version, 'A');
@@ -171,6 +175,51 @@ private slots:
         QVERIFY2(text.contains(u"No. %1 A"_qs.arg(a.number)) &&
                      text.contains(u"No. %1 B"_qs.arg(b.number)),
                  qPrintable(text));
+    }
+
+    // 復習を出題 on a day the test sets: the due words first, hardest
+    // first, the rest drawn; on the day they were asked, none is due.
+    void reviewFromTheMenu() {
+        using namespace sorivan::history;
+        const auto& table = form1->table();
+        QuizHistory& kept = history();
+        const auto first =
+            kept.keep({Kind::Reading, "words20.csv", questionsOf(table, {3, 5, 7}), std::nullopt});
+        kept.record(first, {{true, std::nullopt}, {true, std::nullopt}, {false, std::nullopt}});
+        const auto second =
+            kept.keep({Kind::Reading, "words20.csv", questionsOf(table, {5}), std::nullopt});
+        kept.record(second, {{true, std::nullopt}});
+        const auto kanji = [&table](int row) {
+            return sorivan::output::toQString(
+                table.cell(sorivan::wordlist::WordTable::KanjiCol, row));
+        };
+
+        form1->today = [] { return localToday() + std::chrono::days{1}; };
+        form1->SpinEdit1->setValue(4);
+        QString text;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&text](QWidget* w) {
+            auto* form2 = static_cast<TForm2*>(w);
+            text = form2->memoText();
+            form2->Button3->click();
+        });
+        QVERIFY(form1->N14->isEnabled());
+        QCOMPARE(form1->N14->text(), u"復習を出題"_qs);
+        form1->N14->trigger();
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY2(text.contains(u"( 1)"_qs + kanji(5) + u' ') &&
+                     text.contains(u"( 2)"_qs + kanji(3) + u' ') && text.contains(u"( 4)"_qs) &&
+                     !text.contains(u"( 5)"_qs),
+                 qPrintable(text));
+
+        form1->today = [] { return localToday(); };
+        BoxSeen seen;
+        ModalDriver none;
+        none.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
+        form1->N14->trigger();
+        QVERIFY(none.done());
+        QCOMPARE(seen.text, u"この単語リストには、今日復習する語がありません"_qs);
     }
 };
 
