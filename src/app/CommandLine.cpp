@@ -37,6 +37,7 @@ struct Options {
     QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("N")};
     QCommandLineOption versions{QStringLiteral("versions"), QString(), QStringLiteral("N")};
     QCommandLineOption review{QStringLiteral("review")};
+    QCommandLineOption twoUp{QStringLiteral("two-up")};
     QCommandLineOption listDue{QStringLiteral("list-due")};
 };
 
@@ -121,6 +122,11 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         if (sheet.family.isEmpty())
             return QStringLiteral("--font needs a family");
     }
+    if (parser.isSet(o.twoUp)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--two-up is for --layout vertical");
+        sheet.twoUp = true;
+    }
     if (layout == SheetLayout::Vertical &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return QStringLiteral("--layout vertical needs a .pdf output");
@@ -200,7 +206,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
-    parser.addOptions({o.seed, o.versions, o.review, o.listDue});
+    parser.addOptions({o.seed, o.versions, o.review, o.listDue, o.twoUp});
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);

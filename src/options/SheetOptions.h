@@ -23,6 +23,8 @@ struct SheetOptions {
     QString family;
     // Text layout: the answer heading starts a new page.
     bool answersOnNewPage = false;
+    // Vertical layout: two half-size quizzes on each sheet (TwoUpSheet.h).
+    bool twoUp = false;
 
     // A4 for both; portrait for the text sheet, landscape for the vertical one.
     static SheetOptions forLayout(SheetLayout layout);

@@ -47,6 +47,7 @@ SheetOptions SheetSettings::load() {
         options.family = family;
     options.answersOnNewPage =
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    options.twoUp = settings.value(QStringLiteral("twoUp")).toString() == QLatin1String("true");
     return options;
 }
 
@@ -64,6 +65,8 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
+    settings.setValue(QStringLiteral("twoUp"),
+                      options.twoUp ? QStringLiteral("true") : QStringLiteral("false"));
     settings.endGroup();
     settings.sync();
 }

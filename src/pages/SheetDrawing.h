@@ -6,6 +6,7 @@
 // or one at a time.
 
 #include "options/SheetOptions.h"
+#include "options/TwoUpSheet.h"
 #include "pages/SheetPages.h"
 #include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
@@ -14,6 +15,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -29,8 +31,16 @@ struct VerticalPage {
     char version = 0; // beside the number, on the same page
 };
 
+// Two half-size vertical pages on one sheet, placed in the sheet's
+// millimetres, with the marks of each half's quiz on its first page.
+struct TwoUpPage {
+    layout::PlacedPage placed;
+    std::array<std::optional<qint64>, 2> numbers;
+    std::array<char, 2> versions{};
+};
+
 // A page of either layout, ready to be drawn.
-using SheetPage = std::variant<print::TextPage, VerticalPage>;
+using SheetPage = std::variant<print::TextPage, VerticalPage, TwoUpPage>;
 
 class SheetDrawing {
 public:
@@ -68,6 +78,15 @@ public:
     void finish();
 
 private:
+    // One quiz laid out on a half, waiting for the quiz beside it.
+    struct Half {
+        layout::PlacedSheet placed;
+        std::optional<qint64> number;
+        char version = 0;
+    };
+    std::vector<SheetPage> pairHalves(const Half& first, const Half& second) const;
+    void drawTwoUp(const TwoUpPage& page);
+
     PainterSurface& surface_;
     QPageLayout page_;
     QFont font_;
@@ -75,6 +94,8 @@ private:
     print::PageRecorder recorder_;
     print::LinePrinter lines_;
     std::optional<VerticalFont> vertical_;
+    std::optional<TwoUpSheet> twoUp_;
+    std::optional<Half> waiting_;
     bool firstSheet_ = true;
     bool begun_ = false;
     bool firstPage_ = true;

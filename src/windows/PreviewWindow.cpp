@@ -103,6 +103,8 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     labelled(QStringLiteral("字体"), FontBox);
     choices->addWidget(AnswersBox);
     choices->addSpacing(12);
+    choices->addWidget(TwoUpBox);
+    choices->addSpacing(12);
     labelled(QStringLiteral("版"), VersionBox);
     choices->addStretch(1);
 
@@ -182,6 +184,11 @@ void PreviewWindow::buildChoices() {
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
 
+    TwoUpBox = new QCheckBox(QStringLiteral("2 枚取り"), this);
+    TwoUpBox->setObjectName(QStringLiteral("TwoUpBox"));
+    TwoUpBox->setToolTip(QStringLiteral(
+        "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2）"));
+
     VersionBox = new QComboBox(this);
     VersionBox->setObjectName(QStringLiteral("VersionBox"));
     VersionBox->addItem(QStringLiteral("なし"), 1);
@@ -200,6 +207,8 @@ void PreviewWindow::buildChoices() {
     {
         const QSignalBlocker quiet(AnswersBox);
         AnswersBox->setChecked(options_.answersOnNewPage);
+        const QSignalBlocker quietToo(TwoUpBox);
+        TwoUpBox->setChecked(options_.twoUp);
     }
 
     const auto changed = [this] {
@@ -218,12 +227,14 @@ void PreviewWindow::buildChoices() {
         options_.paper = Paper(PaperBox->currentData().toInt());
         options_.family = FontBox->currentData().toString();
         options_.answersOnNewPage = AnswersBox->isChecked();
+        options_.twoUp = TwoUpBox->isChecked();
         sorivan::output::SheetSettings::store(options_);
         applyChoices();
     };
     for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     connect(AnswersBox, &QCheckBox::toggled, this, changed);
+    connect(TwoUpBox, &QCheckBox::toggled, this, changed);
 }
 
 void PreviewWindow::buildPageBar() {
@@ -296,6 +307,7 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    TwoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
     VersionBox->setEnabled(bool(versionsOf));
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();

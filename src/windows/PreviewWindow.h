@@ -36,6 +36,7 @@ public:
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    QCheckBox* TwoUpBox = nullptr;       // 2 枚取り: two half-size quizzes a sheet
     QComboBox* VersionBox = nullptr;     // 版: the quiz alone, or A and B, ... A to D
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;

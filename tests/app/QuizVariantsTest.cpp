@@ -127,6 +127,7 @@ private slots:
         QTest::newRow("seed not a number") << QStringList{u"--seed"_qs, u"12a"_qs};
         QTest::newRow("one version") << QStringList{u"--versions"_qs, u"1"_qs};
         QTest::newRow("five versions") << QStringList{u"--versions"_qs, u"5"_qs};
+        QTest::newRow("two-up of the text sheet") << QStringList{u"--two-up"_qs};
     }
 
     void refusedUsage() {
@@ -234,6 +235,30 @@ private slots:
         QVERIFY2(pages[2].contains(u"No. 2 B"_qs), qPrintable(pages[2]));
         QVERIFY2(pages[4].contains(u"No. 3 C"_qs), qPrintable(pages[4]));
         QVERIFY(!pages[0].contains(u"版"_qs));
+    }
+
+    // Versions A and B of 20 questions on one B4 sheet to cut, the keys on
+    // the next.
+    void versionsTwoUpOnB4() {
+        const QString work = folder(u"two-up"_qs);
+        QCOMPARE(sorivan({u"--count"_qs, u"20"_qs, u"--writing"_qs, u"--versions"_qs, u"2"_qs,
+                          u"--two-up"_qs, u"--layout"_qs, u"vertical"_qs, u"--paper"_qs, u"B4"_qs,
+                          u"--output"_qs, work + u"/ab.pdf"_qs, list},
+                         work)
+                     .status,
+                 0);
+        const QStringList pages = pdfToText(work + u"/ab.pdf"_qs).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[0].contains(u"No. 1 A"_qs) && pages[0].contains(u"No. 2 B"_qs),
+                 qPrintable(pages[0]));
+        QCOMPARE(QString(pages[1]).remove(QRegularExpression(u"\\s+"_qs)).count(u"解答"_qs), 2);
+        const QString info = [&] {
+            QProcess pdfinfo;
+            pdfinfo.start(u"pdfinfo"_qs, {work + u"/ab.pdf"_qs});
+            pdfinfo.waitForFinished(60000);
+            return QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        }();
+        QVERIFY2(info.contains(u"1032 x 729"_qs), qPrintable(info)); // B4 landscape
     }
 
     // Missed words come back once their day has come, hardest first, then

@@ -9,18 +9,21 @@
 #include "history/QuizHistory.h"
 #include "history/ReviewSchedule.h"
 #include "options/SheetOptions.h"
+#include "options/SheetSettings.h"
 #include "widgets/SpinEdit.h"
 #include "windows/PreviewWindow.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -175,6 +178,46 @@ private slots:
         QVERIFY2(text.contains(u"No. %1 A"_qs.arg(a.number)) &&
                      text.contains(u"No. %1 B"_qs.arg(b.number)),
                  qPrintable(text));
+    }
+
+    // 2 枚取り: offered for the vertical sheet only; with versions A and B
+    // the halves of one sheet, their keys on the next; kept for the next preview.
+    void twoUpFromThePreview() {
+        form1->SpinEdit1->setValue(20);
+        int pagesAlone = 0;
+        int pagesTwoUp = 0;
+        bool offeredForText = true;
+        bool kept = false;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button4->click(); });
+        driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            if (!preview->VersionBox->isEnabled())
+                return;
+            choose(preview->LayoutBox, int(SheetLayout::Text));
+            offeredForText = preview->TwoUpBox->isEnabled();
+            choose(preview->LayoutBox, int(SheetLayout::Vertical));
+            choose(preview->PaperBox, int(sorivan::output::Paper::B4));
+            choose(preview->VersionBox, 2);
+            pagesAlone = preview->Preview->pageCount();
+            QTest::mouseClick(preview->TwoUpBox, Qt::LeftButton);
+            pagesTwoUp = preview->Preview->pageCount();
+            kept = sorivan::output::SheetSettings::load().twoUp;
+            QTest::mouseClick(preview->TwoUpBox, Qt::LeftButton);
+            choose(preview->PaperBox, int(sorivan::output::Paper::A4));
+            choose(preview->LayoutBox, int(SheetLayout::Text));
+            QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button3->click(); });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY(!offeredForText);
+        QCOMPARE(pagesAlone, 4); // A, its key, B, its key
+        QCOMPARE(pagesTwoUp, 2); // A beside B, then their keys
+        QVERIFY(kept);
     }
 
     // 復習を出題 on a day the test sets: the due words first, hardest
