@@ -1,5 +1,6 @@
 #include "app/QuizBatch.h"
 
+#include "app/BatchKeeping.h"
 #include "files/LocalPath.h"
 #include "files/PendingFiles.h"
 #include "files/QtCp932.h"
@@ -175,38 +176,36 @@ std::vector<int> dueRows(const quiz::QuestionPool& pool, const wordlist::WordTab
     return rows;
 }
 
-// None when the history fails; keeping tells why afterwards.
-std::optional<std::int64_t> giveNumber(history::HistoryFile& history) {
-    try {
-        return history.open().giveNumber();
-    } catch (const history::HistoryError&) {
-        return std::nullopt;
-    }
-}
+// The sheets of a run one after another: each quiz as it is made, or its
+// versions, holding one quiz's versions at a time.
+class SheetSequence {
+public:
+    SheetSequence(const quiz::QuizRequest& request, const wordlist::WordTable& table,
+                  const quiz::QuestionPool& pool, std::uint32_t start, int versions)
+        : request_(request), table_(table), pool_(pool), random_(start), versions_(versions) {}
 
-// What the history keeps of a quiz written.
-struct AskedQuiz {
-    std::vector<int> rows;
-    std::uint32_t start = 0;
-    char version = 0;
+    // The next sheet's quiz; refusal set when it cannot be made.
+    quiz::MadeQuiz next() {
+        if (pending_.empty()) {
+            quiz::MadeQuiz made = quiz::makeQuiz(request_, table_, random_, pool_);
+            if (made.refusal != quiz::PickRefusal::None)
+                return made;
+            for (quiz::MadeQuiz& version : quiz::makeVersions(made, request_, versions_))
+                pending_.push_back(std::move(version));
+        }
+        quiz::MadeQuiz made = std::move(pending_.front());
+        pending_.pop_front();
+        return made;
+    }
+
+private:
+    const quiz::QuizRequest& request_;
+    const wordlist::WordTable& table_;
+    const quiz::QuestionPool& pool_;
+    quiz::RandomGenerator random_;
+    int versions_;
+    std::deque<quiz::MadeQuiz> pending_;
 };
-
-// Each quiz written is kept, one transaction each. A fault of the history
-// is told, but the quizzes stand written.
-void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
-                 const wordlist::WordTable& table, const std::vector<AskedQuiz>& asked,
-                 const std::vector<std::optional<std::int64_t>>& numbers) {
-    const std::string list = QFileInfo(request.wordList).fileName().toStdString();
-    try {
-        for (std::size_t k = 0; k < asked.size(); ++k)
-            history.open().keep({request.writing ? history::Kind::Writing : history::Kind::Reading,
-                                 list, history::questionsOf(table, asked[k].rows),
-                                 k < numbers.size() ? numbers[k] : std::nullopt, asked[k].start,
-                                 asked[k].version});
-    } catch (const history::HistoryError& fault) {
-        std::fprintf(stderr, "sorivan: %s\n", fault.what());
-    }
-}
 
 } // namespace
 
@@ -257,40 +256,45 @@ void QuizBatch::run(const BatchRequest& given) {
     // The window's box after a load, as a note: the batch goes on as the load does.
     if (report.hasDoubtfulRows() && request.sentences)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
+    if (report.linesNotRead > 0)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
     history::HistoryFile history;
     QuestionPool pool = poolOf(request, table);
     if (request.missed)
         pool = missedPool(pool, table, history);
-    std::vector<AskedQuiz> asked;
+    // Kept once the files are in place.
+    BatchKeeping keeping(history, request, table);
 
     // One generator from its start: the quizzes of one fresh run.
-    RandomGenerator random(request.seed);
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
     QuizRequest quiz{request.count, kind, request.answers, request.sentences, request.seed != 0};
     if (request.review)
         quiz.first = dueRows(pool, table, history);
+    SheetSequence sheetsMade(quiz, table, pool, request.seed, request.versions);
+    const int sheets = request.quizzes * request.versions;
     std::vector<int> drawn; // the rows of the sheet made last
-    // The versions of the quiz made last not yet written: a quiz's versions
-    // at most are held at a time.
-    std::deque<MadeQuiz> versions;
     const auto next = [&] {
-        if (versions.empty()) {
-            MadeQuiz made = makeQuiz(quiz, table, random, pool);
-            if (made.refusal != PickRefusal::None)
-                throw std::runtime_error(refusalMessage(made.refusal));
-            for (MadeQuiz& version : makeVersions(made, quiz, request.versions))
-                versions.push_back(std::move(version));
-        }
-        MadeQuiz made = std::move(versions.front());
-        versions.pop_front();
-        if (request.keepHistory)
-            asked.push_back({made.rows, made.start, made.version});
+        MadeQuiz made = sheetsMade.next();
+        if (made.refusal == PickRefusal::TooManyForRange && request.missed)
+            throw std::runtime_error(
+                QStringLiteral("%1（--missed: 出題できる前回間違えた語は %2 語です）")
+                    .arg(QString::fromUtf8(refusalMessage(made.refusal)))
+                    .arg(pool.size(table.DataCount()))
+                    .toStdString());
+        if (made.refusal != PickRefusal::None)
+            throw std::runtime_error(refusalMessage(made.refusal));
         drawn = std::move(made.rows);
         output::SheetSource sheet{QuizText::asSaved(made.lines), kind, std::move(made.items)};
         sheet.version = made.version;
         return sheet;
     };
-    const int sheets = request.quizzes * request.versions;
+
+    // The quizzes made again for the history, as a fresh run makes them.
+    SheetSequence again(quiz, table, pool, request.seed, request.versions);
+    const auto rowsAgain = [&] {
+        MadeQuiz made = again.next();
+        return QuizAgain{std::move(made.rows), made.start, made.version};
+    };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
@@ -318,20 +322,19 @@ void QuizBatch::run(const BatchRequest& given) {
         // The vertical sheet shows each quiz's number: given before it is drawn.
         const bool numbered =
             request.keepHistory && options.layout == output::SheetLayout::Vertical;
-        std::vector<std::optional<std::int64_t>> numbers;
         for (int k = 0; k < sheets; ++k) {
             output::SheetSource sheet = quizText(k);
-            numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
-            sheet.number = numbers.back();
+            sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
             try {
                 pdf.add(sheet);
             } catch (const std::runtime_error& error) {
                 throw told(error, k);
             }
+            keeping.written(sheet.number);
         }
         pdf.finish();
         files.commit();
-        keepQuizzes(history, request, table, asked, numbers);
+        keeping.commit(rowsAgain);
         return;
     }
     QuizFile::encode(first.text); // refuses before any file is opened
@@ -339,9 +342,10 @@ void QuizBatch::run(const BatchRequest& given) {
     for (int k = 0; k < sheets; ++k) {
         const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
+        keeping.written(std::nullopt);
     }
     files.commit();
-    keepQuizzes(history, request, table, asked, {});
+    keeping.commit(rowsAgain);
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

@@ -123,22 +123,32 @@ void execute(sqlite3* db, const char* sql) {
 }
 
 // Taken at once for writing, so two copies never deadlock upgrading a read.
+// Inside changes held back (holdChanges) it is a savepoint of theirs.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { execute(db_, "BEGIN IMMEDIATE"); }
+    explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite().get_autocommit(db) == 0) {
+        execute(db_, nested_ ? "SAVEPOINT one_change" : "BEGIN IMMEDIATE");
+    }
     ~Transaction() {
-        if (!done_)
+        if (done_)
+            return;
+        if (nested_) {
+            sqlite().exec(db_, "ROLLBACK TO one_change", nullptr, nullptr, nullptr);
+            sqlite().exec(db_, "RELEASE one_change", nullptr, nullptr, nullptr);
+        } else {
             sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit() {
-        execute(db_, "COMMIT");
+        execute(db_, nested_ ? "RELEASE one_change" : "COMMIT");
         done_ = true;
     }
 
 private:
     sqlite3* db_;
+    bool nested_;
     bool done_ = false;
 };
 
@@ -194,13 +204,14 @@ UPDATE quiz SET recorded_at = made_at
     WHERE EXISTS(SELECT 1 FROM question WHERE quiz = number AND missed IS NOT NULL);
 )";
 
-// The summary of the words chosen by the condition, from every recorded quiz.
 // What version 2 lacked: each quiz's start of the random sequence, and its
 // version letter.
 constexpr const char* AddVersion3 = R"(
 ALTER TABLE quiz ADD COLUMN start INTEGER;
 ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
 )";
+
+// The summary of the words chosen by the condition, from every recorded quiz.
 
 std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
@@ -335,6 +346,22 @@ void QuizHistory::migrate() {
     execute(db_, AddVersion3);
     execute(db_, "PRAGMA user_version = 3");
     change.commit();
+}
+
+void QuizHistory::holdChanges() {
+    // However many they grow, held changes spill to the file rather than
+    // stay in memory: a cache of a few pages is enough for appending.
+    execute(db_, "PRAGMA cache_size = -64");
+    execute(db_, "BEGIN IMMEDIATE");
+}
+
+void QuizHistory::commitChanges() {
+    execute(db_, "COMMIT");
+}
+
+void QuizHistory::dropChanges() noexcept {
+    if (sqlite().get_autocommit(db_) == 0)
+        sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::int64_t QuizHistory::giveNumber() {
