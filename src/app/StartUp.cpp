@@ -69,14 +69,18 @@ int runHistoryCommand(const CommandLine& command) {
         HistoryFile file;
         QuizHistory& history = file.open();
         if (command.action() == CommandLine::Action::ListQuizzes) {
-            std::printf("No.\t日時\t種類\t問題数\t単語リスト\t記録\n");
-            for (const KeptQuiz& quiz : history.quizzes())
-                // A version's letter beside its number, as its sheet shows it.
-                std::printf("%lld%s\t%s\t%s\t%d\t%s\t%s\n", static_cast<long long>(quiz.number),
-                            quiz.version ? (std::string(" ") + quiz.version).c_str() : "",
-                            quiz.madeAt.c_str(),
+            std::printf("No.\t日時\t種類\t問題数\t単語リスト\t記録\t乱数\n");
+            for (const KeptQuiz& quiz : history.quizzes()) {
+                // A version's letter beside its number, as its sheet shows it; the
+                // start its draws began from, for --seed to make it again.
+                const std::string version = quiz.version ? std::string(" ") + quiz.version : "";
+                const std::string start = quiz.start ? std::to_string(*quiz.start) : "";
+                std::printf("%lld%s\t%s\t%s\t%d\t%s\t%s\t%s\n", static_cast<long long>(quiz.number),
+                            version.c_str(), quiz.madeAt.c_str(),
                             quiz.kind == Kind::Writing ? "書き取り" : "読み取り",
-                            quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "");
+                            quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "",
+                            start.c_str());
+            }
             return 0;
         }
         if (command.action() == CommandLine::Action::ListDue) {

@@ -167,6 +167,10 @@ private slots:
                  0);
         const QString stamp = readSheet(work + u"/k-2.txt"_qs).stamp;
         QVERIFY2(stamp.startsWith(u"乱数 "_qs), qPrintable(stamp));
+        // The history keeps every quiz's start, the newest listed first.
+        const Run listed = sorivan({u"--list-quizzes"_qs}, work);
+        QCOMPARE(listed.out.section(u'\n', 1, 1).section(u'\t', 6, 6), stamp.mid(3));
+        QCOMPARE(listed.out.section(u'\n', 0, 0).section(u'\t', 6, 6), u"乱数"_qs);
         QCOMPARE(make({u"--seed"_qs, stamp.mid(3)}, u"again.txt"_qs),
                  readFile(work + u"/k-2.txt"_qs));
     }
