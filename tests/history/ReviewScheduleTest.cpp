@@ -119,9 +119,10 @@ TEST(ReviewSchedule, FromTheStore) {
     const fs::path file = fs::path(pattern) / "history.sqlite3";
     {
         QuizHistory history(file);
-        const auto first =
-            history.keep({Kind::Reading, "a.csv", {{"花", "はな", ""}, {"木", "き", ""}}, std::nullopt});
-        const auto second = history.keep({Kind::Reading, "a.csv", {{"花", "はな", ""}}, std::nullopt});
+        const auto first = history.keep(
+            {Kind::Reading, "a.csv", {{"花", "はな", ""}, {"木", "き", ""}}, std::nullopt});
+        const auto second =
+            history.keep({Kind::Reading, "a.csv", {{"花", "はな", ""}}, std::nullopt});
         history.keep({Kind::Reading, "a.csv", {{"木", "き", ""}}, std::nullopt});
         history.record(first, {{true, std::nullopt}, {false, std::nullopt}});
         history.record(second, {{false, std::nullopt}});
