@@ -175,7 +175,13 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         return true;
     }
     const QString wrong = parser.value(o.wrong).trimmed();
-    if (!wrong.isEmpty() && wrong != QStringLiteral("none")) {
+    // Only the word says "all right": an empty value is more likely a
+    // script's empty variable than a quiz without a mistake.
+    if (wrong.isEmpty()) {
+        why = QStringLiteral("--wrong needs the questions missed, like 3,7-9, or none");
+        return true;
+    }
+    if (wrong != QStringLiteral("none")) {
         try {
             missed = quiz::parseRowList(wrong.toStdString());
         } catch (const std::invalid_argument& error) {
@@ -384,7 +390,9 @@ QString CommandLine::helpText() {
                "書き出した問題は履歴に残り、結果を記録すると間違えた語を出題できます。\n"
                "  --list-quizzes the kept quizzes, newest first: No., date, kind, questions,\n"
                "                 word list, recorded, the start its draws began from (for\n"
-               "                 --seed); a version's letter by its No. / 残した小テストの一覧\n"
+               "                 --seed); a version's letter by its No. / 残した小テストの一覧;\n"
+               "                 a TAB, line break or backslash in a list's name is written\n"
+               "                 \\t, \\n, \\\\\n"
                "  --record N --wrong LIST\n"
                "                 records the results of quiz No. N: LIST the questions missed,\n"
                "                 counted from 1 as printed, like 3,7-9, or none; recording\n"

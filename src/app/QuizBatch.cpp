@@ -154,7 +154,7 @@ quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable
 quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
                               history::HistoryFile& history) {
     std::vector<int> rows;
-    for (const int row : history::rowsOf(table, history.open().missedWords()))
+    for (const int row : history::rowsOf(table, history.read().missedWords()))
         if (pool.contains(row, table.DataCount()))
             rows.push_back(row);
     if (rows.empty())
