@@ -95,6 +95,9 @@ void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::Q
     buildContent();
     kind_ = kind;
     items_ = std::move(items);
+    // Versions are made only of the quiz the next setMadeQuiz() names.
+    made_.reset();
+    versionNumbers_.clear();
     Memo1->setPlainText(QuizText::fromSheet(lines));
 }
 
