@@ -22,7 +22,7 @@ constexpr char versionLetter(int index) {
 // For each version, the drawn question it asks at each place: the first
 // keeps the drawn order; the others are powers of one cycle through all
 // places, so that no two versions ask a question at the same place while
-// the quiz has more questions than versions. The cycle comes from start
+// the quiz has at least as many questions as versions. The cycle comes from start
 // alone, never from the run's generator, so the versions change no later
 // quiz and are made again from the same start.
 std::vector<std::vector<std::size_t>> versionOrders(std::size_t questions, int versions,
