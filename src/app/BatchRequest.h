@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sorivan::app {
@@ -33,6 +34,9 @@ struct BatchRequest {
     // --review: the words due again by the review schedule asked first,
     // hardest first, the rest drawn from the rows.
     bool review = false;
+    // --title: the sheet's title line in place of 小テスト（読み取り）, as the
+    // window takes an edited one; none: the quiz kind's own.
+    std::optional<QString> title;
 };
 
 } // namespace sorivan::app

@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "files/QtCp932.h"
 #include "options/PageSetup.h"
 #include "quiz/QuizVersions.h"
 #include "quiz/RowList.h"
+#include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
 #include <QCommandLineParser>
@@ -39,6 +41,8 @@ struct Options {
     QCommandLineOption review{QStringLiteral("review")};
     QCommandLineOption twoUp{QStringLiteral("two-up")};
     QCommandLineOption listDue{QStringLiteral("list-due")};
+    // Without a batch, Qt's own: the first window's title on X11.
+    QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -49,14 +53,11 @@ bool readNumber(const QString& text, int& number) {
 }
 
 // Qt's own options, which the application takes out of the arguments itself.
-const QStringList QtOptionsWithValue = {u"platform"_qs,      u"platformpluginpath"_qs,
-                                        u"platformtheme"_qs, u"plugin"_qs,
-                                        u"style"_qs,         u"stylesheet"_qs,
-                                        u"session"_qs,       u"display"_qs,
-                                        u"geometry"_qs,      u"qwindowgeometry"_qs,
-                                        u"qwindowicon"_qs,   u"qwindowtitle"_qs,
-                                        u"title"_qs,         u"name"_qs,
-                                        u"qmljsdebugger"_qs, u"qdevicepixelratio"_qs};
+const QStringList QtOptionsWithValue = {
+    u"platform"_qs, u"platformpluginpath"_qs, u"platformtheme"_qs,    u"plugin"_qs,
+    u"style"_qs,    u"stylesheet"_qs,         u"session"_qs,          u"display"_qs,
+    u"geometry"_qs, u"qwindowgeometry"_qs,    u"qwindowicon"_qs,      u"qwindowtitle"_qs,
+    u"name"_qs,     u"qmljsdebugger"_qs,      u"qdevicepixelratio"_qs};
 const QStringList QtFlags = {u"reverse"_qs, u"widgetcount"_qs, u"nograb"_qs, u"dograb"_qs,
                              u"sync"_qs};
 
@@ -213,6 +214,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
     parser.addOptions({o.seed, o.versions, o.review, o.listDue, o.twoUp});
+    parser.addOption(o.title);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -239,12 +241,13 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                line.recordMissed_))
             return why.isEmpty() ? line : refuse(why);
     }
-    const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
-                       parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
-                       parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
-                       parser.isSet(o.paper) || parser.isSet(o.orientation) ||
-                       parser.isSet(o.font) || parser.isSet(o.noSentences) ||
-                       parser.isSet(o.missed) || parser.isSet(o.noHistory) || parser.isSet(o.seed);
+    const bool batch =
+        parser.isSet(o.count) || parser.isSet(o.writing) || parser.isSet(o.noAnswers) ||
+        parser.isSet(o.quizzes) || parser.isSet(o.output) || parser.isSet(o.rows) ||
+        parser.isSet(o.layout) || parser.isSet(o.paper) || parser.isSet(o.orientation) ||
+        parser.isSet(o.font) || parser.isSet(o.noSentences) || parser.isSet(o.missed) ||
+        parser.isSet(o.noHistory) || parser.isSet(o.seed) || parser.isSet(o.versions) ||
+        parser.isSet(o.review) || parser.isSet(o.twoUp);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -299,6 +302,19 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (request.missed && request.review)
         return refuse(QStringLiteral("--missed and --review are two ways to draw: choose one"));
     request.keepHistory = !parser.isSet(o.noHistory);
+    if (parser.isSet(o.title)) {
+        const QString title = parser.value(o.title);
+        if (title.contains(u'\n') || title.contains(u'\r'))
+            return refuse(QStringLiteral("--title must be one line"));
+        try {
+            output::toCp932(title);
+        } catch (const text::EncodeError& error) {
+            const char32_t lacking = error.character();
+            return refuse(QStringLiteral("--title: 「%1」 cannot be written in Shift_JIS")
+                              .arg(QString::fromUcs4(&lacking, 1)));
+        }
+        request.title = title;
+    }
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
     line.action_ = Action::Batch;
@@ -312,7 +328,7 @@ QString CommandLine::usageText() {
         "               [--no-sentences]\n"
         "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
-        "               [--missed | --review] [--no-history] [--seed N]\n"
+        "               [--title TEXT] [--missed | --review] [--no-history] [--seed N]\n"
         "               [--versions N] [--two-up] --output PATH WORDLIST\n"
         "       sorivan --list-quizzes | --list-due\n"
         "       sorivan --record N --wrong LIST|none\n"
@@ -363,6 +379,9 @@ QString CommandLine::helpText() {
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
                "                 Klee One, when installed, in any case / 縦書きの書体\n"
+               "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
+               "                 小テスト（書き取り）, as an edited title in the quiz window\n"
+               "                 / 題名\n"
                "  --missed       draw only from the words missed the last time a recorded\n"
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"

@@ -273,6 +273,11 @@ void QuizBatch::run(const BatchRequest& given) {
     SheetSequence sheetsMade(quiz, table, pool, request.seed, request.versions);
     const int sheets = request.quizzes * request.versions;
     std::vector<int> drawn; // the rows of the sheet made last
+    // The title line as the sheet composes it, with the title given instead.
+    const std::optional<std::string> title =
+        request.title ? std::optional(std::string(11, ' ') + output::toCp932(*request.title))
+                      : std::nullopt;
+    int madeCount = 0;
     const auto next = [&] {
         MadeQuiz made = sheetsMade.next();
         if (made.refusal == PickRefusal::TooManyForRange && request.missed)
@@ -283,6 +288,16 @@ void QuizBatch::run(const BatchRequest& given) {
                     .toStdString());
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
+        ++madeCount;
+        // What the window tells after 問題作成, each note a line.
+        for (const std::string& note : made.visibleAnswers)
+            std::fprintf(
+                stderr, "sorivan: %s%s\n", note.c_str(),
+                sheets > 1
+                    ? QStringLiteral("（%1 番目の問題用紙）").arg(madeCount).toUtf8().constData()
+                    : "");
+        if (title)
+            made.lines.front() = *title;
         drawn = std::move(made.rows);
         output::SheetSource sheet{QuizText::asSaved(made.lines), kind, std::move(made.items)};
         sheet.version = made.version;

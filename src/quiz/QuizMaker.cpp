@@ -73,7 +73,8 @@ MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
                                 : pickAfter(request.first, random, request.count, table, pool);
     quiz.refusal = pick.refusal;
     if (pick.refusal == PickRefusal::None) {
-        quiz.items = quizItems(pick.rows, request.kind, table, request.withSentences);
+        quiz.items =
+            quizItems(pick.rows, request.kind, table, request.withSentences, &quiz.visibleAnswers);
         quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
         if (request.stampStart)
             appendStamp(quiz.lines, {0, quiz.start});

@@ -45,6 +45,9 @@ struct MadeQuiz {
     std::uint32_t start = 0;
     // 'A'.. for one of several versions (QuizVersions.h); 0 for a quiz alone.
     char version = 0;
+    // Where an asked kanji still shows in a writing quiz's sentences, as
+    // notes for the teacher (UTF-8): "問題 2 の答え「話」が問題 5 の例文「電話」に見えています".
+    std::vector<std::string> visibleAnswers;
 };
 
 // A refusal draws nothing and leaves the generator as it was. The rows

@@ -54,6 +54,9 @@ std::vector<MadeQuiz> makeVersions(const MadeQuiz& quiz, const QuizRequest& requ
             version.items.push_back(quiz.items[drawn]);
             version.rows.push_back(quiz.rows[drawn]);
         }
+        // Told once a quiz, with the first version.
+        if (v == 0)
+            version.visibleAnswers = quiz.visibleAnswers;
         version.lines = SheetFormat::compose(version.items, request.kind, request.withAnswers);
         appendStamp(version.lines,
                     {version.version,

@@ -4,6 +4,7 @@
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
 #include "history/ReviewSchedule.h"
+#include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
@@ -390,6 +391,11 @@ void TForm1::makeAndShowQuiz(std::vector<int> first) {
         MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
         return;
     }
+    // Told before the quiz is seen, as a load tells its doubtful rows:
+    // the teacher may mark the list, or cross the kanji out on paper.
+    if (!quiz.visibleAnswers.empty())
+        MessageBoxes::information(
+            this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
     Form2->setQuizText(quiz.lines, request.kind, quiz.items);
     Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
     Form2->setMadeQuiz(quiz, request);
