@@ -78,9 +78,10 @@ std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm 
 
 namespace {
 
-// "No. 12" turned as Latin text is in a column, one run the date's size.
+// "No. 12" (or "No. 12 A" for a version) turned as Latin text is in a
+// column, one run the date's size; a version's letter alone as it is.
 std::vector<Cell> numberCells(std::u32string_view number) {
-    std::u32string text = U"No. ";
+    std::u32string text = number.front() >= U'0' && number.front() <= U'9' ? U"No. " : U"";
     text += number;
     return {{0.55 * static_cast<double>(text.size()), text, {VerticalForm::Kind::Rotated, 0, 0}}};
 }

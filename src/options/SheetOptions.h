@@ -27,6 +27,8 @@ struct SheetOptions {
     bool answersOnNewPage = false;
     // Vertical layout: how sentence questions show the answer's place.
     layout::SentenceForm sentenceForm = layout::SentenceForm::Line;
+    // Vertical layout: two half-size quizzes on each sheet (TwoUpSheet.h).
+    bool twoUp = false;
 
     // A4 for both; portrait for the text sheet, landscape for the vertical one.
     static SheetOptions forLayout(SheetLayout layout);

@@ -49,6 +49,7 @@ SheetOptions SheetSettings::load() {
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
     if (settings.value(QStringLiteral("sentenceForm")).toString() == QLatin1String("box"))
         options.sentenceForm = layout::SentenceForm::Box;
+    options.twoUp = settings.value(QStringLiteral("twoUp")).toString() == QLatin1String("true");
     return options;
 }
 
@@ -71,6 +72,8 @@ void SheetSettings::store(const SheetOptions& options) {
         settings.setValue(QStringLiteral("sentenceForm"), QStringLiteral("box"));
     else
         settings.remove(QStringLiteral("sentenceForm"));
+    settings.setValue(QStringLiteral("twoUp"),
+                      options.twoUp ? QStringLiteral("true") : QStringLiteral("false"));
     settings.endGroup();
     settings.sync();
 }

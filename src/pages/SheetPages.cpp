@@ -7,6 +7,7 @@
 #include "pages/SheetDrawing.h"
 #include "pages/VerticalFont.h"
 #include "print/PageSelection.h"
+#include "quiz/SheetStamp.h"
 
 #include <QPageRanges>
 #include <QPen>
@@ -111,15 +112,24 @@ int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& she
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
                                                VerticalFont& font, layout::SentenceForm form) {
-    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    // The stamp is for the text sheet; the vertical one shows its letter by
+    // the quiz's number.
+    std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
+    // "12", or "12 A" for a version; the letter alone without a kept number.
     std::u32string number;
     if (sheet.number)
         for (const char c : std::to_string(*sheet.number))
             number.push_back(static_cast<char32_t>(c));
+    if (sheet.version) {
+        if (!number.empty())
+            number.push_back(U' ');
+        number.push_back(static_cast<char32_t>(sheet.version));
+    }
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
                                   geometry, font.metrics(), number, form);
 }

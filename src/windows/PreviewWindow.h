@@ -37,6 +37,8 @@ public:
     QComboBox* FontBox = nullptr;        // 字体
     QComboBox* FormBox = nullptr;        // 例文の形: ――線 or □
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    QCheckBox* TwoUpBox = nullptr;       // 2 枚取り: two half-size quizzes a sheet
+    QComboBox* VersionBox = nullptr;     // 版: the quiz alone, or A and B, ... A to D
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
     QSpinBox* PageBox = nullptr;
@@ -72,6 +74,13 @@ public:
 
     // Called once the sheet has been printed or saved as a PDF.
     std::function<void()> handedOut;
+
+    // The quiz's sheets in that many versions; unset, the 版 choice is off.
+    std::function<std::vector<sorivan::output::SheetSource>(int)> versionsOf;
+    // The versions chosen: 1 for the quiz alone.
+    int versions() const;
+    // What is shown, printed and saved: the sheet, or its versions.
+    std::vector<sorivan::output::SheetSource> sheets() const;
 
 private:
     void buildChoices();

@@ -3,6 +3,7 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
@@ -25,11 +26,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -88,6 +92,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     setAcceptDrops(true);
 
+    today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
@@ -176,6 +181,14 @@ void TForm1::createDialogsAndMenu() {
     N9->setCheckable(true);
     N9->setEnabled(false);
     createHistoryMenu();
+    createRandomMenu();
+}
+
+void TForm1::createRandomMenu() {
+    N15 = PopupMenu1->addSeparator();
+    N15->setObjectName(QStringLiteral("N15"));
+    N16 = makeAction(PopupMenu1, "N16", QStringLiteral("乱数を変える…"));
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
 }
 
 void TForm1::createHistoryMenu() {
@@ -184,9 +197,11 @@ void TForm1::createHistoryMenu() {
     N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
     N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
     N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
+    N14 = makeAction(PopupMenu1, "N14", QStringLiteral("復習を出題"));
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
     ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -235,6 +250,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool().isWholeTable());
     N12->setEnabled(DataCount() > 0);
+    N14->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -361,32 +377,37 @@ void TForm1::followSentences() {
 }
 
 void TForm1::Button2Click() {
-    runGuarded(this, [this] {
-        using namespace sorivan::quiz;
-        const QuizRequest request{SpinEdit1->value(),
-                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
-        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
-        if (quiz.refusal != PickRefusal::None) {
-            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
-            return;
-        }
-        // Told before the quiz is seen, as a load tells its doubtful rows:
-        // the teacher may mark the list, or cross the kanji out on paper.
-        if (!quiz.visibleAnswers.empty())
-            MessageBoxes::information(
-                this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
-        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
-        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
-        Form2->ShowModal();
-    });
+    runGuarded(this, [this] { makeAndShowQuiz({}); });
 }
 
-sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+void TForm1::makeAndShowQuiz(std::vector<int> first) {
+    using namespace sorivan::quiz;
+    QuizRequest request{SpinEdit1->value(),
+                        RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                        CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked(), startChosen_};
+    request.first = std::move(first);
+    const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
+    if (quiz.refusal != PickRefusal::None) {
+        MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
+        return;
+    }
+    // Told before the quiz is seen, as a load tells its doubtful rows:
+    // the teacher may mark the list, or cross the kanji out on paper.
+    if (!quiz.visibleAnswers.empty())
+        MessageBoxes::information(
+            this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
+    Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+    Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
+    Form2->setMadeQuiz(quiz, request);
+    Form2->ShowModal();
+}
+
+sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
     QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
-                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+                    listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
+                    made.start};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {
@@ -510,4 +531,46 @@ void TForm1::N13Click() {
         sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
+}
+
+void TForm1::N14Click() {
+    runGuarded(this, [this] {
+        using namespace sorivan::history;
+        std::vector<int> rows;
+        const auto due = dueWords(reviewSchedule(history_.open().recordedAnswers(), today()));
+        for (const int row : rowsInOrder(table_, due))
+            if (pool().contains(row, DataCount()))
+                rows.push_back(row);
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, pool().isWholeTable()
+                          ? QStringLiteral("この単語リストには、今日復習する語がありません")
+                          : QStringLiteral("出題範囲には、今日復習する語がありません"));
+            return;
+        }
+        makeAndShowQuiz(std::move(rows));
+    });
+}
+
+void TForm1::N16Click() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RandomDialog"));
+    dialog.setWindowTitle(QStringLiteral("乱数を変える"));
+    dialog.setLabelText(QStringLiteral("乱数の始まり（0〜4294967295。0 は起動したときの始まり）:"));
+    dialog.setTextValue(QString::number(random_.state()));
+    // The state is 32 bits unsigned: more than an int spin box holds.
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field)
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{1,10}")), field));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool ok = false;
+    const std::uint32_t start = dialog.textValue().trimmed().toUInt(&ok, 10);
+    if (!ok) {
+        MessageBoxes::information(this, QStringLiteral("乱数の始まりは 0〜4294967295 の整数です"));
+        return;
+    }
+    random_.restart(start);
+    startChosen_ = start != 0;
 }

@@ -3,6 +3,7 @@
 
 #include "history/HistoryFile.h"
 #include "quiz/QuestionPool.h"
+#include "quiz/QuizMaker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
@@ -10,6 +11,9 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -65,6 +69,9 @@ public:
     QAction* N11; // 結果を記録…
     QAction* N12; // 間違えた語を出題範囲に
     QAction* N13; // 間違えた語を書き出す…
+    QAction* N14; // 復習を出題
+    QAction* N15; // separator
+    QAction* N16; // 乱数を変える…
     sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
@@ -97,6 +104,16 @@ public:
     void N11Click();
     void N12Click();
     void N13Click();
+    // A quiz of the words due for review first, hardest first, then drawn
+    // from the range as 問題作成 draws.
+    void N14Click();
+    // Asks where the random sequence goes on from; 0 is where a run starts.
+    void N16Click();
+    // The day the review schedule is read on: the local date unless a test
+    // sets its own clock.
+    std::function<std::chrono::sys_days()> today;
+    // Where the next quiz's draws start from.
+    std::uint32_t randomState() const { return random_.state(); }
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }
@@ -122,12 +139,16 @@ private:
     // The number box's most: the pool's size.
     void followPoolSize();
     void createHistoryMenu();
-    sorivan::history::QuizToKeep quizToKeep(const std::vector<int>& rows,
+    sorivan::history::QuizToKeep quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                             sorivan::quiz::QuizKind kind);
+    void createRandomMenu();
+    void makeAndShowQuiz(std::vector<int> first);
     void followSentences();
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
+    // A start chosen other than 0: each sheet then ends with its own start.
+    bool startChosen_ = false;
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;

@@ -895,7 +895,7 @@ private slots:
         const QStringList listed = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(listed.size(), 3); // the heading and two quizzes, the unkept run not among them
         QVERIFY(listed[1].startsWith(u"2\t"_qs) && listed[2].startsWith(u"1\t"_qs));
-        QVERIFY(listed[1].endsWith(u"\t4\twords20.csv\t"_qs));
+        QVERIFY(listed[1].contains(u"\t4\twords20.csv\t\t"_qs)); // not recorded; then its start
 
         // Questions 1 and 3 of the first quiz, as its sheet numbers them.
         QStringList asked;

@@ -730,7 +730,7 @@ private slots:
         const QStringList keys = QString::fromUtf8(conf.readAll())
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
-        QCOMPARE(keys.size(), 5);
+        QCOMPARE(keys.size(), 6); // layout, paper, orientation, font, answers, two-up
     }
 
     // A settings file that cannot be read or written costs nothing but the

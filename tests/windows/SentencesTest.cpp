@@ -145,7 +145,7 @@ private slots:
     void menuEntryFollowsTheList() {
         rightClickGrid();
         const QList<QAction*> actions = form1->PopupMenu1->actions();
-        QCOMPARE(actions.size(), 13); // the history's entries follow
+        QCOMPARE(actions.size(), 16); // the history's entries follow, then the draw's
         QVERIFY(actions[7]->isSeparator());
         QCOMPARE(actions[8], form1->N9);
         QCOMPARE(form1->N9->text(), QStringLiteral("例文で出題"));
