@@ -7,6 +7,7 @@
 #include "quiz/RowList.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct BatchRequest {
     quiz::FuriganaChoice furiganaGrade;
     bool missed = false;     // --missed: only the words missed when last asked
     bool keepHistory = true; // each quiz kept in the history; --no-history: not
+    // --seed: where the random sequence starts; 0, the start of every
+    // window's run, by default. Another start is stamped on the text sheets.
+    std::uint32_t seed = 0;
+    // --versions: each quiz in this many versions A, B, ..., each a quiz of
+    // its own in the files and the history; 1, the quiz alone, by default.
+    int versions = 1;
+    // --review: the words due again by the review schedule asked first,
+    // hardest first, the rest drawn from the rows.
+    bool review = false;
     // --title: the sheet's title line in place of 小テスト（読み取り）, as the
     // window takes an edited one; none: the quiz kind's own.
     std::optional<QString> title;

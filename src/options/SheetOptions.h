@@ -5,6 +5,8 @@
 
 #include "quiz/Furigana.h"
 
+#include "layout/SentenceForm.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -26,6 +28,10 @@ struct SheetOptions {
     QString family;
     // Text layout: the answer heading starts a new page.
     bool answersOnNewPage = false;
+    // Vertical layout: how sentence questions show the answer's place.
+    layout::SentenceForm sentenceForm = layout::SentenceForm::Line;
+    // Vertical layout: two half-size quizzes on each sheet (TwoUpSheet.h).
+    bool twoUp = false;
     // The sentences' ruby, written into the quiz text when it is made: the
     // list's marks, or automatic ruby on kanji taught after furiganaGrade
     // (1–7; 0 every kanji), or none.

@@ -26,11 +26,13 @@ std::optional<QByteArray> bytesOf(const QString& path) {
 // "marks", "none", "all" or a grade "1"…"7".
 QString furiganaKey(const SheetOptions& options) {
     switch (options.furigana) {
-    case quiz::FuriganaMode::None: return QStringLiteral("none");
+    case quiz::FuriganaMode::None:
+        return QStringLiteral("none");
     case quiz::FuriganaMode::Automatic:
         return options.furiganaGrade == 0 ? QStringLiteral("all")
                                           : QString::number(options.furiganaGrade);
-    case quiz::FuriganaMode::Marked: break;
+    case quiz::FuriganaMode::Marked:
+        break;
     }
     return QStringLiteral("marks");
 }
@@ -73,6 +75,9 @@ SheetOptions SheetSettings::load() {
         options.family = family;
     options.answersOnNewPage =
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    if (settings.value(QStringLiteral("sentenceForm")).toString() == QLatin1String("box"))
+        options.sentenceForm = layout::SentenceForm::Box;
+    options.twoUp = settings.value(QStringLiteral("twoUp")).toString() == QLatin1String("true");
     readFuriganaKey(settings.value(QStringLiteral("furigana")).toString(), options);
     return options;
 }
@@ -91,7 +96,18 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
-    settings.setValue(QStringLiteral("furigana"), furiganaKey(options));
+    // Kept only once chosen: the file of a teacher who never chose stays as it was.
+    if (options.sentenceForm == layout::SentenceForm::Box)
+        settings.setValue(QStringLiteral("sentenceForm"), QStringLiteral("box"));
+    else
+        settings.remove(QStringLiteral("sentenceForm"));
+    settings.setValue(QStringLiteral("twoUp"),
+                      options.twoUp ? QStringLiteral("true") : QStringLiteral("false"));
+    // Kept only once chosen, as the form is.
+    if (options.furigana != quiz::FuriganaMode::Marked)
+        settings.setValue(QStringLiteral("furigana"), furiganaKey(options));
+    else
+        settings.remove(QStringLiteral("furigana"));
     settings.endGroup();
     settings.sync();
 }

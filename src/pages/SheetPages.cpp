@@ -7,6 +7,7 @@
 #include "pages/SheetDrawing.h"
 #include "pages/VerticalFont.h"
 #include "print/PageSelection.h"
+#include "quiz/SheetStamp.h"
 
 #include <QPageRanges>
 #include <QPen>
@@ -110,14 +111,27 @@ int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& she
 }
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                               VerticalFont& font) {
-    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+                                               VerticalFont& font, layout::SentenceForm form) {
+    std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    // The stamp is for the text sheet; the vertical one shows its letter by
+    // the quiz's number.
+    std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
+    // "12", or "12 A" for a version; the letter alone without a kept number.
+    std::u32string number;
+    if (sheet.number)
+        for (const char c : std::to_string(*sheet.number))
+            number.push_back(static_cast<char32_t>(c));
+    if (sheet.version) {
+        if (!number.empty())
+            number.push_back(U' ');
+        number.push_back(static_cast<char32_t>(sheet.version));
+    }
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  geometry, font.metrics());
+                                  geometry, font.metrics(), number, form);
 }
 
 void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
@@ -164,11 +178,13 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const double height = ascent + sized.metrics.descent();
         const QPointF centre =
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
-        // Two digits side by side are narrowed to their one cell.
-        const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
+        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
+        // Two digits side by side are narrowed to their one cell, a turned
+        // run to its cell's height.
+        const double room = rotated ? cell.height() : cell.width();
+        const double squeeze = std::min(1.0, room * 0.95 / std::max(advance, 1.0));
         painter.save();
         painter.translate(centre);
-        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
         if (rotated)
             painter.rotate(90);
         double stretch = squeeze;

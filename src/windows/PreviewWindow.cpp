@@ -4,6 +4,7 @@
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "pages/QuizPdf.h"
+#include "quiz/QuizVersions.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -100,7 +101,12 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     labelled(QStringLiteral("用紙"), PaperBox);
     labelled(QStringLiteral("向き"), OrientationBox);
     labelled(QStringLiteral("字体"), FontBox);
+    labelled(QStringLiteral("例文の形"), FormBox);
     choices->addWidget(AnswersBox);
+    choices->addSpacing(12);
+    choices->addWidget(TwoUpBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("版"), VersionBox);
     choices->addSpacing(12);
     labelled(QStringLiteral("ふりがな"), FuriganaBox);
     choices->addStretch(1);
@@ -135,16 +141,17 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,         PaperBox,       OrientationBox, FontBox,
-                        AnswersBox,        FuriganaBox,    FirstButton,    PreviousButton,
-                        PageBox,           NextButton,     LastButton,     ZoomOutButton,
-                        ZoomInButton,      FitWidthButton, FitPageButton,  SinglePageButton,
-                        FacingPagesButton, PrintButton,    PdfButton,      CloseButton};
+    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
+                        FormBox,        AnswersBox,    TwoUpBox,         VersionBox,
+                        FuriganaBox,    FirstButton,   PreviousButton,   PageBox,
+                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
+                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
+                        PrintButton,    PdfButton,     CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     applyChoices();
-    resize(900, 720);
+    resize(960, 720);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -190,8 +197,29 @@ void PreviewWindow::buildChoices() {
     for (const QString& family : sorivan::output::verticalFamilies())
         FontBox->addItem(sorivan::output::familyCaption(family), family);
 
+    // How a sentence question shows the answer's place on the vertical sheet.
+    FormBox = new QComboBox(this);
+    FormBox->setObjectName(QStringLiteral("FormBox"));
+    FormBox->addItem(QStringLiteral("――線"), int(sorivan::layout::SentenceForm::Line));
+    FormBox->addItem(QStringLiteral("□"), int(sorivan::layout::SentenceForm::Box));
+
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
+
+    TwoUpBox = new QCheckBox(QStringLiteral("2 枚取り"), this);
+    TwoUpBox->setObjectName(QStringLiteral("TwoUpBox"));
+    TwoUpBox->setToolTip(QStringLiteral(
+        "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2）"));
+
+    VersionBox = new QComboBox(this);
+    VersionBox->setObjectName(QStringLiteral("VersionBox"));
+    VersionBox->addItem(QStringLiteral("なし"), 1);
+    for (int n = sorivan::quiz::FewestVersions; n <= sorivan::quiz::MostVersions; ++n)
+        VersionBox->addItem(
+            QStringLiteral("A〜%1").arg(QLatin1Char(sorivan::quiz::versionLetter(n - 1))), n);
+    VersionBox->setToolTip(
+        QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
+    connect(VersionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
 
     // The ruby of the sentences: the list's marks, automatic ruby by grade, or none.
     FuriganaBox = new QComboBox(this);
@@ -211,9 +239,12 @@ void PreviewWindow::buildChoices() {
     select(OrientationBox, int(options_.orientation));
     if (!options_.family.isEmpty())
         select(FontBox, options_.family);
+    select(FormBox, int(options_.sentenceForm));
     {
         const QSignalBlocker quiet(AnswersBox);
         AnswersBox->setChecked(options_.answersOnNewPage);
+        const QSignalBlocker quietToo(TwoUpBox);
+        TwoUpBox->setChecked(options_.twoUp);
     }
     {
         const QSignalBlocker quiet(FuriganaBox);
@@ -256,13 +287,16 @@ void PreviewWindow::buildChoices() {
         }
         options_.paper = Paper(PaperBox->currentData().toInt());
         options_.family = FontBox->currentData().toString();
+        options_.sentenceForm = sorivan::layout::SentenceForm(FormBox->currentData().toInt());
         options_.answersOnNewPage = AnswersBox->isChecked();
+        options_.twoUp = TwoUpBox->isChecked();
         sorivan::output::SheetSettings::store(options_);
         applyChoices();
     };
-    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
+    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox, FormBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     connect(AnswersBox, &QCheckBox::toggled, this, changed);
+    connect(TwoUpBox, &QCheckBox::toggled, this, changed);
 }
 
 void PreviewWindow::buildPageBar() {
@@ -335,6 +369,9 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    FormBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    TwoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    VersionBox->setEnabled(bool(versionsOf));
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }
@@ -365,7 +402,7 @@ QPageLayout PreviewWindow::shownPageLayout() const {
 void PreviewWindow::draw(QPrinter* printer) {
     drawError_.clear();
     try {
-        sorivan::output::SheetPages::print(*printer, {sheet_}, options_);
+        sorivan::output::SheetPages::print(*printer, sheets(), options_);
     } catch (const std::exception& e) {
         drawError_ = QString::fromUtf8(e.what());
         // Said once the preview is back from drawing, not from inside it.
@@ -383,10 +420,22 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    return sorivan::output::QuizPdf::render({sheet_}, options_);
+    return sorivan::output::QuizPdf::render(sheets(), options_);
+}
+
+int PreviewWindow::versions() const {
+    return versionsOf ? VersionBox->currentData().toInt() : 1;
+}
+
+std::vector<sorivan::output::SheetSource> PreviewWindow::sheets() const {
+    if (versions() <= 1)
+        return {sheet_};
+    return versionsOf(versions());
 }
 
 int PreviewWindow::ShowModal() {
+    // Versions are known only once the quiz window has said how to make them.
+    VersionBox->setEnabled(bool(versionsOf));
     if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
         const QRect free = where->availableGeometry();
         resize(size().boundedTo(free.size() * 9 / 10));
@@ -405,13 +454,14 @@ void PreviewWindow::PrintClick() {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
         using sorivan::output::SheetPages;
+        const std::vector<sorivan::output::SheetSource> shown = sheets();
         const auto printer = sorivan::platform::PrintDialog::choose(
-            this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
+            this, [&shown, this](QPrinter& p) { return SheetPages::pageCount(p, shown, options_); },
             options_.pageLayout());
         // Cancelling keeps nothing: the quiz is handed out once it is printed.
         if (!printer)
             return;
-        SheetPages::print(*printer, {sheet_}, options_);
+        SheetPages::print(*printer, shown, options_);
         if (handedOut)
             handedOut();
     });

@@ -36,7 +36,10 @@ public:
     QComboBox* PaperBox = nullptr;       // 用紙
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
+    QComboBox* FormBox = nullptr;        // 例文の形: ――線 or □
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    QCheckBox* TwoUpBox = nullptr;       // 2 枚取り: two half-size quizzes a sheet
+    QComboBox* VersionBox = nullptr;     // 版: the quiz alone, or A and B, ... A to D
     QComboBox* FuriganaBox = nullptr;    // ふりがな
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
@@ -78,6 +81,13 @@ public:
     // edited text). Unset, the choice holds for the next quiz only.
     std::function<std::optional<sorivan::output::SheetSource>(const sorivan::output::SheetOptions&)>
         remakeSheet;
+
+    // The quiz's sheets in that many versions; unset, the 版 choice is off.
+    std::function<std::vector<sorivan::output::SheetSource>(int)> versionsOf;
+    // The versions chosen: 1 for the quiz alone.
+    int versions() const;
+    // What is shown, printed and saved: the sheet, or its versions.
+    std::vector<sorivan::output::SheetSource> sheets() const;
 
 private:
     // FuriganaBox's items: a grade 1–7, 0 for every kanji, or these.

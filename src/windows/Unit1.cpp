@@ -3,6 +3,7 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
 #include "options/SheetSettings.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
@@ -28,12 +29,15 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -92,6 +96,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     setAcceptDrops(true);
 
+    today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
@@ -181,6 +186,17 @@ void TForm1::createDialogsAndMenu() {
     N9->setCheckable(true);
     N9->setEnabled(false);
     createHistoryMenu();
+    createRandomMenu();
+    aboutSeparator = PopupMenu1->addSeparator();
+    aboutAction = makeAction(PopupMenu1, "aboutAction", QStringLiteral("Sorivan について…"));
+    connect(aboutAction, &QAction::triggered, this, &TForm1::showAbout);
+}
+
+void TForm1::createRandomMenu() {
+    N15 = PopupMenu1->addSeparator();
+    N15->setObjectName(QStringLiteral("N15"));
+    N16 = makeAction(PopupMenu1, "N16", QStringLiteral("乱数を変える…"));
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
 }
 
 void TForm1::createHistoryMenu() {
@@ -189,12 +205,11 @@ void TForm1::createHistoryMenu() {
     N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
     N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
     N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
+    N14 = makeAction(PopupMenu1, "N14", QStringLiteral("復習を出題"));
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
-    aboutSeparator = PopupMenu1->addSeparator();
-    aboutAction = makeAction(PopupMenu1, "aboutAction", QStringLiteral("Sorivan について…"));
-    connect(aboutAction, &QAction::triggered, this, &TForm1::showAbout);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
     ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -245,6 +260,7 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     N7->setEnabled(!pool().isWholeTable());
     N12->setEnabled(DataCount() > 0);
     drawByGradeAction->setEnabled(DataCount() > 0);
+    N14->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -371,33 +387,37 @@ void TForm1::followSentences() {
 }
 
 void TForm1::Button2Click() {
-    runGuarded(this, [this] {
-        using namespace sorivan::quiz;
-        QuizRequest request{SpinEdit1->value(),
-                            RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                            CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
-        request.furigana = furiganaFor(sorivan::output::SheetSettings::load());
-        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
-        if (quiz.refusal != PickRefusal::None) {
-            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
-            return;
-        }
-        // Told before the quiz is seen, as a load tells its doubtful rows:
-        // the teacher may mark the list, or cross the kanji out on paper.
-        if (!quiz.visibleAnswers.empty())
-            MessageBoxes::information(
-                this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
-        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
-        // The preview's ふりがな makes the same questions again.
-        Form2->remakeQuiz = [this, request,
-                             rows = quiz.rows](const sorivan::output::SheetOptions& o) {
-            QuizRequest again = request;
-            again.furigana = furiganaFor(o);
-            return composeQuiz(again, table_, rows);
-        };
-        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
-        Form2->ShowModal();
-    });
+    runGuarded(this, [this] { makeAndShowQuiz({}); });
+}
+
+void TForm1::makeAndShowQuiz(std::vector<int> first) {
+    using namespace sorivan::quiz;
+    QuizRequest request{SpinEdit1->value(),
+                        RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                        CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked(), startChosen_};
+    request.first = std::move(first);
+    request.furigana = furiganaFor(sorivan::output::SheetSettings::load());
+    const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
+    if (quiz.refusal != PickRefusal::None) {
+        MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
+        return;
+    }
+    // Told before the quiz is seen, as a load tells its doubtful rows:
+    // the teacher may mark the list, or cross the kanji out on paper.
+    if (!quiz.visibleAnswers.empty())
+        MessageBoxes::information(
+            this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
+    Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+    Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
+    Form2->setMadeQuiz(quiz, request);
+    // The preview's ふりがな makes the same questions again.
+    Form2->remakeQuiz = [this, request, rows = quiz.rows,
+                         start = quiz.start](const sorivan::output::SheetOptions& options) {
+        QuizRequest again = request;
+        again.furigana = furiganaFor(options);
+        return composeQuiz(again, table_, rows, start);
+    };
+    Form2->ShowModal();
 }
 
 sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::output::SheetOptions& options) {
@@ -418,11 +438,12 @@ sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::output::SheetO
     return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};
 }
 
-sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
     QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
-                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+                    listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
+                    made.start};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {
@@ -570,4 +591,46 @@ void TForm1::N13Click() {
         sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
+}
+
+void TForm1::N14Click() {
+    runGuarded(this, [this] {
+        using namespace sorivan::history;
+        std::vector<int> rows;
+        const auto due = dueWords(reviewSchedule(history_.open().recordedAnswers(), today()));
+        for (const int row : rowsInOrder(table_, due))
+            if (pool().contains(row, DataCount()))
+                rows.push_back(row);
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, pool().isWholeTable()
+                          ? QStringLiteral("この単語リストには、今日復習する語がありません")
+                          : QStringLiteral("出題範囲には、今日復習する語がありません"));
+            return;
+        }
+        makeAndShowQuiz(std::move(rows));
+    });
+}
+
+void TForm1::N16Click() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RandomDialog"));
+    dialog.setWindowTitle(QStringLiteral("乱数を変える"));
+    dialog.setLabelText(QStringLiteral("乱数の始まり（0〜4294967295。0 は起動したときの始まり）:"));
+    dialog.setTextValue(QString::number(random_.state()));
+    // The state is 32 bits unsigned: more than an int spin box holds.
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field)
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{1,10}")), field));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool ok = false;
+    const std::uint32_t start = dialog.textValue().trimmed().toUInt(&ok, 10);
+    if (!ok) {
+        MessageBoxes::information(this, QStringLiteral("乱数の始まりは 0〜4294967295 の整数です"));
+        return;
+    }
+    random_.restart(start);
+    startChosen_ = start != 0;
 }

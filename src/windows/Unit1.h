@@ -4,6 +4,7 @@
 #include "history/HistoryFile.h"
 #include "quiz/GradeChoice.h"
 #include "quiz/QuestionPool.h"
+#include "quiz/QuizMaker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
@@ -11,6 +12,9 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +79,9 @@ public:
     QAction* N11;               // 結果を記録…
     QAction* N12;               // 間違えた語を出題範囲に
     QAction* N13;               // 間違えた語を書き出す…
+    QAction* N14;               // 復習を出題
+    QAction* N15;               // separator
+    QAction* N16;               // 乱数を変える…
     QAction* drawByGradeAction; // 学年で選ぶ…
     QAction* aboutSeparator;
     QAction* aboutAction; // Sorivan について…
@@ -114,6 +121,16 @@ public:
     void drawByGrade();
     // The version, the licence and the data the program is built from.
     void showAbout();
+    // A quiz of the words due for review first, hardest first, then drawn
+    // from the range as 問題作成 draws.
+    void N14Click();
+    // Asks where the random sequence goes on from; 0 is where a run starts.
+    void N16Click();
+    // The day the review schedule is read on: the local date unless a test
+    // sets its own clock.
+    std::function<std::chrono::sys_days()> today;
+    // Where the next quiz's draws start from.
+    std::uint32_t randomState() const { return random_.state(); }
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }
@@ -139,8 +156,10 @@ private:
     // The number box's most: the pool's size.
     void followPoolSize();
     void createHistoryMenu();
-    sorivan::history::QuizToKeep quizToKeep(const std::vector<int>& rows,
+    sorivan::history::QuizToKeep quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                             sorivan::quiz::QuizKind kind);
+    void createRandomMenu();
+    void makeAndShowQuiz(std::vector<int> first);
     void followSentences();
     // The ruby the options ask for, with the analyser it needs; a missing
     // dictionary is told, and the list's marks stand.
@@ -148,6 +167,8 @@ private:
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
+    // A start chosen other than 0: each sheet then ends with its own start.
+    bool startChosen_ = false;
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;

@@ -856,6 +856,43 @@ private slots:
             << u"1191 x 842"_qs << 2;
     }
 
+    // A class's twenty sentence questions on one A4 landscape sheet, in
+    // either form and either kind, its key on one more.
+    void twentySentencesOnOneSheet() {
+        const QString list = GuiFixtures + u"/../../data/examples/sentences.csv"_qs;
+        for (const QString& form : {u"line"_qs, u"box"_qs})
+            for (const bool writing : {false, true}) {
+                const QString work = folder(u"twenty/"_qs + form + (writing ? u"w"_qs : u"r"_qs));
+                const QString pdf = work + u"/q.pdf"_qs;
+                QStringList options{u"--count"_qs,
+                                    u"20"_qs,
+                                    u"--layout"_qs,
+                                    u"vertical"_qs,
+                                    u"--sentence-form"_qs,
+                                    form,
+                                    u"--no-history"_qs,
+                                    u"--output"_qs,
+                                    pdf};
+                if (writing)
+                    options << u"--writing"_qs;
+                const Run run = runSorivan(options + QStringList{list}, environment);
+                QVERIFY2(run.status == 0, qPrintable(run.err));
+                QProcess pdfinfo;
+                pdfinfo.start(u"pdfinfo"_qs, {pdf});
+                QVERIFY(pdfinfo.waitForFinished(60000));
+                const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+                QVERIFY2(info.contains(QRegularExpression(u"Pages: +2\n"_qs)),
+                         qPrintable(form + info));
+            }
+        const Run refused = runSorivan({u"--count"_qs, u"2"_qs, u"--layout"_qs, u"vertical"_qs,
+                                        u"--sentence-form"_qs, u"round"_qs, u"--output"_qs,
+                                        folder(u"twenty"_qs) + u"/x.pdf"_qs, list},
+                                       environment);
+        QVERIFY(refused.status != 0);
+        QVERIFY2(refused.err.contains(u"--sentence-form must be line or box"_qs),
+                 qPrintable(refused.err));
+    }
+
     void sheetsOnTheirPaper() {
         QFETCH(QStringList, options);
         QFETCH(QString, size);
@@ -963,7 +1000,7 @@ private slots:
         const QStringList listed = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(listed.size(), 3); // the heading and two quizzes, the unkept run not among them
         QVERIFY(listed[1].startsWith(u"2\t"_qs) && listed[2].startsWith(u"1\t"_qs));
-        QVERIFY(listed[1].endsWith(u"\t4\twords20.csv\t"_qs));
+        QVERIFY(listed[1].contains(u"\t4\twords20.csv\t\t"_qs)); // not recorded; then its start
 
         // Questions 1 and 3 of the first quiz, as its sheet numbers them.
         QStringList asked;
@@ -1020,8 +1057,8 @@ private slots:
         QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
     }
 
-    // The vertical sheet carries the number its quiz is kept under; without
-    // keeping there is none to show.
+    // The vertical sheet carries the number its quiz is kept under, beside
+    // its title and on its key; without keeping there is none to show.
     void verticalSheetShowsItsNumber() {
         const QString work = folder(QStringLiteral("numbered"));
         QProcessEnvironment own = environment;
@@ -1039,8 +1076,9 @@ private slots:
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const QString text = pdfToText(work + u"/v.pdf"_qs);
+        // On the questions and again on the key, so that keys match their quizzes.
         for (const QString& line : lines.mid(1))
-            QVERIFY2(text.contains(u"No. "_qs + line.section(u'\t', 0, 0)), qPrintable(text));
+            QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside
@@ -1063,9 +1101,12 @@ private slots:
                 others.push_back(box);
         }
         QVERIFY(mark);
-        const double topMargin = 12.7 / 25.4 * 72; // points
-        QVERIFY2(mark->bottom() <= topMargin && mark->top() >= 0,
-                 qPrintable(QString::number(mark->bottom())));
+        // Beside the title at the page's right, the date's size (its short
+        // side at least 3 mm), clear of every other character.
+        const double pageWidth = 297.0 / 25.4 * 72; // points, A4 landscape
+        QVERIFY2(mark->left() > 0.8 * pageWidth, qPrintable(QString::number(mark->left())));
+        QVERIFY2(std::min(mark->width(), mark->height()) >= 3.0 / 25.4 * 72,
+                 qPrintable(QString::number(mark->width())));
         for (const QRectF& other : others)
             QVERIFY(!other.intersects(*mark));
     }

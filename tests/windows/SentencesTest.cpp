@@ -145,7 +145,8 @@ private slots:
     void menuEntryFollowsTheList() {
         rightClickGrid();
         const QList<QAction*> actions = form1->PopupMenu1->actions();
-        QCOMPARE(actions.size(), 16); // the history's entries and the About box follow
+        // The history's entries follow, then the draw's and the About box.
+        QCOMPARE(actions.size(), 19);
         QVERIFY(actions[8]->isSeparator());
         QCOMPARE(actions[9], form1->N9);
         QCOMPARE(form1->N9->text(), QStringLiteral("例文で出題"));
