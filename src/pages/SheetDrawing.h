@@ -6,6 +6,7 @@
 // or one at a time.
 
 #include "options/SheetOptions.h"
+#include "options/TwoUpSheet.h"
 #include "pages/SheetSource.h"
 #include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
@@ -14,6 +15,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -22,14 +24,19 @@ namespace sorivan::pages {
 
 class PainterSurface;
 
-// A vertical page, with its kept quiz's number when it is its sheet's first.
+// A vertical page, its quiz's number among its glyphs.
 struct VerticalPage {
     typeset::PlacedPage placed;
-    std::optional<qint64> number;
+};
+
+// Two half-size vertical pages on one sheet, placed in the sheet's
+// millimetres, each half's quiz with its number among its glyphs.
+struct TwoUpPage {
+    typeset::PlacedPage placed;
 };
 
 // A page of either layout, ready to be drawn.
-using SheetPage = std::variant<print::TextPage, VerticalPage>;
+using SheetPage = std::variant<print::TextPage, VerticalPage, TwoUpPage>;
 
 class SheetDrawing {
 public:
@@ -69,6 +76,13 @@ public:
     void finish();
 
 private:
+    // One quiz laid out on a half, waiting for the quiz beside it.
+    struct Half {
+        typeset::PlacedSheet placed;
+    };
+    std::vector<SheetPage> pairHalves(const Half& first, const Half& second) const;
+    void drawTwoUp(const TwoUpPage& page);
+
     PainterSurface& surface_;
     QPageLayout page_;
     QFont font_;
@@ -76,6 +90,8 @@ private:
     print::PageRecorder recorder_;
     print::LinePrinter lines_;
     std::optional<VerticalFont> vertical_;
+    std::optional<options::TwoUpSheet> twoUp_;
+    std::optional<Half> waiting_;
     bool firstSheet_ = true;
     bool begun_ = false;
     bool firstPage_ = true;

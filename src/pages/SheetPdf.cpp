@@ -2,7 +2,6 @@
 
 #include "files/QuizFile.h"
 #include "options/PageSetup.h"
-#include "pages/PainterSurface.h"
 #include "pages/QuizText.h"
 
 #include <QBuffer>
@@ -41,37 +40,33 @@ std::string rendered(const std::vector<SheetSource>& sheets, const QFont& font,
 
 } // namespace
 
-// The line printer device's page in the PDF writer; failures throw
-// std::runtime_error with a message for the error box.
-class SheetPdf::Surface : public PainterSurface {
-public:
-    Surface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout)
-        : PainterSurface(laidOut(writer, layout), font), writer_(writer) {}
-    ~Surface() override { abortDocument(); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
+SheetPdf::Surface::Surface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout)
+    : PainterSurface(laidOut(writer, layout), font), writer_(writer) {}
 
-    void beginDocument(const std::string& name) override {
-        writer_.setTitle(QString::fromStdString(name));
-        if (!beginPainting())
-            fail("PDF を書き始められません");
-    }
-    void endDocument() override {
-        if (!painter().end())
-            fail("PDF を書き終えられません");
-    }
-    void abortDocument() noexcept override {
-        if (painter().isActive())
-            painter().end();
-    }
-    void newPage() override {
-        if (!writer_.newPage())
-            fail("PDF の次のページを始められません");
-    }
+SheetPdf::Surface::~Surface() {
+    abortDocument();
+}
 
-private:
-    QPdfWriter& writer_;
-};
+void SheetPdf::Surface::beginDocument(const std::string& name) {
+    writer_.setTitle(QString::fromStdString(name));
+    if (!beginPainting())
+        fail("PDF を書き始められません");
+}
+
+void SheetPdf::Surface::endDocument() {
+    if (!painter().end())
+        fail("PDF を書き終えられません");
+}
+
+void SheetPdf::Surface::abortDocument() noexcept {
+    if (painter().isActive())
+        painter().end();
+}
+
+void SheetPdf::Surface::newPage() {
+    if (!writer_.newPage())
+        fail("PDF の次のページを始められません");
+}
 
 SheetPdf::SheetPdf(QPdfWriter& writer, const QFont& font, const options::SheetOptions& options)
     : surface_(std::make_unique<Surface>(writer, font, options.pageLayout())),

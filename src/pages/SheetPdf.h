@@ -7,6 +7,7 @@
 // leaves unprinted, the text's font embedded.
 
 #include "options/SheetOptions.h"
+#include "pages/PainterSurface.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetSource.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QFont;
+class QPageLayout;
 class QPdfWriter;
 
 namespace sorivan::pages {
@@ -23,6 +25,25 @@ namespace sorivan::pages {
 class SheetPdf {
 public:
     static constexpr int Resolution = 1200;
+
+    // The writer as the line printer device's page, at Resolution on the
+    // page layout given, for a drawing of one's own; the writer must outlive
+    // it. Failures throw std::runtime_error with a message for the error box.
+    class Surface : public PainterSurface {
+    public:
+        Surface(QPdfWriter& writer, const QFont& font, const QPageLayout& layout);
+        ~Surface() override;
+        Surface(const Surface&) = delete;
+        Surface& operator=(const Surface&) = delete;
+
+        void beginDocument(const std::string& name) override;
+        void endDocument() override;
+        void abortDocument() noexcept override;
+        void newPage() override;
+
+    private:
+        QPdfWriter& writer_;
+    };
 
     // Starts the PDF on writer (outliving this) on the options' page layout,
     // at Resolution, the text sheet in font.
@@ -52,7 +73,6 @@ public:
     void finish();
 
 private:
-    class Surface;
     void draw(const std::vector<SheetPage>& pages);
 
     std::unique_ptr<Surface> surface_;

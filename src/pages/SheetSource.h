@@ -21,6 +21,8 @@ struct SheetSource {
     std::vector<quiz::QuizItem> items;
     // The kept quiz's number, shown on the vertical sheet only.
     std::optional<qint64> number;
+    // 'A'.. for one of several versions, shown beside the number; 0 for none.
+    char version = 0;
 };
 
 } // namespace sorivan::pages

@@ -4,6 +4,7 @@
 #include "layout/VerticalLayout.h"
 #include "pages/QuizText.h"
 #include "pages/VerticalFont.h"
+#include "quiz/SheetStamp.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -29,18 +30,31 @@ QPen penOf(double millimetres, double dotsPerMm, const QColor& colour,
 } // namespace
 
 typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                                VerticalFont& font) {
-    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+                                    VerticalFont& font, layout::SentenceForm form) {
+    std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    // The stamp is for the text sheet; the vertical one shows its letter by
+    // the quiz's number.
+    std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
     const layout::PageGeometry geometry{
         full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
+    // "12", or "12 A" for a version; the letter alone without a kept number.
+    std::u32string number;
+    if (sheet.number)
+        for (const char c : std::to_string(*sheet.number))
+            number.push_back(static_cast<char32_t>(c));
+    if (sheet.version) {
+        if (!number.empty())
+            number.push_back(U' ');
+        number.push_back(static_cast<char32_t>(sheet.version));
+    }
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  geometry, font.metrics());
+                                  geometry, font.metrics(), number, form);
 }
 
-void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
-                                  const QPageLayout& layout, VerticalFont& font) {
+void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const QPageLayout& layout,
+                      VerticalFont& font) {
     QPaintDevice* device = painter.device();
     const double dots = device->logicalDpiX() / 25.4;
     const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
@@ -83,11 +97,13 @@ void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
         const double height = ascent + sized.metrics.descent();
         const QPointF centre =
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
-        // Two digits side by side are narrowed to their one cell.
-        const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
+        const bool rotated = glyph.form.kind == typeset::VerticalForm::Kind::Rotated;
+        // Two digits side by side are narrowed to their one cell, a turned
+        // run to its cell's height.
+        const double room = rotated ? cell.height() : cell.width();
+        const double squeeze = std::min(1.0, room * 0.95 / std::max(advance, 1.0));
         painter.save();
         painter.translate(centre);
-        const bool rotated = glyph.form.kind == typeset::VerticalForm::Kind::Rotated;
         if (rotated)
             painter.rotate(90);
         double stretch = squeeze;

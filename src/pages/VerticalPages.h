@@ -2,6 +2,7 @@
 // A vertical sheet's pages: the sheet set down columns on the paper in its
 // face, and each page drawn with a painter, whatever the device.
 
+#include "layout/SentenceForm.h"
 #include "pages/SheetSource.h"
 #include "typeset/PlacedSheet.h"
 
@@ -16,10 +17,11 @@ class VerticalFont;
 // Throws std::runtime_error with the error box's message for a text that
 // cannot be drawn.
 typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                    VerticalFont& font);
+                                    VerticalFont& font,
+                                    layout::SentenceForm form = layout::SentenceForm::Line);
 
 // One page, the painter's origin at the top left of the printable area.
-void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page,
-                      const QPageLayout& layout, VerticalFont& font);
+void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const QPageLayout& layout,
+                      VerticalFont& font);
 
 } // namespace sorivan::pages

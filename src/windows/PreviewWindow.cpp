@@ -4,6 +4,7 @@
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "pages/SheetPdf.h"
+#include "quiz/QuizVersions.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -103,7 +104,14 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     labelled(QStringLiteral("用紙"), paperBox);
     labelled(QStringLiteral("向き"), orientationBox);
     labelled(QStringLiteral("字体"), fontBox);
+    labelled(QStringLiteral("例文の形"), sentenceFormBox);
     choices->addWidget(answersOnNewPageBox);
+    choices->addSpacing(12);
+    choices->addWidget(twoUpBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("版"), versionBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("ふりがな"), furiganaBox);
     choices->addStretch(1);
 
     buildPageBar();
@@ -137,21 +145,34 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     pdfDialog->setNameFilter(FileDialog::pdfFilter());
     pdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {layoutBox,           paperBox,        orientationBox,     fontBox,
-                        answersOnNewPageBox, firstPageButton, previousPageButton, pageBox,
-                        nextPageButton,      lastPageButton,  zoomOutButton,      zoomInButton,
-                        fitWidthButton,      fitPageButton,   singlePageButton,   facingPagesButton,
-                        printButton,         savePdfButton,   closeButton};
+    QWidget* order[] = {
+        layoutBox,           paperBox,       orientationBox, fontBox,          sentenceFormBox,
+        answersOnNewPageBox, twoUpBox,       versionBox,     furiganaBox,      firstPageButton,
+        previousPageButton,  pageBox,        nextPageButton, lastPageButton,   zoomOutButton,
+        zoomInButton,        fitWidthButton, fitPageButton,  singlePageButton, facingPagesButton,
+        printButton,         savePdfButton,  closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     applyChoices();
-    resize(900, 720);
+    resize(960, 720);
 }
 
 PreviewWindow::~PreviewWindow() {
     // The preview draws on printer_; it goes first.
     delete pagesView;
+}
+
+int PreviewWindow::furiganaCode(const SheetOptions& options) {
+    switch (options.furigana) {
+    case sorivan::quiz::FuriganaMode::None:
+        return FuriganaNone;
+    case sorivan::quiz::FuriganaMode::Automatic:
+        return options.furiganaGrade;
+    case sorivan::quiz::FuriganaMode::Marked:
+        break;
+    }
+    return FuriganaMarks;
 }
 
 void PreviewWindow::buildChoices() {
@@ -176,18 +197,80 @@ void PreviewWindow::buildChoices() {
     for (const QString& family : sorivan::options::verticalFamilies())
         fontBox->addItem(sorivan::options::familyCaption(family), family);
 
+    // How a sentence question shows the answer's place on the vertical sheet.
+    sentenceFormBox = new QComboBox(this);
+    sentenceFormBox->setObjectName(QStringLiteral("sentenceFormBox"));
+    sentenceFormBox->addItem(QStringLiteral("――線"), int(sorivan::layout::SentenceForm::Line));
+    sentenceFormBox->addItem(QStringLiteral("□"), int(sorivan::layout::SentenceForm::Box));
+
     answersOnNewPageBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     answersOnNewPageBox->setObjectName(QStringLiteral("answersOnNewPageBox"));
+
+    twoUpBox = new QCheckBox(QStringLiteral("2 枚取り"), this);
+    twoUpBox->setObjectName(QStringLiteral("twoUpBox"));
+    twoUpBox->setToolTip(QStringLiteral(
+        "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2）"));
+
+    versionBox = new QComboBox(this);
+    versionBox->setObjectName(QStringLiteral("versionBox"));
+    versionBox->addItem(QStringLiteral("なし"), 1);
+    for (int n = sorivan::quiz::FewestVersions; n <= sorivan::quiz::MostVersions; ++n)
+        versionBox->addItem(
+            QStringLiteral("A〜%1").arg(QLatin1Char(sorivan::quiz::versionLetter(n - 1))), n);
+    versionBox->setToolTip(
+        QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
+    connect(versionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
+
+    // The ruby of the sentences: the list's marks, automatic ruby by grade, or none.
+    furiganaBox = new QComboBox(this);
+    furiganaBox->setObjectName(QStringLiteral("furiganaBox"));
+    furiganaBox->addItem(QStringLiteral("印のみ"), FuriganaMarks);
+    for (int grade = 1; grade <= 6; ++grade)
+        furiganaBox->addItem(QStringLiteral("%1年生で習わない漢字").arg(grade), grade);
+    furiganaBox->addItem(QStringLiteral("中学で習わない漢字"), 7);
+    furiganaBox->addItem(QStringLiteral("すべての漢字"), 0);
+    furiganaBox->addItem(QStringLiteral("なし"), FuriganaNone);
+    furiganaBox->setToolTip(
+        QStringLiteral("例文のふりがな。自動のふりがなは問題用紙の文に書き込まれ、"
+                       "問題用紙の画面で直せます"));
 
     select(layoutBox, int(options_.layout));
     select(paperBox, int(options_.paper));
     select(orientationBox, int(options_.orientation));
     if (!options_.family.isEmpty())
         select(fontBox, options_.family);
+    select(sentenceFormBox, int(options_.sentenceForm));
     {
         const QSignalBlocker quiet(answersOnNewPageBox);
         answersOnNewPageBox->setChecked(options_.answersOnNewPage);
+        const QSignalBlocker quietToo(twoUpBox);
+        twoUpBox->setChecked(options_.twoUp);
     }
+    {
+        const QSignalBlocker quiet(furiganaBox);
+        select(furiganaBox, furiganaCode(options_));
+    }
+    connect(furiganaBox, &QComboBox::currentIndexChanged, this, [this] {
+        const SheetOptions before = options_;
+        const int code = furiganaBox->currentData().toInt();
+        options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
+                            : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
+                                                   : sorivan::quiz::FuriganaMode::Automatic;
+        options_.furiganaGrade = code > 0 ? code : 0;
+        if (remakeSheet) {
+            std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_);
+            if (!remade) {
+                // The teacher kept the edited text: the choice goes back.
+                options_ = before;
+                const QSignalBlocker quiet(furiganaBox);
+                select(furiganaBox, furiganaCode(options_));
+                return;
+            }
+            sheet_ = std::move(*remade);
+        }
+        sorivan::options::SheetSettings::store(options_);
+        applyChoices();
+    });
 
     const auto changed = [this] {
         const auto layout = SheetLayout(layoutBox->currentData().toInt());
@@ -204,13 +287,17 @@ void PreviewWindow::buildChoices() {
         }
         options_.paper = Paper(paperBox->currentData().toInt());
         options_.family = fontBox->currentData().toString();
+        options_.sentenceForm =
+            sorivan::layout::SentenceForm(sentenceFormBox->currentData().toInt());
         options_.answersOnNewPage = answersOnNewPageBox->isChecked();
+        options_.twoUp = twoUpBox->isChecked();
         sorivan::options::SheetSettings::store(options_);
         applyChoices();
     };
-    for (QComboBox* box : {layoutBox, paperBox, orientationBox, fontBox})
+    for (QComboBox* box : {layoutBox, paperBox, orientationBox, fontBox, sentenceFormBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     connect(answersOnNewPageBox, &QCheckBox::toggled, this, changed);
+    connect(twoUpBox, &QCheckBox::toggled, this, changed);
 }
 
 void PreviewWindow::buildPageBar() {
@@ -284,6 +371,9 @@ void PreviewWindow::buildPageBar() {
 void PreviewWindow::applyChoices() {
     fontBox->setEnabled(options_.layout == SheetLayout::Vertical && fontBox->count() > 0);
     answersOnNewPageBox->setEnabled(options_.layout == SheetLayout::Text);
+    sentenceFormBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    twoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    versionBox->setEnabled(bool(versionsOf));
     sorivan::options::setPage(*printer_, options_.pageLayout());
     pagesView->updatePreview();
 }
@@ -314,7 +404,7 @@ QPageLayout PreviewWindow::shownPageLayout() const {
 void PreviewWindow::draw(QPrinter* printer) {
     drawError_.clear();
     try {
-        sorivan::pages::SheetPages::print(*printer, {sheet_}, options_);
+        sorivan::pages::SheetPages::print(*printer, sheets(), options_);
     } catch (const std::exception& e) {
         drawError_ = QString::fromUtf8(e.what());
         // Said once the preview is back from drawing, not from inside it.
@@ -332,10 +422,22 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    return sorivan::pages::SheetPdf::render({sheet_}, options_);
+    return sorivan::pages::SheetPdf::render(sheets(), options_);
+}
+
+int PreviewWindow::versions() const {
+    return versionsOf ? versionBox->currentData().toInt() : 1;
+}
+
+std::vector<sorivan::pages::SheetSource> PreviewWindow::sheets() const {
+    if (versions() <= 1)
+        return {sheet_};
+    return versionsOf(versions());
 }
 
 int PreviewWindow::ShowModal() {
+    // Versions are known only once the quiz window has said how to make them.
+    versionBox->setEnabled(bool(versionsOf));
     if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
         const QRect free = where->availableGeometry();
         resize(size().boundedTo(free.size() * 9 / 10));
@@ -354,13 +456,14 @@ void PreviewWindow::printSheet() {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
         using sorivan::pages::SheetPages;
+        const std::vector<sorivan::pages::SheetSource> shown = sheets();
         const auto printer = sorivan::widgets::PrintDialog::choose(
-            this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
+            this, [&shown, this](QPrinter& p) { return SheetPages::pageCount(p, shown, options_); },
             options_.pageLayout());
         // Cancelling keeps nothing: the quiz is handed out once it is printed.
         if (!printer)
             return;
-        SheetPages::print(*printer, {sheet_}, options_);
+        SheetPages::print(*printer, shown, options_);
         if (handedOut)
             handedOut();
     });

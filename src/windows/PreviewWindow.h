@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -37,7 +38,11 @@ public:
     QComboBox* paperBox = nullptr;            // 用紙
     QComboBox* orientationBox = nullptr;      // 向き
     QComboBox* fontBox = nullptr;             // 字体
+    QComboBox* sentenceFormBox = nullptr;     // 例文の形: ――線 or □
     QCheckBox* answersOnNewPageBox = nullptr; // 解答を新しいページから
+    QCheckBox* twoUpBox = nullptr;            // 2 枚取り: two half-size quizzes a sheet
+    QComboBox* versionBox = nullptr;          // 版: the quiz alone, or A and B, ... A to D
+    QComboBox* furiganaBox = nullptr;         // ふりがな
     QPushButton* firstPageButton = nullptr;
     QPushButton* previousPageButton = nullptr;
     QSpinBox* pageBox = nullptr;
@@ -71,8 +76,25 @@ public:
 
     // Called once the sheet has been printed or saved as a PDF.
     std::function<void()> handedOut;
+    // The sheet made again for another choice of ふりがな, which goes into the
+    // quiz's text; nothing when it is not made again (the teacher kept an
+    // edited text). Unset, the choice holds for the next quiz only.
+    std::function<std::optional<sorivan::pages::SheetSource>(const sorivan::options::SheetOptions&)>
+        remakeSheet;
+
+    // The quiz's sheets in that many versions; unset, the 版 choice is off.
+    std::function<std::vector<sorivan::pages::SheetSource>(int)> versionsOf;
+    // The versions chosen: 1 for the quiz alone.
+    int versions() const;
+    // What is shown, printed and saved: the sheet, or its versions.
+    std::vector<sorivan::pages::SheetSource> sheets() const;
 
 private:
+    // furiganaBox's items: a grade 1–7, 0 for every kanji, or these.
+    static constexpr int FuriganaMarks = -1;
+    static constexpr int FuriganaNone = -2;
+    static int furiganaCode(const sorivan::options::SheetOptions& options);
+
     void buildChoices();
     void buildPageBar();
     void applyChoices();

@@ -3,8 +3,11 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
+#include "options/SheetSettings.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
+#include "readings/MecabAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -12,6 +15,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
+#include "windows/GradeDialog.h"
 #include "windows/RecordWindow.h"
 #include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
@@ -25,11 +29,15 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -90,6 +98,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     setAcceptDrops(true);
 
+    today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
@@ -170,28 +179,44 @@ void TForm1::createDialogsAndMenu() {
     N4 = makeAction(PopupMenu1, "N4", QStringLiteral("最後へジャンプ"));
     rangeSeparator = PopupMenu1->addSeparator();
     rangeSeparator->setObjectName(QStringLiteral("rangeSeparator"));
-    selectionRangeItem =
-        makeAction(PopupMenu1, "selectionRangeItem", QStringLiteral("選択した行から出題"));
-    clearRangeItem = makeAction(PopupMenu1, "clearRangeItem", QStringLiteral("出題範囲を解除"));
+    selectionRangeAction =
+        makeAction(PopupMenu1, "selectionRangeAction", QStringLiteral("選択した行から出題"));
+    clearRangeAction = makeAction(PopupMenu1, "clearRangeAction", QStringLiteral("出題範囲を解除"));
+    drawByGradeAction = makeAction(PopupMenu1, "drawByGradeAction", QStringLiteral("学年で選ぶ…"));
     sentencesSeparator = PopupMenu1->addSeparator();
     sentencesSeparator->setObjectName(QStringLiteral("sentencesSeparator"));
-    sentencesItem = makeAction(PopupMenu1, "sentencesItem", QStringLiteral("例文で出題"));
-    sentencesItem->setCheckable(true);
-    sentencesItem->setEnabled(false);
+    sentencesAction = makeAction(PopupMenu1, "sentencesAction", QStringLiteral("例文で出題"));
+    sentencesAction->setCheckable(true);
+    sentencesAction->setEnabled(false);
     createHistoryMenu();
+    createRandomMenu();
+    aboutSeparator = PopupMenu1->addSeparator();
+    aboutAction = makeAction(PopupMenu1, "aboutAction", QStringLiteral("Sorivan について…"));
+    connect(aboutAction, &QAction::triggered, this, &TForm1::showAbout);
+}
+
+void TForm1::createRandomMenu() {
+    randomSeparator = PopupMenu1->addSeparator();
+    randomSeparator->setObjectName(QStringLiteral("randomSeparator"));
+    randomStartAction =
+        makeAction(PopupMenu1, "randomStartAction", QStringLiteral("乱数を変える…"));
+    connect(randomStartAction, &QAction::triggered, this, &TForm1::chooseRandomStart);
 }
 
 void TForm1::createHistoryMenu() {
     historySeparator = PopupMenu1->addSeparator();
     historySeparator->setObjectName(QStringLiteral("historySeparator"));
-    recordResultsItem = makeAction(PopupMenu1, "recordResultsItem", QStringLiteral("結果を記録…"));
-    missedRangeItem =
-        makeAction(PopupMenu1, "missedRangeItem", QStringLiteral("間違えた語を出題範囲に"));
-    exportMissedItem =
-        makeAction(PopupMenu1, "exportMissedItem", QStringLiteral("間違えた語を書き出す…"));
-    connect(recordResultsItem, &QAction::triggered, this, &TForm1::recordResults);
-    connect(missedRangeItem, &QAction::triggered, this, &TForm1::useMissedAsRange);
-    connect(exportMissedItem, &QAction::triggered, this, &TForm1::exportMissed);
+    recordResultsAction =
+        makeAction(PopupMenu1, "recordResultsAction", QStringLiteral("結果を記録…"));
+    missedRangeAction =
+        makeAction(PopupMenu1, "missedRangeAction", QStringLiteral("間違えた語を出題範囲に"));
+    exportMissedAction =
+        makeAction(PopupMenu1, "exportMissedAction", QStringLiteral("間違えた語を書き出す…"));
+    reviewAction = makeAction(PopupMenu1, "reviewAction", QStringLiteral("復習を出題"));
+    connect(recordResultsAction, &QAction::triggered, this, &TForm1::recordResults);
+    connect(missedRangeAction, &QAction::triggered, this, &TForm1::useMissedAsRange);
+    connect(exportMissedAction, &QAction::triggered, this, &TForm1::exportMissed);
+    connect(reviewAction, &QAction::triggered, this, &TForm1::makeReviewQuiz);
     exportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("exportDialog"), this);
     exportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     exportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -214,8 +239,9 @@ void TForm1::connectHandlers() {
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(selectionRangeItem, &QAction::triggered, this, &TForm1::useSelectionAsRange);
-    connect(clearRangeItem, &QAction::triggered, this, &TForm1::clearRange);
+    connect(selectionRangeAction, &QAction::triggered, this, &TForm1::useSelectionAsRange);
+    connect(clearRangeAction, &QAction::triggered, this, &TForm1::clearRange);
+    connect(drawByGradeAction, &QAction::triggered, this, &TForm1::drawByGrade);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showPopupMenu(StringGrid1->viewport()->mapToGlobal(at)); });
     QHeaderView* rowNumbers = StringGrid1->verticalHeader();
@@ -237,9 +263,11 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     // The menu key can come both as a key and as the platform's menu request.
     if (PopupMenu1->isVisible())
         return;
-    selectionRangeItem->setEnabled(!selectedDataRows().empty());
-    clearRangeItem->setEnabled(!pool().isWholeTable());
-    missedRangeItem->setEnabled(DataCount() > 0);
+    selectionRangeAction->setEnabled(!selectedDataRows().empty());
+    clearRangeAction->setEnabled(!pool().isWholeTable());
+    missedRangeAction->setEnabled(DataCount() > 0);
+    drawByGradeAction->setEnabled(DataCount() > 0);
+    reviewAction->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -358,39 +386,71 @@ void TForm1::followSentences() {
     // Checked when it first becomes enabled; the user's choice then stays
     // for as long as the table has sentences.
     const bool has = table_.hasSentences();
-    if (has && !sentencesItem->isEnabled())
-        sentencesItem->setChecked(true);
-    sentencesItem->setEnabled(has);
+    if (has && !sentencesAction->isEnabled())
+        sentencesAction->setChecked(true);
+    sentencesAction->setEnabled(has);
     if (!has)
-        sentencesItem->setChecked(false);
+        sentencesAction->setChecked(false);
 }
 
 void TForm1::Button2Click() {
-    runGuarded(this, [this] {
-        using namespace sorivan::quiz;
-        const QuizRequest request{
-            SpinEdit1->value(), RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-            CheckBox1->isChecked(), sentencesItem->isEnabled() && sentencesItem->isChecked()};
-        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
-        if (quiz.refusal != PickRefusal::None) {
-            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
-            return;
-        }
-        // Told before the quiz is seen, as a load tells its doubtful rows:
-        // the teacher may mark the list, or cross the kanji out on paper.
-        if (!quiz.visibleAnswers.empty())
-            MessageBoxes::information(
-                this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
-        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
-        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
-        Form2->ShowModal();
-    });
+    runGuarded(this, [this] { makeAndShowQuiz({}); });
 }
 
-sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+void TForm1::makeAndShowQuiz(std::vector<int> first) {
+    using namespace sorivan::quiz;
+    QuizRequest request{SpinEdit1->value(),
+                        RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                        CheckBox1->isChecked(),
+                        sentencesAction->isEnabled() && sentencesAction->isChecked(), startChosen_};
+    request.first = std::move(first);
+    request.furigana = furiganaFor(sorivan::options::SheetSettings::load());
+    const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
+    if (quiz.refusal != PickRefusal::None) {
+        MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
+        return;
+    }
+    // Told before the quiz is seen, as a load tells its doubtful rows:
+    // the teacher may mark the list, or cross the kanji out on paper.
+    if (!quiz.visibleAnswers.empty())
+        MessageBoxes::information(
+            this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
+    Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+    Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
+    Form2->setMadeQuiz(quiz, request);
+    // The preview's ふりがな makes the same questions again.
+    Form2->remakeQuiz = [this, request, rows = quiz.rows,
+                         start = quiz.start](const sorivan::options::SheetOptions& options) {
+        QuizRequest again = request;
+        again.furigana = furiganaFor(options);
+        return composeQuiz(again, table_, rows, start);
+    };
+    Form2->ShowModal();
+}
+
+sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::SheetOptions& options) {
+    using sorivan::quiz::FuriganaMode;
+    if (options.furigana != FuriganaMode::Automatic)
+        return {options.furigana, {}, nullptr};
+    // The analyser is loaded on the first quiz that asks for it, and kept.
+    if (!analyser_) {
+        try {
+            analyser_ = std::make_unique<sorivan::readings::MecabAnalyser>();
+        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+            MessageBoxes::information(this,
+                                      QString::fromUtf8(missing.what()) +
+                                          QStringLiteral("\n例文の印のふりがなだけで作ります。"));
+            return {};
+        }
+    }
+    return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};
+}
+
+sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
-    QuizToKeep quiz{kind, listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+    QuizToKeep quiz{kind, listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
+                    made.start};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {
@@ -444,6 +504,30 @@ void TForm1::clearRange() {
     if (pool().isWholeTable())
         return; // greyed out in the menu
     setPool({});
+    followPoolSize();
+}
+
+void TForm1::showAbout() {
+    QMessageBox::about(
+        this, QStringLiteral("Sorivan について"),
+        QStringLiteral("<p><b>Sorivan %1</b> — 漢字小テスト作成ツール</p>"
+                       "<p>MIT ライセンスのフリーソフトウェアです。</p>"
+                       "<p>漢字の学年と画数は KANJIDIC2 によります。KANJIDIC2 は Electronic "
+                       "Dictionary Research and Development Group (EDRDG) の著作物で、同グループの"
+                       "ライセンス (CC BY-SA) に従って使っています。</p>"
+                       "<p>自動のふりがなは MeCab と IPA 辞書で読みます。</p>")
+            .arg(QStringLiteral(SORIVAN_VERSION)));
+}
+
+void TForm1::drawByGrade() {
+    sorivan::windows::GradeDialog dialog(table_, chosenGrades_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<int> rows = sorivan::quiz::rowsOfGrades(table_, dialog.grades());
+    if (rows.empty())
+        return; // OK is greyed out then
+    chosenGrades_ = dialog.grades();
+    setPool(QuestionPool::ofRows(rows, table_));
     followPoolSize();
 }
 
@@ -514,6 +598,48 @@ void TForm1::exportMissed() {
         sorivan::files::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
+}
+
+void TForm1::makeReviewQuiz() {
+    runGuarded(this, [this] {
+        using namespace sorivan::history;
+        std::vector<int> rows;
+        const auto due = dueWords(reviewSchedule(history_.open().recordedAnswers(), today()));
+        for (const int row : rowsInOrder(table_, due))
+            if (pool().contains(row, DataCount()))
+                rows.push_back(row);
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, pool().isWholeTable()
+                          ? QStringLiteral("この単語リストには、今日復習する語がありません")
+                          : QStringLiteral("出題範囲には、今日復習する語がありません"));
+            return;
+        }
+        makeAndShowQuiz(std::move(rows));
+    });
+}
+
+void TForm1::chooseRandomStart() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RandomDialog"));
+    dialog.setWindowTitle(QStringLiteral("乱数を変える"));
+    dialog.setLabelText(QStringLiteral("乱数の始まり（0〜4294967295。0 は起動したときの始まり）:"));
+    dialog.setTextValue(QString::number(random_.state()));
+    // The state is 32 bits unsigned: more than an int spin box holds.
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field)
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{1,10}")), field));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool ok = false;
+    const std::uint32_t start = dialog.textValue().trimmed().toUInt(&ok, 10);
+    if (!ok) {
+        MessageBoxes::information(this, QStringLiteral("乱数の始まりは 0〜4294967295 の整数です"));
+        return;
+    }
+    random_.restart(start);
+    startChosen_ = start != 0;
 }
 
 } // namespace sorivan::windows

@@ -147,7 +147,7 @@ private slots:
             press(w, Qt::Key_Return);
         });
         form1->StringGrid1->setFocus();
-        QMetaObject::invokeMethod(form1->recordResultsItem, &QAction::trigger,
+        QMetaObject::invokeMethod(form1->recordResultsAction, &QAction::trigger,
                                   Qt::QueuedConnection);
         QTRY_VERIFY2(record.done(), qPrintable(record.missed().join(u',')));
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(missedRows.size(), std::size_t{3});
 
         // 間違えた語を出題範囲に: those three rows, with all the range does.
-        form1->missedRangeItem->trigger();
+        form1->missedRangeAction->trigger();
         QCOMPARE(form1->pool().rows(), missedRows);
         QCOMPARE(form1->SpinEdit1->maxValue(), 3);
         QVERIFY(!form1->StringGrid1->accessibleDescription().isEmpty());
@@ -202,7 +202,7 @@ private slots:
         ModalDriver write;
         write.typeFileName(QStringLiteral("exportDialog"), exported);
         write.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
-        form1->exportMissedItem->trigger();
+        form1->exportMissedAction->trigger();
         QVERIFY(write.done());
         form1->N1Click(); // a load writes over the rows it reads, and leaves the rest
         form1->openWordList(exported);
@@ -319,7 +319,7 @@ private slots:
             ModalDriver driver;
             driver.typeFileName(QStringLiteral("exportDialog"), target);
             driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &seen);
-            form1->exportMissedItem->trigger();
+            form1->exportMissedAction->trigger();
             QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
             QVERIFY2(seen.text.contains(QStringLiteral("読み込んだ単語リストなので書き出せません")),
                      qPrintable(seen.text));
@@ -348,7 +348,7 @@ private slots:
                 driver.answerBox(QStringLiteral("ConfirmationBox"), c.answer, &question);
             if (c.written)
                 driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
-            form1->exportMissedItem->trigger();
+            form1->exportMissedAction->trigger();
             QVERIFY2(driver.done(), c.name);
             QVERIFY2(!QApplication::activeModalWidget(), c.name);
             if (!c.answer.isEmpty())

@@ -417,6 +417,42 @@ private slots:
         QCOMPARE(pages, QList<int>(installed.size(), 2));
     }
 
+    // 例文の形 is the vertical sheet's: offered there only, it redraws the
+    // pages when chosen and is kept for the next preview.
+    void sentenceFormChosen() {
+        QList<bool> enabled;
+        QList<int> draws;
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                choose(preview->layoutBox, int(SheetLayout::Text));
+                enabled << preview->sentenceFormBox->isEnabled();
+                choose(preview->layoutBox, int(SheetLayout::Vertical));
+                enabled << preview->sentenceFormBox->isEnabled();
+                QCOMPARE(preview->sentenceFormBox->currentText(), QStringLiteral("――線"));
+                int drawn = 0;
+                const auto counting =
+                    connect(preview->pagesView, &QPrintPreviewWidget::paintRequested,
+                            [&drawn] { ++drawn; });
+                choose(preview->sentenceFormBox, int(sorivan::layout::SentenceForm::Box));
+                disconnect(counting);
+                draws << drawn;
+                QCOMPARE(preview->sentenceFormBox->currentText(), QStringLiteral("□"));
+            });
+        QCOMPARE(enabled, (QList<bool>{false, true}));
+        QVERIFY(!draws.contains(0));
+        QCOMPARE(int(sorivan::options::SheetSettings::load().sentenceForm),
+                 int(sorivan::layout::SentenceForm::Box));
+        throughPreview(
+            [](TForm2* form) { QTest::mouseClick(form->printPreviewButton, Qt::LeftButton); },
+            [&](PreviewWindow* preview) {
+                QCOMPARE(preview->sentenceFormBox->currentText(), QStringLiteral("□"));
+                choose(preview->sentenceFormBox, int(sorivan::layout::SentenceForm::Line));
+            });
+        QCOMPARE(int(sorivan::options::SheetSettings::load().sentenceForm),
+                 int(sorivan::layout::SentenceForm::Line));
+    }
+
     // The page bar: next and back, the last page, two pages side by side,
     // fit to width and the whole page.
     void pageBar() {
@@ -704,7 +740,7 @@ private slots:
         const QStringList keys = QString::fromUtf8(conf.readAll())
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
-        QCOMPARE(keys.size(), 5);
+        QCOMPARE(keys.size(), 6); // layout, paper, orientation, font, answers, two-up
     }
 
     // A settings file that cannot be read or written costs nothing but the

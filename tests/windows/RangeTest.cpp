@@ -128,8 +128,8 @@ class TestRange : public QObject {
     void choosePool(const std::function<void()>& select) {
         select();
         openMenuOnRowNumber(1);
-        QVERIFY(form1->selectionRangeItem->isEnabled());
-        chooseFromMenu(form1->selectionRangeItem);
+        QVERIFY(form1->selectionRangeAction->isEnabled());
+        chooseFromMenu(form1->selectionRangeAction);
     }
 
     // The tooltip the mouse resting there brings up; empty for none.
@@ -234,16 +234,18 @@ private slots:
         QStringList entries;
         for (const QAction* action : form1->PopupMenu1->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(entries, (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
-                                       u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
-                                       u"出題範囲を解除"_qs, u"-"_qs, u"例文で出題"_qs, u"-"_qs,
-                                       u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
-                                       u"間違えた語を書き出す…"_qs}));
-        QVERIFY(!form1->selectionRangeItem->isEnabled()); // no list loaded
-        QVERIFY(!form1->clearRangeItem->isEnabled());
+        QCOMPARE(entries,
+                 (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
+                              u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
+                              u"出題範囲を解除"_qs, u"学年で選ぶ…"_qs, u"-"_qs, u"例文で出題"_qs,
+                              u"-"_qs, u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
+                              u"間違えた語を書き出す…"_qs, u"復習を出題"_qs, u"-"_qs,
+                              u"乱数を変える…"_qs, u"-"_qs, u"Sorivan について…"_qs}));
+        QVERIFY(!form1->selectionRangeAction->isEnabled()); // no list loaded
+        QVERIFY(!form1->clearRangeAction->isEnabled());
         // A greyed entry does nothing when clicked.
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
-                          form1->PopupMenu1->actionGeometry(form1->selectionRangeItem).center());
+                          form1->PopupMenu1->actionGeometry(form1->selectionRangeAction).center());
         QTest::qWait(50);
         QVERIFY(form1->pool().isWholeTable());
         if (form1->PopupMenu1->isVisible())
@@ -253,7 +255,7 @@ private slots:
         clickRowNumber(12); // past DataCount
         clickRowNumber(15, Qt::ShiftModifier);
         openMenuOnRowNumber(12);
-        QVERIFY(!form1->selectionRangeItem->isEnabled());
+        QVERIFY(!form1->selectionRangeAction->isEnabled());
         closeMenu();
 
         clickRowNumber(9);
@@ -262,9 +264,9 @@ private slots:
         QCOMPARE(form1->pool().rows(), (Rows{9, 10}));
         clickRowNumber(14);
         openMenuOnRowNumber(14);
-        QVERIFY(!form1->selectionRangeItem->isEnabled());
-        QVERIFY(form1->clearRangeItem->isEnabled());
-        chooseFromMenu(form1->clearRangeItem);
+        QVERIFY(!form1->selectionRangeAction->isEnabled());
+        QVERIFY(form1->clearRangeAction->isEnabled());
+        chooseFromMenu(form1->clearRangeAction);
         QVERIFY(form1->pool().isWholeTable());
     }
 
@@ -293,7 +295,9 @@ private slots:
         const QString told = u"出題範囲: 41〜45, 58, 60行 (7語)"_qs;
         const QModelIndex cell = grid()->model()->index(46, 1);
         grid()->scrollTo(cell);
-        QCOMPARE(toolTipOver(grid()->viewport(), grid()->visualRect(cell).center()), told);
+        // A cell's tip tells its word's grade too: 語 is taught in the second year.
+        QCOMPARE(toolTipOver(grid()->viewport(), grid()->visualRect(cell).center()),
+                 told + u"\n学年: 2 — 語 2"_qs);
         QCOMPARE(toolTipOver(rowNumbers()->viewport(), rowNumberAt(41)), told);
 
         // Drawn dimmed, as the eye sees it: row 40 and its number lighter than row 41.
@@ -334,11 +338,11 @@ private slots:
         QCOMPARE(form1->selectedDataRows(), (Rows{3, 4, 5, 8}));
 
         QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
-        chooseWithKeys(form1->selectionRangeItem);
+        chooseWithKeys(form1->selectionRangeAction);
         QCOMPARE(form1->pool().rows(), (Rows{3, 4, 5, 8}));
         QCOMPARE(form1->SpinEdit1->maxValue(), 4);
         QCOMPARE(grid()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
-                 u"出題範囲: 3〜5, 8行 (4語)"_qs);
+                 u"出題範囲: 3〜5, 8行 (4語)\n学年: 2 — 語 2"_qs);
 
         QCOMPARE(refusal(), QStringLiteral("問題数が出題範囲の語数を超えています！"));
         visitNumberBox();
@@ -346,11 +350,12 @@ private slots:
 
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key_Menu);
-        chooseWithKeys(form1->clearRangeItem);
+        chooseWithKeys(form1->clearRangeAction);
         QVERIFY(form1->pool().isWholeTable());
         QCOMPARE(form1->SpinEdit1->maxValue(), 10);
         QVERIFY(!dimmed(1));
-        QVERIFY(!grid()->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(grid()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 u"学年: 2 — 語 2"_qs);
         QCOMPARE(toolTipOver(rowNumbers()->viewport(), rowNumberAt(3)), QString());
     }
 
@@ -376,8 +381,8 @@ private slots:
 
         clickRowNumber(5);
         openMenuOnRowNumber(5);
-        QVERIFY(form1->selectionRangeItem->isEnabled());
-        chooseFromMenu(form1->selectionRangeItem);
+        QVERIFY(form1->selectionRangeAction->isEnabled());
+        chooseFromMenu(form1->selectionRangeAction);
         QCOMPARE(form1->pool().rows(), (Rows{5}));
         QCOMPARE(form1->SpinEdit1->maxValue(), 1);
         // A box whose least and most are one has no range: 1 is typed.

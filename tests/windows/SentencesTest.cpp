@@ -147,18 +147,19 @@ private slots:
     void menuEntryFollowsTheList() {
         rightClickGrid();
         const QList<QAction*> actions = form1->PopupMenu1->actions();
-        QCOMPARE(actions.size(), 13); // the history's entries follow
-        QVERIFY(actions[7]->isSeparator());
-        QCOMPARE(actions[8], form1->sentencesItem);
-        QCOMPARE(form1->sentencesItem->text(), QStringLiteral("例文で出題"));
-        QVERIFY(form1->sentencesItem->isCheckable());
-        QVERIFY(!form1->sentencesItem->isEnabled());
+        // The history's entries follow, then the draw's and the About box.
+        QCOMPARE(actions.size(), 19);
+        QVERIFY(actions[8]->isSeparator());
+        QCOMPARE(actions[9], form1->sentencesAction);
+        QCOMPARE(form1->sentencesAction->text(), QStringLiteral("例文で出題"));
+        QVERIFY(form1->sentencesAction->isCheckable());
+        QVERIFY(!form1->sentencesAction->isEnabled());
         closeMenu();
 
         // No sentences: a silent load, the entry stays greyed.
         QVERIFY(!load(words, nullptr));
-        QVERIFY(!form1->sentencesItem->isEnabled());
-        QVERIFY(!form1->sentencesItem->isChecked());
+        QVERIFY(!form1->sentencesAction->isEnabled());
+        QVERIFY(!form1->sentencesAction->isChecked());
 
         BoxSeen seen;
         QVERIFY(load(sentences, &seen));
@@ -169,8 +170,8 @@ private slots:
                  qPrintable(seen.text));
         QVERIFY(!seen.text.contains(QStringLiteral("5"))); // a gloss is no sentence meant
         QCOMPARE(form1->DataCount(), 5);                   // the load went on
-        QVERIFY(form1->sentencesItem->isEnabled());
-        QVERIFY(form1->sentencesItem->isChecked());
+        QVERIFY(form1->sentencesAction->isEnabled());
+        QVERIFY(form1->sentencesAction->isChecked());
 
         // Checked: the sentences; unchecked: the words' sheet, the draw the same.
         using namespace sorivan::quiz;
@@ -178,8 +179,8 @@ private slots:
         RandomGenerator fresh;
         const QuizRequest asked{5, QuizKind::Reading, true, true};
         QCOMPARE(makeQuiz(), text(sorivan::quiz::makeQuiz(asked, form1->table(), fresh)));
-        chooseFromMenu(form1->sentencesItem);
-        QVERIFY(!form1->sentencesItem->isChecked());
+        chooseFromMenu(form1->sentencesAction);
+        QVERIFY(!form1->sentencesAction->isChecked());
         const QString bare = makeQuiz();
         QCOMPARE(bare, text(sorivan::quiz::makeQuiz({5, QuizKind::Reading, true, false},
                                                     form1->table(), fresh)));
@@ -187,13 +188,13 @@ private slots:
 
         // Another load keeps the user's choice while the table has sentences.
         QVERIFY(!load(clean, nullptr));
-        QVERIFY(form1->sentencesItem->isEnabled());
-        QVERIFY(!form1->sentencesItem->isChecked());
+        QVERIFY(form1->sentencesAction->isEnabled());
+        QVERIFY(!form1->sentencesAction->isChecked());
 
         chooseFromMenu(form1->N1); // すべてクリア
-        QVERIFY(!form1->sentencesItem->isEnabled());
+        QVERIFY(!form1->sentencesAction->isEnabled());
         QVERIFY(!load(clean, nullptr));
-        QVERIFY(form1->sentencesItem->isChecked()); // enabled afresh: checked again
+        QVERIFY(form1->sentencesAction->isChecked()); // enabled afresh: checked again
     }
 
     // A writing quiz whose sentences still show an answer's kanji says so
@@ -230,8 +231,10 @@ private slots:
     void rowToolTipShowsTheSentence() {
         BoxSeen seen;
         QVERIFY(load(sentences, &seen));
-        QCOMPARE(toolTipOfRow(2), QStringLiteral("例文: 家族で〔旅行〕に行く。"));
-        QCOMPARE(toolTipOfRow(3), QString()); // no sentence kept
+        QCOMPARE(toolTipOfRow(2),
+                 QStringLiteral("例文: 家族で〔旅行〕に行く。\n学年: 3 — 旅 3, 行 2"));
+        // No sentence kept: only the word's grade, 弾 being a secondary school's kanji.
+        QCOMPARE(toolTipOfRow(3), QStringLiteral("学年: 中学 — 弾 中学"));
         // The window keeps its size and the grid its place.
         QCOMPARE(form1->size(), QSize(434, 265));
         QCOMPARE(grid()->geometry(), QRect(16, 20, 401, 120));
