@@ -251,24 +251,17 @@ void PreviewWindow::buildChoices() {
         select(furiganaBox, furiganaCode(options_));
     }
     connect(furiganaBox, &QComboBox::currentIndexChanged, this, [this] {
-        const SheetOptions before = options_;
         const int code = furiganaBox->currentData().toInt();
         options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
                             : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
                                                    : sorivan::quiz::FuriganaMode::Automatic;
         options_.furiganaGrade = code > 0 ? code : 0;
-        if (remakeSheet) {
-            std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_);
-            if (!remade) {
-                // The teacher kept the edited text: the choice goes back.
-                options_ = before;
-                const QSignalBlocker quiet(furiganaBox);
-                select(furiganaBox, furiganaCode(options_));
-                return;
-            }
-            sheet_ = std::move(*remade);
-        }
         sorivan::options::SheetSettings::store(options_);
+        // The sheet shown made again with it, unless the teacher keeps an
+        // edited text: the choice then waits for the next quiz.
+        if (remakeSheet)
+            if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_))
+                sheet_ = std::move(*remade);
         applyChoices();
     });
 
