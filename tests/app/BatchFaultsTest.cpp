@@ -3,6 +3,7 @@
 // the user is told.
 
 #include "PrivateHome.h"
+#include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/QuizHistory.h"
 
@@ -18,6 +19,9 @@
 #include <vector>
 
 using sorivan::history::QuizHistory;
+
+using sorivan::tests::readFile;
+using sorivan::tests::writeFile;
 
 namespace {
 
@@ -52,16 +56,6 @@ Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environm
     run.status = child.exitCode();
     run.err = QString::fromUtf8(child.readAllStandardError());
     return run;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The numbers of the quizzes kept, newest first.

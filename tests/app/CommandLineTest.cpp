@@ -3,6 +3,7 @@
 // window makes and saves in a fresh run.
 
 #include "ModalDriver.h"
+#include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "options/FontSubstitutes.h"
 #include "widgets/SpinEdit.h"
@@ -31,22 +32,15 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::pdfToText;
+using sorivan::tests::readFile;
+using sorivan::tests::writeFile;
+
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
 const QString GuiFixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct Run {
     int status = -1;
@@ -86,16 +80,6 @@ QStringList files(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QString pdfToText(const QString& pdf) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                     pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
 // pdftotext only approximates the spaces, so runs of them count as one, and
 // IPAGothic draws U+FF5E with the glyph of U+301C.
 QString comparable(QString line) {
@@ -106,7 +90,7 @@ QString comparable(QString line) {
 
 // The lines holding text, page by page.
 QList<QStringList> pdfPages(const QString& pdf) {
-    QStringList pages = pdfToText(pdf).split(u'\f');
+    QStringList pages = pdfToText(pdf, {QStringLiteral("-layout")}).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     QList<QStringList> result;
@@ -153,7 +137,8 @@ class TestCommandLine : public QObject {
             for (int row = 1; row <= 1999; ++row)
                 bytes += QByteArray("\x8a\xbf\x8e\x9a") + QByteArray::number(row) + "," +
                          QByteArray("\x82\xa9\x82\xf1\x82\xb6") + QByteArray::number(row) + "\r\n";
-            writeFile(list, bytes);
+            if (!writeFile(list, bytes))
+                QTest::qFail("big.csv cannot be written", __FILE__, __LINE__);
         }
         return list;
     }
@@ -328,9 +313,9 @@ private slots:
     // list's own marks and says why.
     void furiganaByGrade() {
         const QString list = path(QStringLiteral("furigana.csv"));
-        writeFile(list, QStringLiteral("家族,かぞく,家族で自転車を借りる。\n"
-                                       "旅行,りょこう,京都《きょうと》へ旅行する。\n")
-                            .toUtf8());
+        QVERIFY(writeFile(list, QStringLiteral("家族,かぞく,家族で自転車を借りる。\n"
+                                               "旅行,りょこう,京都《きょうと》へ旅行する。\n")
+                                    .toUtf8()));
         const QString out = folder(QStringLiteral("furigana"));
         const auto run = [&](const QString& name, const QStringList& extra,
                              const QProcessEnvironment& env) {
@@ -382,8 +367,8 @@ private slots:
                 .toUtf8();
         const QString bare = path(QStringLiteral("bare.csv"));
         const QString full = path(QStringLiteral("full.csv"));
-        writeFile(bare, words);
-        writeFile(full, withSentences);
+        QVERIFY(writeFile(bare, words));
+        QVERIFY(writeFile(full, withSentences));
         const QString out = folder(QStringLiteral("sentences"));
         for (const QString& kind : {u"--writing"_qs, u"--no-answers"_qs}) {
             const auto run = [&](const QString& name, const QString& list, bool noSentences) {
@@ -422,9 +407,9 @@ private slots:
     // standard error, the quiz named when there are several.
     void titleAndVisibleAnswers() {
         const QString list = path(QStringLiteral("trains.csv"));
-        writeFile(list, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
-                                       "駅,えき,[駅]まで自転車で行く。\n")
-                            .toUtf8());
+        QVERIFY(writeFile(list, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
+                                               "駅,えき,[駅]まで自転車で行く。\n")
+                                    .toUtf8()));
         const QString work = folder(QStringLiteral("title"));
         const QString title = QStringLiteral("第3回 漢字テスト");
         const QStringList common{u"--count"_qs, u"2"_qs, u"--writing"_qs,
@@ -452,7 +437,7 @@ private slots:
                                             QStringList{work + u"/v.pdf"_qs, list},
                                         environment);
         QCOMPARE(vertical.status, 0);
-        QString drawn = pdfToText(work + u"/v.pdf"_qs);
+        QString drawn = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
         drawn.remove(QRegularExpression(u"\\s"_qs));
         // pdftotext reads a vertical sheet's characters out of order, but
         // those of one column in their order.
@@ -564,10 +549,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, left);
         const QString work = folder(QStringLiteral("failures/%1").arg(QTest::currentDataTag()));
-        writeFile(work + QStringLiteral("/empty.csv"), {});
+        QVERIFY(writeFile(work + QStringLiteral("/empty.csv"), {}));
         // An old quiz-1.txt stays as it was, and quiz-2.txt is in the way.
         if (left.contains(QStringLiteral("quiz-2.txt"))) {
-            writeFile(work + QStringLiteral("/quiz-1.txt"), "old\r\n");
+            QVERIFY(writeFile(work + QStringLiteral("/quiz-1.txt"), "old\r\n"));
             QVERIFY(QDir(work).mkdir(QStringLiteral("quiz-2.txt")));
         }
         for (QString& argument : arguments)
@@ -650,7 +635,7 @@ private slots:
         QVERIFY(QDir().mkpath(sub));
         const QByteArray words = readFile(GuiFixtures + QStringLiteral("/words5.csv"));
         for (const char* name : {"list.txt", "list-2.txt", "w.pdf", "q-1.txt", "h-1.txt"})
-            writeFile(sub + u'/' + QString::fromLatin1(name), words);
+            QVERIFY(writeFile(sub + u'/' + QString::fromLatin1(name), words));
         const auto hardLink = [&sub](const char* from, const char* to) {
             return ::link(QFile::encodeName(sub + u'/' + QString::fromLatin1(from)).constData(),
                           QFile::encodeName(sub + u'/' + QString::fromLatin1(to)).constData()) == 0;
@@ -1049,7 +1034,7 @@ private slots:
         QVERIFY(QFile::remove(file));
         QFile::remove(file + u"-wal"_qs);
         QFile::remove(file + u"-shm"_qs);
-        writeFile(file, QByteArray(2048, 'Z'));
+        QVERIFY(writeFile(file, QByteArray(2048, 'Z')));
         run = sorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, work + u"/d.txt"_qs, list});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.startsWith(u"sorivan: 履歴を保存できません: "_qs), qPrintable(run.err));
@@ -1077,11 +1062,11 @@ private slots:
         const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        const QString text = pdfToText(work + u"/v.pdf"_qs);
+        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
         // On the questions and again on the key, so that keys match their quizzes.
         for (const QString& line : lines.mid(1))
             QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
-        QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
+        QVERIFY(!pdfToText(work + u"/n.pdf"_qs, {QStringLiteral("-layout")}).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside
         // the area it stood against the last column's number.

@@ -1,6 +1,7 @@
 // --record, --list-quizzes and --missed run as a child process on a history
 // of each case's own: what is refused, what is stored, and what is printed.
 
+#include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/QuizHistory.h"
 
@@ -17,6 +18,8 @@
 using sorivan::history::QuizHistory;
 using sorivan::history::Result;
 
+using sorivan::tests::readFile;
+
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
@@ -27,11 +30,6 @@ struct Run {
     QString out;
     QString err;
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // The words of a CP932 list's lines first to last, counted from 1.
 QStringList wordsOfLines(const QString& list, int first, int last) {

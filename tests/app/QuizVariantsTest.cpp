@@ -1,6 +1,7 @@
 // The batch's chosen draw, versions, two quizzes on a sheet and re-tests,
 // run as a child process on a history of the test's own.
 
+#include "TestFiles.h"
 #include "files/QtCp932.h"
 
 #include <QCoreApplication>
@@ -14,30 +15,19 @@
 #include <set>
 #include <sqlite3.h>
 
+using sorivan::tests::pdfToText;
+using sorivan::tests::readFile;
+
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 struct Run {
     int status = -1;
     QString out;
     QString err;
 };
-
-QString pdfToText(const QString& pdf, const QStringList& options = {}) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    options + QStringList{u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // A text sheet's questions, in order, and its key's answer to each number.
 struct TextSheet {

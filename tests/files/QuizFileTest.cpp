@@ -2,6 +2,7 @@
 // kept whatever goes wrong; and the font the sheet is laid out in.
 
 #include "files/QuizFile.h"
+#include "TestFiles.h"
 #include "files/PendingFiles.h"
 #include "options/FontSubstitutes.h"
 
@@ -28,12 +29,9 @@
 
 using sorivan::files::QuizFile;
 
-namespace {
+using sorivan::tests::readFile;
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+namespace {
 
 QString saveFailure(const QString& path, const QString& text) {
     try {

@@ -4,6 +4,7 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/HistoryWords.h"
 #include "history/QuizHistory.h"
@@ -33,6 +34,8 @@ using namespace sorivan::windows;
 
 using sorivan::options::SheetLayout;
 
+using sorivan::tests::pdfToText;
+
 namespace {
 
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
@@ -45,14 +48,6 @@ void choose(QComboBox* box, const QVariant& value) {
         QTest::keyClick(box, Qt::Key_Down);
     while (box->currentIndex() > wanted)
         QTest::keyClick(box, Qt::Key_Up);
-}
-
-QString pdfToText(const QString& pdf) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace
@@ -228,11 +223,11 @@ private slots:
         using namespace sorivan::history;
         const auto& table = form1->table();
         QuizHistory& kept = history();
-        const auto first =
-            kept.keep({sorivan::quiz::QuizKind::Reading, "words20.csv", questionsOf(table, {3, 5, 7}), std::nullopt});
+        const auto first = kept.keep({sorivan::quiz::QuizKind::Reading, "words20.csv",
+                                      questionsOf(table, {3, 5, 7}), std::nullopt});
         kept.record(first, {{true, std::nullopt}, {true, std::nullopt}, {false, std::nullopt}});
-        const auto second =
-            kept.keep({sorivan::quiz::QuizKind::Reading, "words20.csv", questionsOf(table, {5}), std::nullopt});
+        const auto second = kept.keep({sorivan::quiz::QuizKind::Reading, "words20.csv",
+                                       questionsOf(table, {5}), std::nullopt});
         kept.record(second, {{true, std::nullopt}});
         const auto kanji = [&table](int row) {
             return sorivan::files::toQString(

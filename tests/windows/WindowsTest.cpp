@@ -3,6 +3,7 @@
 
 #include "GuiTestMain.h"
 #include "ModalDriver.h"
+#include "TestFiles.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WordTableModel.h"
@@ -34,20 +35,12 @@ using namespace sorivan::windows;
 
 using sorivan::widgets::applicationTitle;
 
+using sorivan::tests::readFile;
+using sorivan::tests::writeFile;
+
 namespace {
 
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList memoLines(const TForm2& form) {
     return form.Memo1->toPlainText().split(u'\n');
@@ -581,8 +574,8 @@ private slots:
         QFETCH(bool, typeKanji);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("plain")), "not a folder");
-        writeFile(dir.filePath(QStringLiteral("old.txt")), "old quiz\r\n");
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("plain")), "not a folder"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("old.txt")), "old quiz\r\n"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::ExeOwner);
