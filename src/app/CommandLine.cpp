@@ -10,8 +10,10 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace sorivan::app {
 
@@ -48,6 +50,20 @@ struct Options {
     QCommandLineOption listDue{QStringLiteral("list-due")};
     // Without a batch, Qt's own: the first window's title on X11.
     QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
+
+    // Any of these asks for the batch mode (--title and --furigana alone do not).
+    std::vector<const QCommandLineOption*> batch() const {
+        return {&count,     &writing, &noAnswers,   &quizzes, &output,       &rows,        &grade,
+                &layout,    &paper,   &orientation, &font,    &sentenceForm, &noSentences, &missed,
+                &noHistory, &seed,    &versions,    &review,  &twoUp};
+    }
+    // Every option, as the parser is given them.
+    std::vector<const QCommandLineOption*> all() const {
+        std::vector<const QCommandLineOption*> every = batch();
+        every.insert(every.end(),
+                     {&help, &version, &furigana, &listQuizzes, &record, &wrong, &listDue, &title});
+        return every;
+    }
 };
 
 // A whole number, all of the text; false for anything else.
@@ -211,6 +227,126 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
     return true;
 }
 
+// --count, --quizzes, --seed and --versions; the refusal's words, or empty.
+QString readNumbers(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
+    if (!parser.isSet(o.count))
+        return QStringLiteral("--count is missing");
+    if (!readNumber(parser.value(o.count), request.quiz.count) || request.quiz.count < 1 ||
+        request.quiz.count > wordlist::WordTable::LastDataRow)
+        return QStringLiteral("--count must be a whole number from 1 to %1")
+            .arg(wordlist::WordTable::LastDataRow);
+    if (parser.isSet(o.quizzes) &&
+        (!readNumber(parser.value(o.quizzes), request.quizzes) || request.quizzes < 1))
+        return QStringLiteral("--quizzes must be a whole number from 1 up");
+    if (parser.isSet(o.seed)) {
+        bool ok = false;
+        const QString given = parser.value(o.seed);
+        request.seed = given.toUInt(&ok, 10);
+        if (!ok || given.startsWith(u'+'))
+            return QStringLiteral("--seed must be a whole number from 0 to 4294967295");
+    }
+    if (parser.isSet(o.versions) &&
+        (!readNumber(parser.value(o.versions), request.versions) ||
+         request.versions < quiz::FewestVersions || request.versions > quiz::MostVersions))
+        return QStringLiteral("--versions must be a whole number from %1 to %2")
+            .arg(quiz::FewestVersions)
+            .arg(quiz::MostVersions);
+    return {};
+}
+
+// --rows and --grade: what the quizzes draw from.
+QString readDraw(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
+    if (parser.isSet(o.rows)) {
+        request.rowList = parser.value(o.rows);
+        try {
+            request.rows = quiz::parseRowList(request.rowList.toStdString());
+        } catch (const std::invalid_argument& wrong) {
+            return QStringLiteral("--rows %1: %2; write rows like 41-60 or 1-10,31-40,55")
+                .arg(request.rowList, QString::fromUtf8(wrong.what()));
+        }
+    }
+    if (parser.isSet(o.grade)) {
+        request.gradeList = parser.value(o.grade);
+        try {
+            request.grades = quiz::parseGradeList(request.gradeList.toStdString());
+        } catch (const std::invalid_argument& wrong) {
+            return QStringLiteral("--grade %1: %2")
+                .arg(request.gradeList, QString::fromUtf8(wrong.what()));
+        }
+    }
+    return {};
+}
+
+// --furigana: the sentences' ruby.
+QString readFurigana(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
+    if (parser.isSet(o.furigana)) {
+        const QString value = parser.value(o.furigana);
+        int grade = 0;
+        if (value == u"all") {
+            request.furigana = quiz::FuriganaMode::Automatic;
+        } else if (value == u"none") {
+            request.furigana = quiz::FuriganaMode::None;
+        } else if (value == u"marks") {
+            request.furigana = quiz::FuriganaMode::Marked;
+        } else if (readNumber(value, grade) && grade >= 1 && grade <= 7) {
+            request.furigana = quiz::FuriganaMode::Automatic;
+            request.furiganaGrade.grade = grade;
+        } else {
+            return QStringLiteral("--furigana must be a grade from 1 to 7, all, marks or none");
+        }
+    }
+    return {};
+}
+
+// The quiz itself and how it is kept: kind, answers, sentences, --missed or --review, --no-history.
+QString readQuiz(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
+    request.quiz.kind = parser.isSet(o.writing) ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    request.quiz.withAnswers = !parser.isSet(o.noAnswers);
+    request.quiz.withSentences = !parser.isSet(o.noSentences);
+    request.missed = parser.isSet(o.missed);
+    request.review = parser.isSet(o.review);
+    if (request.missed && request.review)
+        return QStringLiteral("--missed and --review are two ways to draw: choose one");
+    request.keepHistory = !parser.isSet(o.noHistory);
+    return {};
+}
+
+// --title: one line that Shift_JIS can hold.
+QString readTitle(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
+    if (parser.isSet(o.title)) {
+        const QString title = parser.value(o.title);
+        if (title.contains(u'\n') || title.contains(u'\r'))
+            return QStringLiteral("--title must be one line");
+        try {
+            files::toCp932(title);
+        } catch (const text::EncodeError& error) {
+            const char32_t lacking = error.character();
+            return QStringLiteral("--title: 「%1」 cannot be written in Shift_JIS")
+                .arg(QString::fromUcs4(&lacking, 1));
+        }
+        request.title = title;
+    }
+    return {};
+}
+
+// The batch request, step by step; the first refusal's words, or empty.
+QString readBatchRequest(const QCommandLineParser& parser, const Options& o,
+                         const QStringList& files, BatchRequest& request) {
+    for (const auto read : {readNumbers, readDraw, readFurigana})
+        if (const QString why = read(parser, o, request); !why.isEmpty())
+            return why;
+    if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
+        return QStringLiteral("--output is missing");
+    if (files.size() != 1)
+        return QStringLiteral("one word list must be given");
+    if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
+        return why;
+    for (const auto read : {readQuiz, readTitle})
+        if (const QString why = read(parser, o, request); !why.isEmpty())
+            return why;
+    return {};
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
@@ -224,15 +360,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const Options o;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
-    parser.addOptions({o.layout, o.paper, o.orientation, o.font, o.sentenceForm});
-    parser.addOption(o.rows);
-    parser.addOption(o.grade);
-    parser.addOption(o.furigana);
-    parser.addOption(o.noSentences);
-    parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
-    parser.addOptions({o.seed, o.versions, o.review, o.listDue, o.twoUp});
-    parser.addOption(o.title);
+    for (const QCommandLineOption* option : o.all())
+        parser.addOption(*option);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -259,14 +388,10 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                line.recordMissed_))
             return why.isEmpty() ? line : refuse(why);
     }
+    const std::vector<const QCommandLineOption*> batchOptions = o.batch();
     const bool batch =
-        parser.isSet(o.count) || parser.isSet(o.writing) || parser.isSet(o.noAnswers) ||
-        parser.isSet(o.quizzes) || parser.isSet(o.output) || parser.isSet(o.rows) ||
-        parser.isSet(o.grade) || parser.isSet(o.layout) || parser.isSet(o.paper) ||
-        parser.isSet(o.orientation) || parser.isSet(o.font) || parser.isSet(o.sentenceForm) ||
-        parser.isSet(o.noSentences) || parser.isSet(o.missed) || parser.isSet(o.noHistory) ||
-        parser.isSet(o.seed) || parser.isSet(o.versions) || parser.isSet(o.review) ||
-        parser.isSet(o.twoUp);
+        std::any_of(batchOptions.begin(), batchOptions.end(),
+                    [&parser](const QCommandLineOption* option) { return parser.isSet(*option); });
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -276,90 +401,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
 
     BatchRequest& request = line.batch_;
-    if (!parser.isSet(o.count))
-        return refuse(QStringLiteral("--count is missing"));
-    if (!readNumber(parser.value(o.count), request.quiz.count) || request.quiz.count < 1 ||
-        request.quiz.count > wordlist::WordTable::LastDataRow)
-        return refuse(QStringLiteral("--count must be a whole number from 1 to %1")
-                          .arg(wordlist::WordTable::LastDataRow));
-    if (parser.isSet(o.quizzes) &&
-        (!readNumber(parser.value(o.quizzes), request.quizzes) || request.quizzes < 1))
-        return refuse(QStringLiteral("--quizzes must be a whole number from 1 up"));
-    if (parser.isSet(o.seed)) {
-        bool ok = false;
-        const QString given = parser.value(o.seed);
-        request.seed = given.toUInt(&ok, 10);
-        if (!ok || given.startsWith(u'+'))
-            return refuse(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
-    }
-    if (parser.isSet(o.versions) &&
-        (!readNumber(parser.value(o.versions), request.versions) ||
-         request.versions < quiz::FewestVersions || request.versions > quiz::MostVersions))
-        return refuse(QStringLiteral("--versions must be a whole number from %1 to %2")
-                          .arg(quiz::FewestVersions)
-                          .arg(quiz::MostVersions));
-    if (parser.isSet(o.rows)) {
-        request.rowList = parser.value(o.rows);
-        try {
-            request.rows = quiz::parseRowList(request.rowList.toStdString());
-        } catch (const std::invalid_argument& wrong) {
-            return refuse(QStringLiteral("--rows %1: %2; write rows like 41-60 or 1-10,31-40,55")
-                              .arg(request.rowList, QString::fromUtf8(wrong.what())));
-        }
-    }
-    if (parser.isSet(o.grade)) {
-        request.gradeList = parser.value(o.grade);
-        try {
-            request.grades = quiz::parseGradeList(request.gradeList.toStdString());
-        } catch (const std::invalid_argument& wrong) {
-            return refuse(QStringLiteral("--grade %1: %2")
-                              .arg(request.gradeList, QString::fromUtf8(wrong.what())));
-        }
-    }
-    if (parser.isSet(o.furigana)) {
-        const QString value = parser.value(o.furigana);
-        int grade = 0;
-        if (value == u"all") {
-            request.furigana = quiz::FuriganaMode::Automatic;
-        } else if (value == u"none") {
-            request.furigana = quiz::FuriganaMode::None;
-        } else if (value == u"marks") {
-            request.furigana = quiz::FuriganaMode::Marked;
-        } else if (readNumber(value, grade) && grade >= 1 && grade <= 7) {
-            request.furigana = quiz::FuriganaMode::Automatic;
-            request.furiganaGrade.grade = grade;
-        } else {
-            return refuse(
-                QStringLiteral("--furigana must be a grade from 1 to 7, all, marks or none"));
-        }
-    }
-    if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
-        return refuse(QStringLiteral("--output is missing"));
-    if (files.size() != 1)
-        return refuse(QStringLiteral("one word list must be given"));
-    if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
+    if (const QString why = readBatchRequest(parser, o, files, request); !why.isEmpty())
         return refuse(why);
-    request.quiz.kind = parser.isSet(o.writing) ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
-    request.quiz.withAnswers = !parser.isSet(o.noAnswers);
-    request.quiz.withSentences = !parser.isSet(o.noSentences);
-    request.missed = parser.isSet(o.missed);
-    request.review = parser.isSet(o.review);
-    if (request.missed && request.review)
-        return refuse(QStringLiteral("--missed and --review are two ways to draw: choose one"));
-    request.keepHistory = !parser.isSet(o.noHistory);
-    if (parser.isSet(o.title)) {
-        const QString title = parser.value(o.title);
-        if (title.contains(u'\n') || title.contains(u'\r'))
-            return refuse(QStringLiteral("--title must be one line"));
-        try {
-            files::toCp932(title);
-        } catch (const text::EncodeError& error) {
-            const char32_t lacking = error.character();
-            return refuse(QStringLiteral("--title: 「%1」 cannot be written in Shift_JIS")
-                              .arg(QString::fromUcs4(&lacking, 1)));
-        }
-        request.title = title;
-    }
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
     line.action_ = Action::Batch;
