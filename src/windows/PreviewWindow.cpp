@@ -80,36 +80,40 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
     connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
 
-    auto* choices = new QHBoxLayout;
+    // The choices in two rows: in one they would hold the window wider than
+    // a small screen.
+    auto* paperChoices = new QHBoxLayout;
+    auto* quizChoices = new QHBoxLayout;
     auto* pageBar = new QHBoxLayout;
     auto* buttons = new QHBoxLayout;
     auto* all = new QVBoxLayout(this);
-    all->addLayout(choices);
+    all->addLayout(paperChoices);
+    all->addLayout(quizChoices);
     all->addLayout(pageBar);
     all->addWidget(Preview, 1);
     all->addLayout(buttons);
 
     buildChoices();
-    const auto labelled = [this, choices](const QString& caption, QWidget* field) {
+    const auto labelled = [this](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(field);
-        choices->addWidget(label);
-        choices->addWidget(field);
-        choices->addSpacing(12);
+        row->addWidget(label);
+        row->addWidget(field);
+        row->addSpacing(12);
     };
-    labelled(QStringLiteral("書式"), LayoutBox);
-    labelled(QStringLiteral("用紙"), PaperBox);
-    labelled(QStringLiteral("向き"), OrientationBox);
-    labelled(QStringLiteral("字体"), FontBox);
-    labelled(QStringLiteral("例文の形"), FormBox);
-    choices->addWidget(AnswersBox);
-    choices->addSpacing(12);
-    choices->addWidget(TwoUpBox);
-    choices->addSpacing(12);
-    labelled(QStringLiteral("版"), VersionBox);
-    choices->addSpacing(12);
-    labelled(QStringLiteral("ふりがな"), FuriganaBox);
-    choices->addStretch(1);
+    labelled(paperChoices, QStringLiteral("書式"), LayoutBox);
+    labelled(paperChoices, QStringLiteral("用紙"), PaperBox);
+    labelled(paperChoices, QStringLiteral("向き"), OrientationBox);
+    labelled(paperChoices, QStringLiteral("字体"), FontBox);
+    paperChoices->addWidget(AnswersBox);
+    paperChoices->addStretch(1);
+    labelled(quizChoices, QStringLiteral("例文の形"), FormBox);
+    quizChoices->addWidget(TwoUpBox);
+    quizChoices->addSpacing(24);
+    labelled(quizChoices, QStringLiteral("版"), VersionBox);
+    quizChoices->addSpacing(12);
+    labelled(quizChoices, QStringLiteral("ふりがな"), FuriganaBox);
+    quizChoices->addStretch(1);
 
     buildPageBar();
     for (QWidget* w : std::initializer_list<QWidget*>{FirstButton, PreviousButton, PageBox,
