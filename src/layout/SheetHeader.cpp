@@ -175,7 +175,9 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
         if (part.kind == Part::Kind::Number) {
             typeset::Column column;
             column.width = l.number;
-            const typeset::Rect cell{0, 0, l.number, part.cells.front().ems * l.number};
+            // At least a square, so that a letter alone keeps the date's size.
+            const typeset::Rect cell{0, 0, l.number,
+                                     std::max(1.0, part.cells.front().ems) * l.number};
             typeset::addGlyph(column.items, part.cells.front(), cell, l.number, part.role);
             column.height = cell.height;
             put(column, l.pieceGap);

@@ -8,6 +8,7 @@
 #include "wordlist/WordTable.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace sorivan::quiz {
 
@@ -76,6 +77,26 @@ std::optional<std::pair<int, std::size_t>> readLabel(std::string_view line) {
     return std::pair{static_cast<int>(number), pos + 1};
 }
 
+// A reading quiz's ruby on another question's word would print its
+// answer: such a base is left bare. Bases are short, so every stretch of
+// one is looked up.
+void dropAskedRuby(wordlist::SentenceText& text, const std::unordered_set<std::string>& words) {
+    for (wordlist::SentencePiece& piece : text) {
+        if (piece.ruby.empty())
+            continue;
+        const std::string_view base = piece.text;
+        for (std::size_t from = 0; from < base.size() && !piece.ruby.empty();
+             from += text::charLength(base, from))
+            for (std::size_t to = from; to < base.size();) {
+                to += text::charLength(base, to);
+                if (words.contains(std::string(base.substr(from, to - from)))) {
+                    piece.ruby.clear();
+                    break;
+                }
+            }
+    }
+}
+
 } // namespace
 
 std::string sheetText(const wordlist::SentenceText& text) {
@@ -130,6 +151,10 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         }
         words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer});
     }
+    std::unordered_set<std::string> askedWords;
+    if (reading)
+        for (const AskedWord& w : words)
+            askedWords.insert(w.word);
     const AnswerHiding hiding(std::move(words));
     std::vector<VisibleAnswer> visible;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -143,6 +168,8 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
             s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
         applyFurigana(rubyBefore, reading ? s->target : targetReading, rubyAfter, furigana);
         if (reading) {
+            dropAskedRuby(rubyBefore, askedWords);
+            dropAskedRuby(rubyAfter, askedWords);
             q.question = marked(sheetText(rubyBefore), s->target, sheetText(rubyAfter));
             continue;
         }

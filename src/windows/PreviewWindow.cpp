@@ -83,36 +83,40 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     connect(pagesView, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
     connect(pagesView, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
 
-    auto* choices = new QHBoxLayout;
+    // The choices in two rows: in one they would hold the window wider than
+    // a small screen.
+    auto* paperChoices = new QHBoxLayout;
+    auto* quizChoices = new QHBoxLayout;
     auto* pageBar = new QHBoxLayout;
     auto* buttons = new QHBoxLayout;
     auto* all = new QVBoxLayout(this);
-    all->addLayout(choices);
+    all->addLayout(paperChoices);
+    all->addLayout(quizChoices);
     all->addLayout(pageBar);
     all->addWidget(pagesView, 1);
     all->addLayout(buttons);
 
     buildChoices();
-    const auto labelled = [this, choices](const QString& caption, QWidget* field) {
+    const auto labelled = [this](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(field);
-        choices->addWidget(label);
-        choices->addWidget(field);
-        choices->addSpacing(12);
+        row->addWidget(label);
+        row->addWidget(field);
+        row->addSpacing(12);
     };
-    labelled(QStringLiteral("書式"), layoutBox);
-    labelled(QStringLiteral("用紙"), paperBox);
-    labelled(QStringLiteral("向き"), orientationBox);
-    labelled(QStringLiteral("字体"), fontBox);
-    labelled(QStringLiteral("例文の形"), sentenceFormBox);
-    choices->addWidget(answersOnNewPageBox);
-    choices->addSpacing(12);
-    choices->addWidget(twoUpBox);
-    choices->addSpacing(12);
-    labelled(QStringLiteral("版"), versionBox);
-    choices->addSpacing(12);
-    labelled(QStringLiteral("ふりがな"), furiganaBox);
-    choices->addStretch(1);
+    labelled(paperChoices, QStringLiteral("書式"), layoutBox);
+    labelled(paperChoices, QStringLiteral("用紙"), paperBox);
+    labelled(paperChoices, QStringLiteral("向き"), orientationBox);
+    labelled(paperChoices, QStringLiteral("字体"), fontBox);
+    paperChoices->addWidget(answersOnNewPageBox);
+    paperChoices->addStretch(1);
+    labelled(quizChoices, QStringLiteral("例文の形"), sentenceFormBox);
+    quizChoices->addWidget(twoUpBox);
+    quizChoices->addSpacing(24);
+    labelled(quizChoices, QStringLiteral("版"), versionBox);
+    quizChoices->addSpacing(12);
+    labelled(quizChoices, QStringLiteral("ふりがな"), furiganaBox);
+    quizChoices->addStretch(1);
 
     buildPageBar();
     for (QWidget* w :

@@ -233,5 +233,30 @@ TEST(SentenceSheet, EveryPageHasTheHeader) {
         }
 }
 
+// A version's letter without a kept number ("A") is set as large as it is
+// beside one ("No. 12 A"), on the questions and on the key.
+TEST(SentenceSheet, VersionLetterAloneIsTheNumbersSize) {
+    const std::vector<quiz::QuizItem> items = {{sj(U"家族で〔旅行〕に行く。"), sj(U"りょこう")}};
+    const std::vector<std::string> lines =
+        quiz::SheetFormat::compose(items, QuizKind::Reading, true);
+    auto numberSizes = [&](std::u32string_view number) {
+        const typeset::PlacedSheet placed =
+            layOutVertical(quiz::SheetFormat::parse(lines), QuizKind::Reading, A4Landscape,
+                           typeset::HandForms(), number, SentenceForm::Line);
+        std::vector<double> sizes;
+        for (const typeset::PlacedPage& page : placed.pages)
+            for (const typeset::PlacedGlyph& g : page.glyphs)
+                if (g.text.find(U'A') != std::u32string::npos)
+                    sizes.push_back(g.size);
+        return sizes;
+    };
+    const std::vector<double> withNumber = numberSizes(U"12 A");
+    const std::vector<double> alone = numberSizes(U"A");
+    ASSERT_EQ(withNumber.size(), 2u);
+    ASSERT_EQ(alone.size(), 2u);
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        EXPECT_DOUBLE_EQ(alone[i], withNumber[i]) << i;
+}
+
 } // namespace
 } // namespace sorivan::layout

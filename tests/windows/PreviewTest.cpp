@@ -208,6 +208,30 @@ private slots:
 
     void cleanup() { form1.reset(); }
 
+    // Every choice, its caption too, stands whole inside the window at
+    // 900 × 720, so that a small screen does not cut the row off.
+    void choicesFitASmallWindow() {
+        PreviewWindow preview({});
+        preview.resize(900, 720);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.width(), 900);
+        const QList<QWidget*> choices = {
+            preview.layoutBox, preview.paperBox,        preview.orientationBox,
+            preview.fontBox,   preview.sentenceFormBox, preview.answersOnNewPageBox,
+            preview.twoUpBox,  preview.versionBox,      preview.furiganaBox};
+        QList<QWidget*> shown = choices;
+        for (QLabel* label : preview.findChildren<QLabel*>())
+            if (choices.contains(label->buddy()))
+                shown.push_back(label);
+        QCOMPARE(shown.size(), choices.size() + 7);
+        for (QWidget* w : shown) {
+            const QRect at(w->mapTo(&preview, QPoint()), w->size());
+            QVERIFY2(preview.rect().contains(at),
+                     qPrintable(w->objectName() + u' ' + QString::number(at.right())));
+        }
+    }
+
     // The fourth button sits between "保存" and "終了", as big as they are.
     void buttonInTheQuizWindow() {
         ModalDriver driver;
