@@ -220,6 +220,69 @@ private:
     std::deque<quiz::MadeQuiz> pending_;
 };
 
+// The request with its face as installed; another face would be drawn
+// instead of the one asked for.
+BatchRequest withFaceFound(BatchRequest request) {
+    if (!request.sheet.family.isEmpty()) {
+        const QString face = japaneseFace(request.sheet.family);
+        if (face.isEmpty())
+            throw std::runtime_error(QStringLiteral("フォント「%1」がありません")
+                                         .arg(request.sheet.family)
+                                         .toStdString());
+        request.sheet.family = face;
+    }
+    return request;
+}
+
+// The word list into the table as データ読み込み loads it; the window's box
+// after a load is a note, and the batch goes on as the load does.
+void readWordList(const BatchRequest& request, wordlist::WordTable& table) {
+    table.initialise();
+    const wordlist::ImportReport report =
+        wordlist::importWordList(table, files::localPath(request.wordList));
+    if (report.hasDoubtfulRows() && request.quiz.withSentences)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
+    if (report.linesNotRead > 0)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
+}
+
+// The rows the quizzes draw from: --rows, then --grade, then --missed.
+quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTable& table,
+                             history::HistoryFile& history) {
+    quiz::QuestionPool pool = poolOf(request, table);
+    if (request.grades.any())
+        pool = gradePool(pool, request, table);
+    if (request.missed)
+        pool = missedPool(pool, table, history);
+    // Too few words of the grades: the range's refusal, with how many there are.
+    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount()))
+        throw std::runtime_error(
+            QStringLiteral("%1（%2の語は %3 語です）")
+                .arg(QString::fromUtf8(quiz::refusalMessage(quiz::PickRefusal::TooManyForRange)),
+                     QString::fromStdString(quiz::gradesText(request.grades)))
+                .arg(pool.size(table.DataCount()))
+                .toStdString());
+    return pool;
+}
+
+// The sentences' ruby as asked; automatic ruby needs the analyser, made
+// here, and without it the sheets come all the same with the list's own.
+quiz::FuriganaRequest furiganaFor(const BatchRequest& request,
+                                  std::optional<readings::MecabAnalyser>& analyser) {
+    quiz::FuriganaRequest furigana;
+    furigana.mode = request.furigana;
+    if (request.furigana == quiz::FuriganaMode::Automatic) {
+        try {
+            analyser.emplace();
+            furigana = {quiz::FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
+        } catch (const readings::ReadingsUnavailable& missing) {
+            std::fprintf(stderr, "sorivan: %s\n", missing.what());
+            furigana.mode = quiz::FuriganaMode::Marked;
+        }
+    }
+    return furigana;
+}
+
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
@@ -248,43 +311,15 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
 
 void QuizBatch::run(const BatchRequest& given) {
     using namespace sorivan::quiz;
-    BatchRequest request = given;
-    // Another face would be drawn instead of the one asked for.
-    if (!request.sheet.family.isEmpty()) {
-        const QString face = japaneseFace(request.sheet.family);
-        if (face.isEmpty())
-            throw std::runtime_error(QStringLiteral("フォント「%1」がありません")
-                                         .arg(request.sheet.family)
-                                         .toStdString());
-        request.sheet.family = face;
-    }
+    const BatchRequest request = withFaceFound(given);
     using files::QuizFile;
     using pages::QuizText;
     const QStringList paths = outputPaths(request);
     refuseOutputs(request, paths);
     wordlist::WordTable table;
-    table.initialise();
-    const wordlist::ImportReport report =
-        wordlist::importWordList(table, files::localPath(request.wordList));
-    // The window's box after a load, as a note: the batch goes on as the load does.
-    if (report.hasDoubtfulRows() && request.quiz.withSentences)
-        std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
-    if (report.linesNotRead > 0)
-        std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
+    readWordList(request, table);
     history::HistoryFile history;
-    QuestionPool pool = poolOf(request, table);
-    if (request.grades.any())
-        pool = gradePool(pool, request, table);
-    if (request.missed)
-        pool = missedPool(pool, table, history);
-    // Too few words of the grades: the range's refusal, with how many there are.
-    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount()))
-        throw std::runtime_error(
-            QStringLiteral("%1（%2の語は %3 語です）")
-                .arg(QString::fromUtf8(refusalMessage(PickRefusal::TooManyForRange)),
-                     QString::fromStdString(quiz::gradesText(request.grades)))
-                .arg(pool.size(table.DataCount()))
-                .toStdString());
+    const QuestionPool pool = drawnFrom(request, table, history);
     // Kept once the files are in place.
     BatchKeeping keeping(history, request, table);
 
@@ -296,17 +331,7 @@ void QuizBatch::run(const BatchRequest& given) {
         quiz.first = dueRows(pool, table, history);
     // The analyser only when asked for: its dictionary takes a while to load.
     std::optional<readings::MecabAnalyser> analyser;
-    quiz.furigana.mode = request.furigana;
-    if (request.furigana == FuriganaMode::Automatic) {
-        try {
-            analyser.emplace();
-            quiz.furigana = {FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
-        } catch (const readings::ReadingsUnavailable& missing) {
-            // The sheets all the same, with the list's own ruby.
-            std::fprintf(stderr, "sorivan: %s\n", missing.what());
-            quiz.furigana.mode = FuriganaMode::Marked;
-        }
-    }
+    quiz.furigana = furiganaFor(request, analyser);
     SheetSequence sheetsMade(quiz, table, pool, request.seed, request.versions);
     const int sheets = request.quizzes * request.versions;
     std::vector<int> drawn; // the rows of the sheet made last
