@@ -9,12 +9,13 @@ namespace {
 using Role = PlacedGlyph::Role;
 
 // Date, name and score in one column, the score at its foot; all of it
-// shrunk together on a page too short for it.
-Column boxesColumn(const SheetLengths& l, double limit) {
+// shrunk together on a page too short for it. A sheet that is not marked
+// has no score.
+Column boxesColumn(const SheetLengths& l, double limit, bool score) {
     const double label = l.number;
     const double dateHeight = 4 * l.boxCell;
     const double nameHeight = 2 * label + l.inner + 8 * l.nameCell;
-    const double scoreHeight = 3 * l.nameCell + l.boxCell;
+    const double scoreHeight = score ? 3 * l.nameCell + l.boxCell : -l.boxesGap;
     const double total = dateHeight + nameHeight + scoreHeight + 2 * l.boxesGap;
     const double f = total > limit ? limit / total : 1.0;
     const double width = l.boxesWidth * f;
@@ -37,6 +38,10 @@ Column boxesColumn(const SheetLengths& l, double limit) {
     fixed(U"前", y + label * f, label * f);
     y += (2 * label + l.inner) * f;
     p.boxes.push_back({PlacedBox::Kind::Frame, {0, y, width, 8 * l.nameCell * f}});
+    if (!score) {
+        column.height = y + 8 * l.nameCell * f;
+        return column;
+    }
     const double scoreTop =
         std::max(y + (8 * l.nameCell + l.boxesGap) * f, limit - scoreHeight * f);
     p.boxes.push_back({PlacedBox::Kind::Frame, {0, scoreTop, width, scoreHeight * f}});
@@ -84,6 +89,15 @@ SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind k
     return header;
 }
 
+SheetHeader SheetHeader::practice(std::u32string_view title, std::u32string_view instruction,
+                                  const VerticalMetrics& metrics) {
+    SheetHeader header;
+    header.parts_.push_back({Part::Kind::Title, cellsOf(title, metrics), Role::Fixed});
+    header.parts_.push_back({Part::Kind::Instruction, cellsOf(instruction, metrics), Role::Fixed});
+    header.parts_.push_back({Part::Kind::Boxes, {}, Role::Fixed, false});
+    return header;
+}
+
 SheetHeader SheetHeader::key(const VerticalMetrics& metrics) {
     SheetHeader header;
     header.parts_.push_back({Part::Kind::Title, cellsOf(U"解答", metrics), Role::Fixed});
@@ -108,7 +122,7 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const Rect& area) 
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         if (part.kind == Part::Kind::Boxes) {
-            put(boxesColumn(l, area.height), l.unitGap);
+            put(boxesColumn(l, area.height, part.score), l.unitGap);
             continue;
         }
         const bool title = part.kind == Part::Kind::Title;

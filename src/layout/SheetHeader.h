@@ -19,6 +19,10 @@ public:
     static SheetHeader questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                  const VerticalMetrics& metrics);
     static SheetHeader key(const VerticalMetrics& metrics);
+    // A sheet to practise on: its title and instruction, the date and the
+    // name, no score.
+    static SheetHeader practice(std::u32string_view title, std::u32string_view instruction,
+                                const VerticalMetrics& metrics);
 
     bool empty() const { return parts_.empty(); }
 
@@ -37,6 +41,7 @@ private:
         Kind kind = Kind::Note;
         std::vector<Cell> cells;
         PlacedGlyph::Role role = PlacedGlyph::Role::Text;
+        bool score = true; // Boxes: the score's too
     };
     std::vector<Part> parts_;
 };

@@ -2,6 +2,8 @@
 // How a quiz is put on paper: the layout, the paper and its orientation,
 // the vertical sheet's face, and where the text sheet's answers start.
 
+#include "layout/PracticeLayout.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -10,6 +12,7 @@ namespace sorivan::output {
 enum class SheetLayout {
     Text,     // 横書き: the text sheet line by line, as "印刷" prints it
     Vertical, // 縦書き: the school sheet with squares and frames
+    Practice, // 練習プリント: each kanji to trace and write, with its stroke order
 };
 
 // The JIS B sizes Japanese schools use, not ISO B.
@@ -23,8 +26,11 @@ struct SheetOptions {
     QString family;
     // Text layout: the answer heading starts a new page.
     bool answersOnNewPage = false;
+    // Practice layout: rows down or across, the squares to trace and their grey.
+    layout::PracticeChoice practice;
 
-    // A4 for both; portrait for the text sheet, landscape for the vertical one.
+    // A4 for all; portrait for the text sheet, landscape for the vertical and
+    // practice ones.
     static SheetOptions forLayout(SheetLayout layout);
 
     // The paper in its orientation, inside the margins a printer leaves

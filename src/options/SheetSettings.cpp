@@ -23,6 +23,21 @@ std::optional<QByteArray> bytesOf(const QString& path) {
     return file.readAll();
 }
 
+// A number kept out of its range, or no number, keeps the default.
+void readPractice(const QSettings& settings, layout::PracticeChoice& practice) {
+    using layout::PracticeChoice;
+    if (const auto direction = valueOf(PracticeDirectionNames,
+                                       settings.value(QStringLiteral("practiceRows")).toString()))
+        practice.direction = *direction;
+    bool ok = false;
+    const int traced = settings.value(QStringLiteral("practiceTraced")).toInt(&ok);
+    if (ok && traced >= 0 && traced <= PracticeChoice::MostTraced)
+        practice.traced = traced;
+    const int grey = settings.value(QStringLiteral("practiceGrey")).toInt(&ok);
+    if (ok && grey >= PracticeChoice::LeastGrey && grey <= PracticeChoice::MostGrey)
+        practice.grey = grey;
+}
+
 } // namespace
 
 SheetOptions SheetSettings::load() {
@@ -47,6 +62,7 @@ SheetOptions SheetSettings::load() {
         options.family = family;
     options.answersOnNewPage =
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    readPractice(settings, options.practice);
     return options;
 }
 
@@ -64,6 +80,10 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
+    settings.setValue(QStringLiteral("practiceRows"),
+                      keyOf(PracticeDirectionNames, options.practice.direction));
+    settings.setValue(QStringLiteral("practiceTraced"), options.practice.traced);
+    settings.setValue(QStringLiteral("practiceGrey"), options.practice.grey);
     settings.endGroup();
     settings.sync();
 }

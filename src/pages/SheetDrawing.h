@@ -6,6 +6,7 @@
 // or one at a time.
 
 #include "options/SheetOptions.h"
+#include "pages/PracticePages.h"
 #include "pages/SheetPages.h"
 #include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
@@ -28,8 +29,8 @@ struct VerticalPage {
     std::optional<qint64> number;
 };
 
-// A page of either layout, ready to be drawn.
-using SheetPage = std::variant<print::TextPage, VerticalPage>;
+// A page of any layout, ready to be drawn.
+using SheetPage = std::variant<print::TextPage, VerticalPage, layout::PracticePage>;
 
 class SheetDrawing {
 public:
@@ -74,6 +75,7 @@ private:
     print::PageRecorder recorder_;
     print::LinePrinter lines_;
     std::optional<VerticalFont> vertical_;
+    std::optional<pages::PracticePages> practice_;
     bool firstSheet_ = true;
     bool begun_ = false;
     bool firstPage_ = true;

@@ -112,16 +112,19 @@ int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& she
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
                                                VerticalFont& font) {
     const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
+                                  geometry(page), font.metrics());
+}
+
+layout::PageGeometry SheetPages::geometry(const QPageLayout& page) {
     const QRectF paint = page.paintRect(QPageLayout::Millimeter);
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const layout::PageGeometry geometry{
-        full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
-    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  geometry, font.metrics());
+    return {full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
 }
 
 void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
-                                  const QPageLayout& layout, VerticalFont& font) {
+                                  const QPageLayout& layout, VerticalFont& font,
+                                  const QColor& ink) {
     QPaintDevice* device = painter.device();
     const double dots = device->logicalDpiX() / 25.4;
     const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
@@ -151,7 +154,7 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
     for (const layout::PlacedLine& line : page.lines)
         painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
 
-    painter.setPen(Qt::black);
+    painter.setPen(ink);
     for (const layout::PlacedGlyph& glyph : page.glyphs) {
         const int pixels = static_cast<int>(std::lround(glyph.size * dots));
         const VerticalFont::Sized& sized = font.at(pixels, device);

@@ -7,6 +7,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PracticeChoices.h"
 #include "widgets/PrintDialog.h"
 #include "widgets/PushButton.h"
 #include "widgets/WindowLayout.h"
@@ -84,6 +85,7 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     auto* buttons = new QHBoxLayout;
     auto* all = new QVBoxLayout(this);
     all->addLayout(choices);
+    all->addWidget(Practice = new sorivan::widgets::PracticeChoices(this));
     all->addLayout(pageBar);
     all->addWidget(Preview, 1);
     all->addLayout(buttons);
@@ -133,11 +135,12 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
-                        AnswersBox,     FirstButton,   PreviousButton,   PageBox,
-                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
-                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        PrintButton,    PdfButton,     CloseButton};
+    QWidget* order[] = {
+        LayoutBox,         PaperBox,           OrientationBox,    FontBox,           AnswersBox,
+        Practice->RowsBox, Practice->TraceBox, Practice->GreyBox, FirstButton,       PreviousButton,
+        PageBox,           NextButton,         LastButton,        ZoomOutButton,     ZoomInButton,
+        FitWidthButton,    FitPageButton,      SinglePageButton,  FacingPagesButton, PrintButton,
+        PdfButton,         CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -188,6 +191,7 @@ void PreviewWindow::buildChoices() {
         const QSignalBlocker quiet(AnswersBox);
         AnswersBox->setChecked(options_.answersOnNewPage);
     }
+    Practice->setChoice(options_.practice);
 
     const auto changed = [this] {
         const auto layout = SheetLayout(LayoutBox->currentData().toInt());
@@ -210,6 +214,16 @@ void PreviewWindow::buildChoices() {
     };
     for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(Practice, &sorivan::widgets::PracticeChoices::changed, this, [this, changed] {
+        const sorivan::layout::PracticeChoice choice = Practice->choice();
+        // Rows down the page come on landscape, rows across on portrait.
+        if (choice.direction != options_.practice.direction) {
+            const bool across = choice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            select(OrientationBox, int(across ? QPageLayout::Portrait : QPageLayout::Landscape));
+        }
+        options_.practice = choice;
+        changed();
+    });
     connect(AnswersBox, &QCheckBox::toggled, this, changed);
 }
 
@@ -281,7 +295,8 @@ void PreviewWindow::buildPageBar() {
 }
 
 void PreviewWindow::applyChoices() {
-    FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
+    FontBox->setEnabled(options_.layout != SheetLayout::Text && FontBox->count() > 0);
+    Practice->setVisible(options_.layout == SheetLayout::Practice);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
@@ -360,8 +375,7 @@ void PreviewWindow::PrintClick() {
         if (!printer)
             return;
         SheetPages::print(*printer, {sheet_}, options_);
-        if (handedOut)
-            handedOut();
+        handOut();
     });
 }
 
@@ -374,7 +388,12 @@ void PreviewWindow::PdfClick() {
         const QString path = sorivan::output::QuizFile::pdfPath(PdfDialog->fileName());
         sorivan::output::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
-        if (handedOut)
-            handedOut();
+        handOut();
     });
+}
+
+void PreviewWindow::handOut() {
+    // A sheet to practise on is no quiz: nothing to keep or mark.
+    if (handedOut && options_.layout != SheetLayout::Practice)
+        handedOut();
 }

@@ -22,6 +22,9 @@ class QSpinBox;
 namespace sorivan::platform {
 class FileDialog;
 }
+namespace sorivan::widgets {
+class PracticeChoices;
+}
 
 class PreviewWindow : public QDialog {
     Q_OBJECT
@@ -36,6 +39,7 @@ public:
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    sorivan::widgets::PracticeChoices* Practice = nullptr; // 練習プリント's own, shown for it
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
     QSpinBox* PageBox = nullptr;
@@ -79,6 +83,7 @@ private:
     void updatePageBar();
     void draw(QPrinter* printer);
     void showDrawError();
+    void handOut();
 
     sorivan::output::SheetSource sheet_;
     sorivan::output::SheetOptions options_;
