@@ -283,22 +283,24 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
     // The header, the same on every page, and the body beside or below it.
     PracticePage top;
     Rect body = area;
+    // Closer than a quiz's: the rows need the room more than the header.
+    const double gap = l.unitGap;
     if (vertical) {
         const SheetHeader header = SheetHeader::practice(Title, Instruction, metrics);
         const SheetHeader::Placed placed = header.place(l, area);
         if (!placed.pages.empty())
             top.page = placed.pages.front();
         top.header = {area.right() - placed.reach, area.y, placed.reach, area.height};
-        body.width = area.width - placed.reach - l.headerGap;
-        const double rule = area.right() - placed.reach - l.headerGap / 2;
+        body.width = area.width - placed.reach - gap;
+        const double rule = area.right() - placed.reach - gap / 2;
         top.page.lines.push_back({rule, area.y, rule, area.bottom()});
     } else {
         double height = 0;
         top.page = headerAcross(l, area, height);
         top.header = {area.x, area.y, area.width, height};
-        body.y = area.y + height + l.headerGap;
+        body.y = area.y + height + gap;
         body.height = area.bottom() - body.y;
-        const double rule = area.y + height + l.headerGap / 2;
+        const double rule = area.y + height + gap / 2;
         top.page.lines.push_back({area.x, rule, area.right(), rule});
     }
     const double along = vertical ? body.height : body.width;
