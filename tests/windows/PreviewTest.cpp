@@ -696,7 +696,8 @@ private slots:
         const QStringList keys = QString::fromUtf8(conf.readAll())
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
-        QCOMPARE(keys.size(), 5);
+        // Layout, paper, orientation, face, answers; the practice sheet's rows, traced squares, grey.
+        QCOMPARE(keys.size(), 8);
     }
 
     // A settings file that cannot be read or written costs nothing but the
