@@ -214,7 +214,10 @@ void QuizBatch::run(const BatchRequest& given) {
     }
     if (request.sheet.layout == output::SheetLayout::Practice) {
         // A sheet to practise on is no quiz to mark: the history keeps none.
+        // Its words are practised as the list writes them, not as a sentence
+        // inflects them; the same words are drawn either way.
         request.keepHistory = false;
+        request.sentences = false;
         if (!output::hasStrokeOrderFace())
             std::fprintf(stderr, "sorivan: %s\n",
                          output::missingStrokeOrderFace().toUtf8().constData());

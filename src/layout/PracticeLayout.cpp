@@ -22,7 +22,9 @@ constexpr double InnerGap = 2.0;   // between the model, its word and the square
 constexpr double RowGap = 3.0;     // between rows side by side
 constexpr double SegmentGap = 6.0; // between rows that share a line
 constexpr double SquareStep = 0.1; // the squares the fit tries, from the largest down
-constexpr double MostInfoEms = 6;  // the word and reading beside the model wrap past this
+// The word and reading beside the model wrap past one of these, the
+// longest that leaves the squares room enough.
+constexpr double InfoEms[] = {6, 4, 3};
 constexpr int LeastEmpty = 2;      // squares to write in alone, at the least
 constexpr int EnoughEmpty = 3;     // more than this are worth no smaller squares
 constexpr double TracedSize = 0.8; // of the square
@@ -202,7 +204,8 @@ struct Fit {
     int segments = 0; // rows sharing a line
     int columns = 0;  // squares along a line
     double thickness = 0;
-    double info = 0; // the word's length along the row
+    double info = 0;      // the word's length along the row
+    bool infoFits = true; // its lines, wrapped, within the row's thickness
     double infoSize = 0;
     double length = 0; // a row's
     std::size_t across = 0;
@@ -210,14 +213,31 @@ struct Fit {
     // The fewest pages, then squares enough to write in, then the largest
     // squares, then the smaller model and the longer rows.
     bool betterThan(const Fit& o) const {
-        return std::make_tuple(valid, -static_cast<double>(pages), enough, square, -lines,
-                               -segments) > std::make_tuple(o.valid, -static_cast<double>(o.pages),
-                                                            o.enough, o.square, -o.lines,
-                                                            -o.segments);
+        return std::make_tuple(valid && infoFits, -static_cast<double>(pages), enough, square,
+                               -lines, -segments, info) >
+               std::make_tuple(o.valid && o.infoFits, -static_cast<double>(o.pages), o.enough,
+                               o.square, -o.lines, -o.segments, o.info);
     }
 };
 
-Fit fitRows(std::size_t count, double along, double across, double infoEms, int traced) {
+// The most lines any kanji's words take beside its model, wrapped at `ems`.
+std::size_t wrappedLines(const std::vector<std::vector<double>>& lineEms, double ems) {
+    std::size_t most = 0;
+    for (const std::vector<double>& lines : lineEms) {
+        std::size_t n = 0;
+        for (const double e : lines)
+            n += static_cast<std::size_t>(std::max(1.0, std::ceil(e / ems - Rounding)));
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+Fit fitRows(std::size_t count, double along, double across,
+            const std::vector<std::vector<double>>& lineEms, int traced) {
+    double infoEms = 0;
+    for (const std::vector<double>& lines : lineEms)
+        for (const double e : lines)
+            infoEms = std::max(infoEms, e);
     Fit best;
     bool found = false;
     const int steps = static_cast<int>(std::lround((LargestSquare - LeastSquare) / SquareStep));
@@ -230,33 +250,39 @@ Fit fitRows(std::size_t count, double along, double across, double infoEms, int 
             const auto rows =
                 static_cast<std::size_t>(std::floor((across + RowGap) / (t + RowGap) + Rounding));
             const double f = std::clamp(t / 8, SheetLengths::Legible, 6.0);
-            const double info = infoEms > 0 ? f * std::min(infoEms, MostInfoEms) : 0;
-            for (int segments = 1; segments <= 4; ++segments) {
-                const double length = (along - (segments - 1) * SegmentGap) / segments;
-                const double room = length - t - InnerGap - (info > 0 ? info + InnerGap : 0);
-                const int columns = static_cast<int>(std::floor(room / s + Rounding));
-                if (columns < 1 || rows < 1)
-                    continue;
-                const std::size_t per = rows * static_cast<std::size_t>(segments);
-                Fit fit;
-                const int squares = lines * columns;
-                fit.valid = squares >= traced + LeastEmpty;
-                fit.pages = count == 0 ? 1 : (count + per - 1) / per;
-                fit.enough = std::min(squares, traced + EnoughEmpty);
-                fit.square = s;
-                fit.lines = lines;
-                fit.segments = segments;
-                fit.columns = columns;
-                fit.thickness = t;
-                fit.info = info;
-                fit.infoSize = f;
-                fit.length = length;
-                fit.across = rows;
-                if (!found || fit.betterThan(best)) {
-                    best = fit;
-                    found = true;
+            for (const double wrap : InfoEms)
+                for (int segments = 1; segments <= 4; ++segments) {
+                    const double ems = std::min(infoEms, wrap);
+                    const double info = ems > 0 ? f * ems : 0;
+                    const bool infoFits =
+                        ems <= 0 ||
+                        static_cast<double>(wrappedLines(lineEms, ems)) * f * 1.2 - 0.2 * f <= t;
+                    const double length = (along - (segments - 1) * SegmentGap) / segments;
+                    const double room = length - t - InnerGap - (info > 0 ? info + InnerGap : 0);
+                    const int columns = static_cast<int>(std::floor(room / s + Rounding));
+                    if (columns < 1 || rows < 1)
+                        continue;
+                    const std::size_t per = rows * static_cast<std::size_t>(segments);
+                    Fit fit;
+                    const int squares = lines * columns;
+                    fit.valid = squares >= traced + LeastEmpty;
+                    fit.pages = count == 0 ? 1 : (count + per - 1) / per;
+                    fit.enough = std::min(squares, traced + EnoughEmpty);
+                    fit.square = s;
+                    fit.lines = lines;
+                    fit.segments = segments;
+                    fit.columns = columns;
+                    fit.thickness = t;
+                    fit.info = info;
+                    fit.infoFits = infoFits;
+                    fit.infoSize = f;
+                    fit.length = length;
+                    fit.across = rows;
+                    if (!found || fit.betterThan(best)) {
+                        best = fit;
+                        found = true;
+                    }
                 }
-            }
         }
     }
     return best;
@@ -308,11 +334,12 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
 
     const std::vector<PracticeKanji> kanji = kanjiToPractise(words);
     std::vector<std::vector<std::u32string>> info;
-    double infoEms = 0;
+    std::vector<std::vector<double>> infoEms;
     for (const PracticeKanji& k : kanji) {
         info.push_back(infoLines(k, words));
+        infoEms.emplace_back();
         for (const std::u32string& line : info.back())
-            infoEms = std::max(infoEms, emsOfLine(line, vertical, metrics));
+            infoEms.back().push_back(emsOfLine(line, vertical, metrics));
     }
     const int traced = std::clamp(choice.traced, 0, PracticeChoice::MostTraced);
     const Fit fit = fitRows(kanji.size(), along, across, infoEms, traced);
@@ -338,8 +365,7 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
             // little more than their own gap.
             const std::size_t used = std::min(fit.across, kanji.size() - i);
             if (used > 1)
-                pitch = std::min((across - t) / static_cast<double>(used - 1),
-                                 (t + RowGap) * 1.25);
+                pitch = std::min((across - t) / static_cast<double>(used - 1), (t + RowGap) * 1.25);
         }
         PracticePage& p = sheet.pages.back();
         // A line of rows is filled before the next: right to left, then down.

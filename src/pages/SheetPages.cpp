@@ -155,10 +155,16 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
 
     painter.setPen(ink);
+    // Each change of the painter's state is written into the PDF: the font
+    // is set when its size changes, the painter turned only for what turns.
+    int shownPixels = -1;
     for (const layout::PlacedGlyph& glyph : page.glyphs) {
         const int pixels = static_cast<int>(std::lround(glyph.size * dots));
         const VerticalFont::Sized& sized = font.at(pixels, device);
-        painter.setFont(sized.font);
+        if (pixels != shownPixels) {
+            painter.setFont(sized.font);
+            shownPixels = pixels;
+        }
         const QString text =
             QString::fromUcs4(glyph.text.data(), static_cast<qsizetype>(glyph.text.size()));
         const QRectF cell = rect(glyph.cell);
@@ -169,9 +175,13 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
         // Two digits side by side are narrowed to their one cell.
         const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
+        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
+        if (!rotated && squeeze == 1.0) {
+            painter.drawText(centre + QPointF(-advance / 2, -height / 2 + ascent), text);
+            continue;
+        }
         painter.save();
         painter.translate(centre);
-        const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
         if (rotated)
             painter.rotate(90);
         double stretch = squeeze;
@@ -179,10 +189,10 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         if (rotated && text == QStringLiteral("\u2015")) {
             // A dash fills its cell, so that "――" reads as one line, as the
             // side line it names does; faces leave a gap at its ends.
-            const QRectF ink = sized.metrics.tightBoundingRect(text);
-            if (ink.width() > 0) {
-                stretch = cell.height() / ink.width();
-                left = -ink.center().x();
+            const QRectF drawn = sized.metrics.tightBoundingRect(text);
+            if (drawn.width() > 0) {
+                stretch = cell.height() / drawn.width();
+                left = -drawn.center().x();
             }
         }
         if (stretch != 1.0)

@@ -114,6 +114,25 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(u"data/sorivan/history.sqlite3"_qs)));
     }
 
+    // A row asked inside its sentence is practised as the list writes its word.
+    void practisesTheWordNotItsSentence() {
+        const QString list = dir.filePath(u"sentence.csv"_qs);
+        {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(u"話す,はなす,友達と電話で[話|はな]した。\n"_qs.toUtf8());
+        }
+        const QString pdf = dir.filePath(u"sentence.pdf"_qs);
+        const Run run =
+            sorivan({u"--layout"_qs, u"practice"_qs, u"--direction"_qs, u"horizontal"_qs,
+                     u"--count"_qs, u"1"_qs, u"--output"_qs, pdf, list},
+                    environment);
+        QCOMPARE(run.status, 0);
+        const QString text = output(u"pdftotext"_qs, {pdf, u"-"_qs});
+        QVERIFY2(text.contains(u"話す"_qs) && text.contains(u"はなす"_qs), qPrintable(text));
+        QVERIFY2(!text.contains(u"友達"_qs), qPrintable(text));
+    }
+
     // With the face hidden from fontconfig the models print in the sheet's
     // face, and one line says what is missing and how to install it.
     void saysWhenTheFaceIsMissing() {
