@@ -238,6 +238,16 @@ Fit fitRows(std::size_t count, double along, double across,
     for (const std::vector<double>& lines : lineEms)
         for (const double e : lines)
             infoEms = std::max(infoEms, e);
+    // Each wrap's length and the lines it makes, worked out once.
+    struct Wrap {
+        double ems = 0;
+        std::size_t lines = 0;
+    };
+    std::vector<Wrap> wraps;
+    for (const double wrap : InfoEms) {
+        const double ems = std::min(infoEms, wrap);
+        wraps.push_back({ems, ems > 0 ? wrappedLines(lineEms, ems) : 0});
+    }
     Fit best;
     bool found = false;
     const int steps = static_cast<int>(std::lround((LargestSquare - LeastSquare) / SquareStep));
@@ -250,13 +260,11 @@ Fit fitRows(std::size_t count, double along, double across,
             const auto rows =
                 static_cast<std::size_t>(std::floor((across + RowGap) / (t + RowGap) + Rounding));
             const double f = std::clamp(t / 8, SheetLengths::Legible, 6.0);
-            for (const double wrap : InfoEms)
+            for (const Wrap& wrap : wraps)
                 for (int segments = 1; segments <= 4; ++segments) {
-                    const double ems = std::min(infoEms, wrap);
-                    const double info = ems > 0 ? f * ems : 0;
+                    const double info = wrap.ems > 0 ? f * wrap.ems : 0;
                     const bool infoFits =
-                        ems <= 0 ||
-                        static_cast<double>(wrappedLines(lineEms, ems)) * f * 1.2 - 0.2 * f <= t;
+                        wrap.ems <= 0 || static_cast<double>(wrap.lines) * f * 1.2 - 0.2 * f <= t;
                     const double length = (along - (segments - 1) * SegmentGap) / segments;
                     const double room = length - t - InnerGap - (info > 0 ? info + InnerGap : 0);
                     const int columns = static_cast<int>(std::floor(room / s + Rounding));

@@ -173,8 +173,11 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const double height = ascent + sized.metrics.descent();
         const QPointF centre =
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
-        // Two digits side by side are narrowed to their one cell.
-        const double squeeze = std::min(1.0, cell.width() * 0.95 / std::max(advance, 1.0));
+        // Two digits side by side are narrowed to their one cell, with a
+        // little room at its sides; one character only when it is wider
+        // than its cell by more than its size's rounding to whole pixels.
+        const double room = glyph.text.size() > 1 ? cell.width() * 0.95 : cell.width() + 1;
+        const double squeeze = std::min(1.0, room / std::max(advance, 1.0));
         const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
         if (!rotated && squeeze == 1.0) {
             painter.drawText(centre + QPointF(-advance / 2, -height / 2 + ascent), text);

@@ -199,9 +199,13 @@ void PreviewWindow::buildChoices() {
             orientations_[options_.layout] = options_.orientation;
             options_.layout = layout;
             const auto kept = orientations_.find(layout);
-            options_.orientation = kept != orientations_.end()
-                                       ? kept->second
-                                       : SheetOptions::forLayout(layout).orientation;
+            // Practice rows across the page are made for portrait paper.
+            const bool across =
+                layout == SheetLayout::Practice &&
+                options_.practice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            options_.orientation = kept != orientations_.end() ? kept->second
+                                   : across                    ? QPageLayout::Portrait
+                                            : SheetOptions::forLayout(layout).orientation;
             select(OrientationBox, int(options_.orientation));
         } else {
             options_.orientation = QPageLayout::Orientation(OrientationBox->currentData().toInt());
