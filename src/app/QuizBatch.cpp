@@ -1,5 +1,6 @@
 #include "app/QuizBatch.h"
 
+#include "app/BatchKeeping.h"
 #include "files/LocalPath.h"
 #include "files/PendingFiles.h"
 #include "files/QtCp932.h"
@@ -159,31 +160,6 @@ quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::Wo
     return quiz::QuestionPool::ofRows(std::move(rows), table);
 }
 
-// None when the history fails; keeping tells why afterwards.
-std::optional<std::int64_t> giveNumber(history::HistoryFile& history) {
-    try {
-        return history.open().giveNumber();
-    } catch (const history::HistoryError&) {
-        return std::nullopt;
-    }
-}
-
-// Each quiz written is kept, one transaction each. A fault of the history
-// is told, but the quizzes stand written.
-void keepQuizzes(history::HistoryFile& history, const BatchRequest& request,
-                 const wordlist::WordTable& table, const std::vector<std::vector<int>>& asked,
-                 const std::vector<std::optional<std::int64_t>>& numbers) {
-    const std::string list = QFileInfo(request.wordList).fileName().toStdString();
-    try {
-        for (std::size_t k = 0; k < asked.size(); ++k)
-            history.open().keep({request.writing ? history::Kind::Writing : history::Kind::Reading,
-                                 list, history::questionsOf(table, asked[k]),
-                                 k < numbers.size() ? numbers[k] : std::nullopt});
-    } catch (const history::HistoryError& fault) {
-        std::fprintf(stderr, "sorivan: %s\n", fault.what());
-    }
-}
-
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
@@ -233,11 +209,14 @@ void QuizBatch::run(const BatchRequest& given) {
     // The window's box after a load, as a note: the batch goes on as the load does.
     if (report.hasDoubtfulRows() && request.sentences)
         std::fprintf(stderr, "sorivan: %s\n", wordlist::doubtfulRowsMessage(report).c_str());
+    if (report.linesNotRead > 0)
+        std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
     history::HistoryFile history;
     QuestionPool pool = poolOf(request, table);
     if (request.missed)
         pool = missedPool(pool, table, history);
-    std::vector<std::vector<int>> asked;
+    // Kept once the files are in place.
+    BatchKeeping keeping(history, request, table);
 
     // One generator from its start: the quizzes of one fresh run.
     RandomGenerator random;
@@ -246,13 +225,21 @@ void QuizBatch::run(const BatchRequest& given) {
     std::vector<int> drawn; // the rows of the quiz made last
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
+        if (made.refusal == PickRefusal::TooManyForRange && request.missed)
+            throw std::runtime_error(
+                QStringLiteral("%1（--missed: 出題できる前回間違えた語は %2 語です）")
+                    .arg(QString::fromUtf8(refusalMessage(made.refusal)))
+                    .arg(pool.size(table.DataCount()))
+                    .toStdString());
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
-        if (request.keepHistory)
-            asked.push_back(made.rows);
         drawn = std::move(made.rows);
         return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };
+
+    // The quizzes made again for the history, as a fresh run makes them.
+    RandomGenerator again;
+    const auto rowsAgain = [&] { return makeQuiz(quiz, table, again, pool).rows; };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
@@ -281,20 +268,19 @@ void QuizBatch::run(const BatchRequest& given) {
         // The vertical sheet shows each quiz's number: given before it is drawn.
         const bool numbered =
             request.keepHistory && options.layout == output::SheetLayout::Vertical;
-        std::vector<std::optional<std::int64_t>> numbers;
         for (int k = 0; k < request.quizzes; ++k) {
             output::SheetSource sheet = quizText(k);
-            numbers.push_back(numbered ? giveNumber(history) : std::nullopt);
-            sheet.number = numbers.back();
+            sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
             try {
                 pdf.add(sheet);
             } catch (const std::runtime_error& error) {
                 throw told(error, k);
             }
+            keeping.written(sheet.number);
         }
         pdf.finish();
         files.commit();
-        keepQuizzes(history, request, table, asked, numbers);
+        keeping.commit(rowsAgain);
         return;
     }
     QuizFile::encode(first.text); // refuses before any file is opened
@@ -302,9 +288,10 @@ void QuizBatch::run(const BatchRequest& given) {
     for (int k = 0; k < request.quizzes; ++k) {
         const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
+        keeping.written(std::nullopt);
     }
     files.commit();
-    keepQuizzes(history, request, table, asked, {});
+    keeping.commit(rowsAgain);
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

@@ -1,12 +1,15 @@
 #include "files/PendingFiles.h"
 
 #include "files/QuizFile.h"
+#include "files/WholeWrites.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@ struct PendingFiles::Target {
     std::unique_ptr<QSaveFile> file;
     // Or the new bytes of a target rewritten in place, kept elsewhere meanwhile.
     std::unique_ptr<QTemporaryFile> inPlace;
+    // What the writers see of either: a short write is remembered.
+    std::unique_ptr<files::WholeWrites> sink;
     // The file replaced (a name of its own) while the others are placed.
     QByteArray backup;
     bool movedAside = false; // the backup is the old file's only name
@@ -37,6 +42,42 @@ QByteArray replaced(const QString& path) {
     return nativePath(info.isSymLink() ? info.canonicalFilePath() : path);
 }
 
+// The second name a write by this process gives the file it replaces.
+QByteArray backupName(const QByteArray& target) {
+    return target + ".sorivan-old-" + QByteArray::number(::getpid());
+}
+
+// Second names a write killed halfway left beside target: ours by their
+// name, and no longer needed once the writer that made them is gone (or was
+// an earlier process of our own number). Older writes named them
+// target.old, .old2... : those are cleared only while they are still a name
+// of target itself, so that nothing but a name is lost.
+void clearLeftovers(const QByteArray& target, const struct stat& info) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const QByteArray prefix = target.mid(slash + 1) + ".sorivan-old-";
+    if (DIR* entries = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(entries)) {
+            const QByteArray name(entry->d_name);
+            if (!name.startsWith(prefix))
+                continue;
+            bool number = false;
+            const pid_t writer = name.mid(prefix.size()).toInt(&number);
+            if (number && writer > 0 &&
+                (writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH)))
+                ::unlink((folder + '/' + name).constData());
+        }
+        ::closedir(entries);
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QByteArray name = target + ".old" + (n > 1 ? QByteArray::number(n) : QByteArray());
+        struct stat old {};
+        if (::lstat(name.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+            old.st_dev == info.st_dev && old.st_ino == info.st_ino)
+            ::unlink(name.constData());
+    }
+}
+
 // A second name for the file at target, so that it outlives a rename over
 // target; empty when there is none to keep. False when it cannot be kept.
 bool keep(const QByteArray& target, QByteArray& backup, bool& movedAside) {
@@ -53,24 +94,22 @@ bool keep(const QByteArray& target, QByteArray& backup, bool& movedAside) {
     if (::stat(folderPath.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) && user != 0 &&
         info.st_uid != user && folder.st_uid != user)
         return false;
-    for (int n = 1; n < 100; ++n) {
-        const QByteArray name = target + ".old" + (n > 1 ? QByteArray::number(n) : QByteArray());
-        if (::link(target.constData(), name.constData()) == 0) {
-            backup = name;
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        // No second name on this file system: the old file is moved aside.
-        struct stat taken {};
-        if (!S_ISREG(info.st_mode) || ::lstat(name.constData(), &taken) == 0 ||
-            ::rename(target.constData(), name.constData()) != 0)
-            return false;
+    clearLeftovers(target, info);
+    const QByteArray name = backupName(target);
+    if (::link(target.constData(), name.constData()) == 0) {
         backup = name;
-        movedAside = true;
         return true;
     }
-    return false;
+    if (errno == EEXIST)
+        return false; // not ours to take away
+    // No second name on this file system: the old file is moved aside.
+    struct stat taken {};
+    if (!S_ISREG(info.st_mode) || ::lstat(name.constData(), &taken) == 0 ||
+        ::rename(target.constData(), name.constData()) != 0)
+        return false;
+    backup = name;
+    movedAside = true;
+    return true;
 }
 
 // The in-place target gets the bytes kept for it.
@@ -119,6 +158,8 @@ PendingFiles::PendingFiles(const QStringList& paths) {
             if (!target->inPlace->open())
                 throw QuizFile::cannotCreate(path);
         }
+        target->sink = std::make_unique<files::WholeWrites>(
+            target->file ? static_cast<QIODevice&>(*target->file) : *target->inPlace);
         targets_.push_back(std::move(target));
     }
 }
@@ -126,10 +167,7 @@ PendingFiles::PendingFiles(const QStringList& paths) {
 PendingFiles::~PendingFiles() = default;
 
 QIODevice& PendingFiles::device(qsizetype index) {
-    Target& target = *targets_.at(static_cast<std::size_t>(index));
-    if (target.file)
-        return *target.file;
-    return *target.inPlace;
+    return *targets_.at(static_cast<std::size_t>(index))->sink;
 }
 
 void PendingFiles::write(qsizetype index, const char* bytes, qint64 size) {
@@ -147,7 +185,7 @@ void PendingFiles::commit() {
     for (const auto& target : targets_) {
         const QFileDevice& file = target->file ? static_cast<QFileDevice&>(*target->file)
                                                : static_cast<QFileDevice&>(*target->inPlace);
-        if (file.error() != QFileDevice::NoError)
+        if (target->sink->failed() || file.error() != QFileDevice::NoError)
             throw QuizFile::cannotCreate(target->path);
     }
     std::size_t placed = 0;

@@ -23,7 +23,9 @@ public:
     PendingFiles(const PendingFiles&) = delete;
     PendingFiles& operator=(const PendingFiles&) = delete;
 
-    // Where the bytes of the index-th target go, open for writing.
+    // Where the bytes of the index-th target go, open for writing. A write
+    // that does not reach the file whole refuses the commit, though the
+    // writer never looks at what it returned.
     QIODevice& device(qsizetype index);
     // Writes all of bytes to the index-th target's device; throws
     // QuizFile::cannotCreate when it refuses.

@@ -123,22 +123,32 @@ void execute(sqlite3* db, const char* sql) {
 }
 
 // Taken at once for writing, so two copies never deadlock upgrading a read.
+// Inside changes held back (holdChanges) it is a savepoint of theirs.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { execute(db_, "BEGIN IMMEDIATE"); }
+    explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite().get_autocommit(db) == 0) {
+        execute(db_, nested_ ? "SAVEPOINT one_change" : "BEGIN IMMEDIATE");
+    }
     ~Transaction() {
-        if (!done_)
+        if (done_)
+            return;
+        if (nested_) {
+            sqlite().exec(db_, "ROLLBACK TO one_change", nullptr, nullptr, nullptr);
+            sqlite().exec(db_, "RELEASE one_change", nullptr, nullptr, nullptr);
+        } else {
             sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit() {
-        execute(db_, "COMMIT");
+        execute(db_, nested_ ? "RELEASE one_change" : "COMMIT");
         done_ = true;
     }
 
 private:
     sqlite3* db_;
+    bool nested_;
     bool done_ = false;
 };
 
@@ -325,6 +335,22 @@ void QuizHistory::migrate() {
     execute(db_, refreshWordsSql("1").c_str());
     execute(db_, "PRAGMA user_version = 2");
     change.commit();
+}
+
+void QuizHistory::holdChanges() {
+    // However many they grow, held changes spill to the file rather than
+    // stay in memory: a cache of a few pages is enough for appending.
+    execute(db_, "PRAGMA cache_size = -64");
+    execute(db_, "BEGIN IMMEDIATE");
+}
+
+void QuizHistory::commitChanges() {
+    execute(db_, "COMMIT");
+}
+
+void QuizHistory::dropChanges() noexcept {
+    if (sqlite().get_autocommit(db_) == 0)
+        sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::int64_t QuizHistory::giveNumber() {

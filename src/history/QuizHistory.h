@@ -77,6 +77,13 @@ public:
     QuizHistory(const QuizHistory&) = delete;
     QuizHistory& operator=(const QuizHistory&) = delete;
 
+    // Every change from here on is held back, the file locked for writing,
+    // until commitChanges() makes them all at once; dropChanges(), or closing
+    // the history, throws them away. Not nested.
+    void holdChanges();
+    void commitChanges();
+    void dropChanges() noexcept;
+
     // A number no other quiz has or will get, for a quiz not yet kept.
     std::int64_t giveNumber();
 

@@ -35,6 +35,7 @@ SqliteLibrary load() {
     bind(library, sqlite.extended_result_codes, "sqlite3_extended_result_codes");
     bind(library, sqlite.busy_timeout, "sqlite3_busy_timeout");
     bind(library, sqlite.exec, "sqlite3_exec");
+    bind(library, sqlite.get_autocommit, "sqlite3_get_autocommit");
     bind(library, sqlite.errstr, "sqlite3_errstr");
     bind(library, sqlite.extended_errcode, "sqlite3_extended_errcode");
     bind(library, sqlite.db_filename, "sqlite3_db_filename");

@@ -14,6 +14,7 @@ struct SqliteLibrary {
     decltype(&::sqlite3_extended_result_codes) extended_result_codes;
     decltype(&::sqlite3_busy_timeout) busy_timeout;
     decltype(&::sqlite3_exec) exec;
+    decltype(&::sqlite3_get_autocommit) get_autocommit;
     decltype(&::sqlite3_errstr) errstr;
     decltype(&::sqlite3_extended_errcode) extended_errcode;
     decltype(&::sqlite3_db_filename) db_filename;

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -31,6 +32,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <stdexcept>
+#include <sys/stat.h>
 
 using sorivan::platform::FileDialog;
 using sorivan::platform::FileDrop;
@@ -51,6 +54,16 @@ QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     return action;
+}
+
+// One file by any name: a link or another path to it.
+bool sameFile(const QString& one, const QString& other) {
+    struct stat a {
+    }, b{};
+    return !one.isEmpty() && !other.isEmpty() &&
+           ::stat(QFile::encodeName(one).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -280,8 +293,13 @@ void TForm1::openWordList(const QString& path) {
         // A cancelled dialog keeps the pool, and the maximum its size.
         followPoolSize();
         // The load is done; the box only tells what it left out.
+        QStringList notes;
         if (report.hasDoubtfulRows())
-            MessageBoxes::information(this, QString::fromStdString(doubtfulRowsMessage(report)));
+            notes << QString::fromStdString(doubtfulRowsMessage(report));
+        if (report.linesNotRead > 0)
+            notes << QString::fromStdString(sorivan::wordlist::linesNotReadMessage(report));
+        if (!notes.isEmpty())
+            MessageBoxes::information(this, notes.join(QStringLiteral("\n\n")));
     });
 }
 
@@ -323,6 +341,7 @@ sorivan::wordlist::ImportReport TForm1::importFile(const QString& path) {
         report = sorivan::wordlist::importWordList(table, file);
     });
     listName_ = QFileInfo(path).fileName();
+    listPath_ = path;
     // A failed import leaves the table, and so the pool, as it was.
     setPool({});
     followSentences();
@@ -473,6 +492,15 @@ void TForm1::N13Click() {
         if (!ExportDialog->execute())
             return;
         const QString path = ExportDialog->fileName();
+        if (sameFile(path, listPath_))
+            throw std::runtime_error(
+                QStringLiteral("ファイル %1 は読み込んだ単語リストなので書き出せません")
+                    .arg(QDir::toNativeSeparators(path))
+                    .toStdString());
+        if (QFileInfo::exists(path) &&
+            !MessageBoxes::confirm(this, QStringLiteral("%1 は既にあります。\n置き換えますか？")
+                                             .arg(QDir::toNativeSeparators(path))))
+            return;
         sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });

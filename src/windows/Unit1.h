@@ -132,4 +132,5 @@ private:
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;
     QString listName_; // the loaded list's file name, for the history
+    QString listPath_; // and its path, which no export may write over
 };

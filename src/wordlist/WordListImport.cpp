@@ -405,6 +405,68 @@ std::string doubtfulRowsMessage(const ImportReport& report) {
     return text;
 }
 
+std::string linesNotReadMessage(const ImportReport& report) {
+    if (report.linesNotRead == 0)
+        return {};
+    return "単語リストは " + std::to_string(MaxLines) + " 行までしか読み込めないため、残りの " +
+           std::to_string(report.linesNotRead) + " 行は読み込んでいません。";
+}
+
+namespace {
+
+// The lines after the first maxLines that hold anything, by the import's
+// line rules in 1- or 2-byte units, up to the text's first NUL.
+std::size_t linesPast(const ByteReader& read, std::size_t maxLines, TextEncoding encoding) {
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    std::string chunk(64 * 1024, '\0');
+    std::string odd; // a unit split between two chunks
+    std::size_t line = 1;
+    std::size_t past = 0;
+    bool filled = false;
+    bool afterCr = false;
+    const auto endLine = [&] {
+        if (line > maxLines && filled)
+            ++past;
+        ++line;
+        filled = false;
+    };
+    for (;;) {
+        const std::size_t got = read(chunk.data(), chunk.size());
+        if (got == 0)
+            break;
+        std::string_view bytes(chunk.data(), got);
+        std::string joined;
+        if (!odd.empty()) {
+            joined = odd + std::string(bytes);
+            bytes = joined;
+            odd.clear();
+        }
+        const std::size_t unit = utf16 ? 2 : 1;
+        const std::size_t whole = bytes.size() / unit * unit;
+        odd = std::string(bytes.substr(whole));
+        for (std::size_t i = 0; i < whole; i += unit) {
+            const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+            const unsigned c = !utf16      ? byte(i)
+                               : bigEndian ? byte(i) << 8 | byte(i + 1)
+                                           : byte(i + 1) << 8 | byte(i);
+            if (c == 0) {
+                endLine();
+                return past;
+            }
+            if (c == '\r' || (c == '\n' && !afterCr))
+                endLine();
+            else if (c != '\n')
+                filled = true;
+            afterCr = c == '\r';
+        }
+    }
+    endLine();
+    return past;
+}
+
+} // namespace
+
 ImportReport importWordList(WordTable& table, const std::filesystem::path& path) {
     // Only a regular file is a word list. A FIFO, a device or a socket is
     // refused before it is opened, so that none can block or be disturbed;
@@ -430,7 +492,18 @@ ImportReport importWordList(WordTable& table, const std::filesystem::path& path)
                 throw ImportError(path);
         }
     };
-    return importWordListFrom(table, read, path);
+    ImportReport report = importWordListFrom(table, read, path);
+    // Counted from the start again: the import read only what it kept. The
+    // table holds the list by now, so a failure here only leaves the count.
+    try {
+        if (::lseek(file.get(), 0, SEEK_SET) == 0) {
+            const TextEncoding encoding = readWordListText(read, 1).encoding;
+            if (::lseek(file.get(), 0, SEEK_SET) == 0)
+                report.linesNotRead = linesPast(read, MaxLines, encoding);
+        }
+    } catch (const ImportError&) {
+    }
+    return report;
 }
 
 } // namespace sorivan::wordlist

@@ -56,6 +56,7 @@ struct ImportReport {
     int sentences = 0;                // lines whose third field became a sentence
     std::vector<int> missingWordRows; // Japanese text without the row's word
     std::vector<int> badMarkRows;     // a mark unclosed, or with an empty target or reading
+    std::size_t linesNotRead = 0;     // lines holding anything past the last row, left out
 
     bool hasDoubtfulRows() const {
         return sentences > 0 && (!missingWordRows.empty() || !badMarkRows.empty());
@@ -66,11 +67,16 @@ struct ImportReport {
 // rows of hasDoubtfulRows(), by reason, a long list cut short.
 std::string doubtfulRowsMessage(const ImportReport& report);
 
+// What the window and the batch tell after a load that left lines out
+// (UTF-8); empty when it read them all.
+std::string linesNotReadMessage(const ImportReport& report);
+
 // Reads the file and writes its first 1999 lines into rows 1..1999, then
 // recounts. A line's third field becomes its row's sentence when it is one
 // (ExampleSentence.h); any other field after the second is not kept. Only a
 // regular file is read. On failure throws ImportError (or one derived from
-// it) and leaves the table unchanged.
+// it) and leaves the table unchanged. The lines past 1999 are counted, not
+// read.
 ImportReport importWordList(WordTable& table, const std::filesystem::path& path);
 
 } // namespace sorivan::wordlist

@@ -2,6 +2,7 @@
 // kept whatever goes wrong; and the font the sheet is laid out in.
 
 #include "files/QuizFile.h"
+#include "files/PendingFiles.h"
 #include "options/FontSubstitutes.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -218,6 +220,71 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("quiz.txt")});
     }
 
+    // A writer that streams into the device and never looks at what its
+    // writes return (as QPdfWriter does): a write cut short still refuses
+    // the commit, and the old file stays.
+    void streamedWriteCutShortIsRefused() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("class.pdf"));
+        QuizFile::save(path, QStringLiteral("old\r\n"));
+
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        rlimit tight = saved;
+        tight.rlim_cur = 100;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &tight) == 0);
+        QString failure;
+        try {
+            sorivan::output::PendingFiles files({path});
+            // More than the limit, in one write that lands short, then more.
+            files.device(0).write(QByteArray(150, 'a'));
+            files.device(0).write(QByteArray(10, 'b'));
+            files.commit();
+        } catch (const std::runtime_error& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(failure, QStringLiteral("ファイル %1 を作成できません").arg(path));
+        QCOMPARE(readFile(path), QByteArray("old\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("class.pdf")});
+    }
+
+    // Second names a write killed halfway left beside a file: ours are
+    // cleared by the next write, which never fails for them; a file of the
+    // user's with an old-style name, or a live writer's, is left alone.
+    void leftoversOfAKilledWriteAreCleared() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("q-1.txt"));
+        QuizFile::save(path, QStringLiteral("old\r\n"));
+        // Every old-style name taken: 98 still names of the file, one the user's.
+        for (int n = 1; n < 99; ++n)
+            QVERIFY(::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(path + QStringLiteral(".old") +
+                                             (n > 1 ? QString::number(n) : QString()))
+                               .constData()) == 0);
+        QuizFile::save(path + QStringLiteral(".old99"), QStringLiteral("the user's\r\n"));
+        // A writer that is gone, and one that is alive.
+        const pid_t gone = fork();
+        if (gone == 0)
+            _exit(0);
+        QVERIFY(gone > 0 && waitpid(gone, nullptr, 0) == gone);
+        const QString dead = path + QStringLiteral(".sorivan-old-%1").arg(gone);
+        const QString live = path + QStringLiteral(".sorivan-old-1");
+        QuizFile::save(dead, QStringLiteral("older\r\n"));
+        QuizFile::save(live, QStringLiteral("being written\r\n"));
+
+        QCOMPARE(saveFailure(path, QStringLiteral("new\r\n")), QString());
+        QCOMPARE(readFile(path), QByteArray("new\r\n"));
+        QCOMPARE(readFile(path + QStringLiteral(".old99")), QByteArray("the user's\r\n"));
+        QCOMPARE(readFile(live), QByteArray("being written\r\n"));
+        QStringList left = {QStringLiteral("q-1.txt"), QStringLiteral("q-1.txt.old99"),
+                            QStringLiteral("q-1.txt.sorivan-old-1")};
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+    }
+
     // A folder that refuses a new file but holds a writable one: that file is
     // rewritten in place; a new name there still cannot be created.
     void saveIntoAFolderThatRefusesNewFiles() {
@@ -399,7 +466,9 @@ private slots:
     // its own that refuses new files where it is rewritten in place.
     void undoOnceOthersArePlaced_data() {
         QTest::addColumn<QStringList>("before"); // quiz-1..3: old text, or "" for none
-        QTest::addColumn<int>("takenNames");     // second names of quiz-2.txt already there
+        // Names of quiz-2.txt's old style (quiz-2.txt.old...) held by files of
+        // the user's, and the second name for its old file taken.
+        QTest::addColumn<int>("takenNames");
         QTest::addColumn<bool>("noHardLinks");
         QTest::addColumn<bool>("refuseRename"); // the first rename onto quiz-2.txt
         QTest::addColumn<bool>("inPlace");      // quiz-2.txt rewritten in place, and failing
@@ -463,6 +532,8 @@ private slots:
             QVERIFY(chownToNobody(name));
         }
         QProcessEnvironment refusals;
+        if (takenNames > 0)
+            refusals.insert(QStringLiteral("SAVE_QUIZ_FILE_SECOND_NAME_TAKEN"), arguments[2]);
         if (noHardLinks)
             refusals.insert(QStringLiteral("SAVE_QUIZ_FILE_NO_HARD_LINKS"), QStringLiteral("1"));
         if (refuseRename)

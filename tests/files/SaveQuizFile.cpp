@@ -9,6 +9,8 @@
 //   SAVE_QUIZ_FILE_REFUSE_RENAME=P  the first placing of a file at P fails
 //   SAVE_QUIZ_FILE_COMMIT_LIMIT=N   once every byte is written, no file may
 //                                   grow past N bytes (a rewrite in place)
+//   SAVE_QUIZ_FILE_SECOND_NAME_TAKEN=P  the second name kept for the old
+//                                   file at P is taken (by a live writer)
 
 #include "files/PendingFiles.h"
 #include "files/QuizFile.h"
@@ -36,6 +38,15 @@ bool refusedOnto(const char* to) {
     return true;
 }
 
+bool secondNameTaken(const char* to) {
+    const char* taken = std::getenv("SAVE_QUIZ_FILE_SECOND_NAME_TAKEN");
+    if (!taken || std::strncmp(to, taken, std::strlen(taken)) != 0 ||
+        std::strncmp(to + std::strlen(taken), ".sorivan-old-", 13) != 0)
+        return false;
+    errno = EEXIST;
+    return true;
+}
+
 // Qt's own calls come here too: the program's symbols stand before libc's.
 // A new file is put in place by a rename, or by a link where no file is.
 extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
@@ -46,6 +57,8 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
 }
 
 extern "C" int link(const char* from, const char* to) noexcept {
+    if (secondNameTaken(to))
+        return -1;
     if (std::getenv("SAVE_QUIZ_FILE_NO_HARD_LINKS")) {
         errno = EPERM;
         return -1;
@@ -54,7 +67,7 @@ extern "C" int link(const char* from, const char* to) noexcept {
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-    if (refusedOnto(to))
+    if (refusedOnto(to) || secondNameTaken(to))
         return -1;
     return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }

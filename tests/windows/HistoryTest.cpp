@@ -258,6 +258,73 @@ private slots:
         if (QFile::exists(kept))
             QVERIFY(QFile::rename(kept, file));
     }
+
+    // 間違えた語を書き出す… never writes over the word list loaded, and asks
+    // before it replaces any other file.
+    void exportRefusesTheListAndAsksBeforeReplacing() {
+        const QString list = dir.filePath(QStringLiteral("class-list.csv"));
+        QFile::remove(list);
+        QVERIFY(QFile::copy(Fixtures + QStringLiteral("/words20.csv"), list));
+        form1->openWordList(list);
+        const QByteArray listBytes = readFile(list);
+        const std::int64_t number =
+            history().keep({sorivan::history::Kind::Reading, "x.csv", {{"雨", "あめ", ""}}, {}});
+        history().record(number, {{true, std::nullopt}});
+
+        const QString other = dir.filePath(QStringLiteral("other.csv"));
+        const auto writeOther = [&] {
+            QFile file(other);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("keep me\r\n") == 9);
+        };
+        // The list by its own name and through a link to it.
+        const QString link = dir.filePath(QStringLiteral("link.csv"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(list, link));
+        for (const QString& target : {list, link}) {
+            BoxSeen seen;
+            ModalDriver driver;
+            driver.typeFileName(QStringLiteral("ExportDialog"), target);
+            driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &seen);
+            form1->N13->trigger();
+            QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
+            QVERIFY2(seen.text.contains(QStringLiteral("読み込んだ単語リストなので書き出せません")),
+                     qPrintable(seen.text));
+            QCOMPARE(readFile(list), listBytes);
+        }
+
+        struct Case {
+            const char* name;
+            bool exists;
+            QString answer; // to the question, when there is one
+            bool written;
+        };
+        const std::vector<Case> cases = {
+            {"another file, kept", true, QStringLiteral("いいえ(&N)"), false},
+            {"another file, replaced", true, QStringLiteral("はい(&Y)"), true},
+            {"a new file, no question", false, QString(), true},
+        };
+        for (const Case& c : cases) {
+            QFile::remove(other);
+            if (c.exists)
+                writeOther();
+            BoxSeen question;
+            ModalDriver driver;
+            driver.typeFileName(QStringLiteral("ExportDialog"), other);
+            if (!c.answer.isEmpty())
+                driver.answerBox(QStringLiteral("ConfirmationBox"), c.answer, &question);
+            if (c.written)
+                driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+            form1->N13->trigger();
+            QVERIFY2(driver.done(), c.name);
+            QVERIFY2(!QApplication::activeModalWidget(), c.name);
+            if (!c.answer.isEmpty())
+                QVERIFY2(question.text.contains(QStringLiteral("置き換えますか")), c.name);
+            if (c.written)
+                QVERIFY2(readFile(other).contains(QByteArray("\x89\x4a")), c.name); // 雨
+            else
+                QCOMPARE(readFile(other), QByteArray("keep me\r\n"));
+        }
+    }
 };
 
 SORIVAN_GUI_TEST_MAIN(TestHistory)

@@ -614,6 +614,32 @@ private slots:
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+
+    // A list longer than the grid is cut at its last row, and the box after
+    // the load says how many lines were left out; a list that fits says nothing.
+    void linesPastTheLastRowAreTold() {
+        QTemporaryDir dir;
+        for (const int lines : {1999, 2010}) {
+            QByteArray bytes;
+            for (int row = 1; row <= lines; ++row)
+                bytes += "k" + QByteArray::number(row) + ",r" + QByteArray::number(row) + "\r\n";
+            const QString list = dir.filePath(QStringLiteral("long-%1.csv").arg(lines));
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            file.close();
+            BoxSeen seen;
+            ModalDriver driver;
+            if (lines > 1999)
+                driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
+            form1->openWordList(list);
+            QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
+            QVERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(form1->DataCount(), 1999);
+            if (lines > 1999)
+                QVERIFY2(seen.text.contains(QStringLiteral("残りの 11 行は読み込んでいません")),
+                         qPrintable(seen.text));
+        }
+    }
 };
 
 SORIVAN_GUI_TEST_MAIN(TestWindows)

@@ -22,8 +22,10 @@
 namespace fs = std::filesystem;
 using sorivan::wordlist::ByteReader;
 using sorivan::wordlist::ImportError;
+using sorivan::wordlist::ImportReport;
 using sorivan::wordlist::importWordList;
 using sorivan::wordlist::importWordListText;
+using sorivan::wordlist::linesNotReadMessage;
 using sorivan::wordlist::readLeadingLines;
 using sorivan::wordlist::splitFields;
 using sorivan::wordlist::splitLines;
@@ -353,6 +355,54 @@ TEST(ImportWordList, StoresTheFirst1999LinesOnly) {
     EXPECT_EQ(table.cell(Kanji, 1), "k1");
     EXPECT_EQ(table.cell(Reading, 1999), "r1999");
     EXPECT_EQ(table.cell(WordTable::NumberCol, 1999), "1999");
+}
+
+// The lines past the last row are counted, not read: only those holding
+// anything, by the line rules of the file's own encoding, up to a NUL.
+TEST(ImportWordList, CountsTheLinesLeftOut) {
+    const auto utf16 = [](std::u16string_view text, bool bigEndian) {
+        std::string bytes;
+        for (const char16_t unit : std::u16string(u"\uFEFF") + std::u16string(text)) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    // 上 is 0A 4E in UTF-16 LE: a byte-wise count would see a break in it.
+    std::u16string wide;
+    for (int i = 1; i <= 2003; ++i)
+        wide += u"上" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u",\u3046\r\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::size_t notRead;
+    };
+    const std::vector<Case> cases = {
+        {"2500 lines", numberedLines(1, 2500, "k"), 501},
+        {"1999 lines, blank ones after", numberedLines(1, 1999, "k") + "\r\n\r\n\n", 0},
+        {"1999 lines, the last unbroken", numberedLines(1, 1998, "k") + "k,r", 0},
+        {"LF and CR breaks, a blank among them", numberedLines(1, 1999, "k") + "a,b\n\nc,d\re,f",
+         3},
+        {"a NUL ends the text", numberedLines(1, 2001, "k") + std::string(1, '\0') + "x,y\r\n", 2},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + numberedLines(1, 2004, "\xE4\xB8\x8A"), 5},
+        {"UTF-16 LE", utf16(wide, false), 4},
+        {"UTF-16 BE", utf16(wide, true), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WordTable table = initialised();
+        const ImportReport report = importWordList(table, dir.write("list.csv", c.file));
+        EXPECT_EQ(report.linesNotRead, c.notRead);
+        EXPECT_EQ(table.DataCount(), 1999);
+        const std::string message = linesNotReadMessage(report);
+        EXPECT_EQ(message.empty(), c.notRead == 0);
+        if (c.notRead > 0) {
+            EXPECT_NE(message.find("残りの " + std::to_string(c.notRead) + " 行"),
+                      std::string::npos)
+                << message;
+        }
+    }
 }
 
 TEST(ImportWordList, SecondImportOverwritesOnlyItsOwnLines) {
