@@ -51,10 +51,14 @@ class PracticeBatchTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
+        // The font and PDF tools run here too: none of them may write the user's caches.
+        qputenv("HOME", dir.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", dir.filePath(u"cache"_qs).toLocal8Bit());
         environment.insert(u"HOME"_qs, dir.path());
         environment.insert(u"XDG_CONFIG_HOME"_qs, dir.filePath(u"config"_qs));
         environment.insert(u"XDG_DATA_HOME"_qs, dir.filePath(u"data"_qs));
         environment.insert(u"XDG_RUNTIME_DIR"_qs, dir.path());
+        environment.insert(u"XDG_CACHE_HOME"_qs, dir.filePath(u"cache"_qs));
         environment.remove(u"DISPLAY"_qs);
     }
 

@@ -104,7 +104,13 @@ class PracticePdfTest : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void initTestCase() { QVERIFY(dir.isValid()); }
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        // The PDF tools run in a home of the test's own.
+        qputenv("HOME", dir.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", dir.filePath(u"cache"_qs).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_qs).toLocal8Bit());
+    }
 
     // The models come in the stroke-order face, embedded; the words, the
     // readings and the counts stay text.
