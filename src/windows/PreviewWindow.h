@@ -39,7 +39,8 @@ public:
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
-    sorivan::widgets::PracticeChoices* Practice = nullptr; // 練習プリント's own, shown for it
+    // 練習プリント's own choices, shown for it alone.
+    sorivan::widgets::PracticeChoices* Practice = nullptr;
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
     QSpinBox* PageBox = nullptr;

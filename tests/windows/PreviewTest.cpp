@@ -696,7 +696,8 @@ private slots:
         const QStringList keys = QString::fromUtf8(conf.readAll())
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
-        // Layout, paper, orientation, face, answers; the practice sheet's rows, traced squares, grey.
+        // Layout, paper, orientation, face, answers; the practice sheet's rows,
+        // squares to trace and their grey.
         QCOMPARE(keys.size(), 8);
     }
 
