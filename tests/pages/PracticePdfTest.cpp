@@ -1,16 +1,19 @@
 // The practice sheet in a PDF, read back: its fonts with pdffonts, its text
-// with pdftotext, the grey of the kanji to trace with pdftoppm.
+// with pdftotext, the grey of the kanji to trace with pdftoppm; and the
+// width a character is drawn at, which its models and squares rely on.
 
 #include "options/PageSetup.h"
 #include "options/SheetOptions.h"
 #include "pages/PracticePages.h"
 #include "pages/SheetPages.h"
 #include "pages/SheetPdf.h"
+#include "pages/VerticalFont.h"
 #include "quiz/SheetFormat.h"
 #include "text/Cp932.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,6 +132,56 @@ private slots:
             QVERIFY2(text.contains(piece), qPrintable(piece + u"\n"_qs + text));
         static const QRegularExpression onePage(u"Pages:\\s+1\n"_qs);
         QVERIFY(onePage.match(run(u"pdfinfo"_qs, {path})).hasMatch());
+    }
+
+    // A character is drawn at its own width, as the face made it; two digits
+    // side by side are narrowed into their one cell, with room at its sides.
+    void drawsCharactersAtTheirOwnWidth() {
+        const auto inkWidth = [](const QImage& image) {
+            int left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left + 1;
+        };
+        const QPageLayout page = SheetOptions().pageLayout();
+        const QRectF paint = page.paintRect(QPageLayout::Millimeter);
+        const auto drawn = [&](const std::u32string& text) {
+            QImage image(400, 400, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            image.setDotsPerMeterX(4000); // 4 dots a millimetre
+            image.setDotsPerMeterY(4000);
+            layout::PlacedPage placed;
+            placed.glyphs.push_back({text,
+                                     {paint.x() + 20, paint.y() + 20, 40, 40},
+                                     40,
+                                     {},
+                                     layout::PlacedGlyph::Role::Text});
+            output::VerticalFont font(QString{});
+            QPainter painter(&image);
+            output::SheetPages::drawVerticalPage(painter, placed, page, font);
+            painter.end();
+            return image;
+        };
+        // 一 drawn by itself in the same face and size.
+        QImage plain(400, 400, QImage::Format_RGB32);
+        plain.fill(Qt::white);
+        plain.setDotsPerMeterX(4000);
+        plain.setDotsPerMeterY(4000);
+        {
+            QFont face = output::VerticalFont::face(QString{});
+            face.setPixelSize(int(std::lround(40 * plain.logicalDpiX() / 25.4)));
+            QPainter painter(&plain);
+            painter.setFont(face);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(20, 300), u"一"_qs);
+        }
+        QVERIFY(std::abs(inkWidth(drawn(U"一")) - inkWidth(plain)) <= 1);
+        const double cell = 40 * plain.logicalDpiX() / 25.4;
+        QVERIFY(inkWidth(drawn(U"12")) <= cell * 0.95);
     }
 
     // The traced kanji are in the grey chosen; the squares after them are empty.
