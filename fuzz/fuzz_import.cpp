@@ -8,6 +8,7 @@
 // import and is put back afterwards, so a run costs what the import costs
 // and not the making of 2000 rows.
 
+#include "quiz/AnswerHiding.h"
 #include "quiz/SentenceQuestion.h"
 #include "text/Cp932.h"
 #include "text/UnicodeText.h"
@@ -145,6 +146,120 @@ bool readingSizesDiffer(const WordTable& table, std::size_t from, std::size_t to
     return differ != 0;
 }
 
+// The sheet's ruby notation read back as the text says: （kana） after the
+// run of kanji before it, or after a ｜ and the base it opens.
+wordlist::SentenceText readSheetRuby(std::string_view text) {
+    constexpr std::size_t None = std::string::npos;
+    wordlist::SentenceText pieces;
+    std::string plain;
+    std::size_t bar = None;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = text::charLength(text, pos);
+        const std::string_view c = text.substr(pos, length);
+        if (c == quiz::RubyBar) {
+            bar = plain.size();
+            pos += length;
+            continue;
+        }
+        if (c == quiz::RubyOpen) {
+            const std::size_t close = text.find(quiz::RubyClose, pos);
+            std::size_t base = bar;
+            if (base == None) {
+                base = plain.size();
+                for (std::size_t at = 0; at < plain.size(); at += text::charLength(plain, at))
+                    base = !wordlist::isKanjiAt(plain, at) ? plain.size()
+                           : base == plain.size()          ? at
+                                                           : base;
+            }
+            if (close != std::string_view::npos && base < plain.size()) {
+                const std::string_view ruby = text.substr(pos + length, close - pos - length);
+                if (wordlist::isKana(ruby)) {
+                    std::string b = plain.substr(base);
+                    plain.resize(base);
+                    if (!plain.empty())
+                        pieces.push_back({std::move(plain), {}});
+                    plain.clear();
+                    pieces.push_back({std::move(b), std::string(ruby)});
+                    bar = None;
+                    pos = close + quiz::RubyClose.size();
+                    continue;
+                }
+            }
+        }
+        plain.append(c);
+        pos += length;
+    }
+    if (!plain.empty())
+        pieces.push_back({std::move(plain), {}});
+    return pieces;
+}
+
+// A sheet line as paper shows it in its column: without the ruby's bar
+// and without its bracketed kana, set beside the base.
+std::string paperText(std::string_view line) {
+    std::string out;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t length = text::charLength(line, pos);
+        const std::string_view c = line.substr(pos, length);
+        if (c == quiz::RubyBar) {
+            pos += length;
+            continue;
+        }
+        if (c == quiz::RubyOpen) {
+            std::size_t close = pos + length;
+            while (close < line.size() && line.compare(close, 2, quiz::RubyClose) != 0)
+                close += text::charLength(line, close);
+            if (close < line.size() &&
+                wordlist::isKana(line.substr(pos + length, close - pos - length))) {
+                pos = close + quiz::RubyClose.size();
+                continue;
+            }
+        }
+        out.append(c);
+        pos += length;
+    }
+    return out;
+}
+
+// Adjacent plain pieces as one, as a reader of the text can only give them.
+wordlist::SentenceText merged(const wordlist::SentenceText& pieces) {
+    wordlist::SentenceText out;
+    for (const wordlist::SentencePiece& p : pieces) {
+        if (!out.empty() && out.back().ruby.empty() && p.ruby.empty())
+            out.back().text += p.text;
+        else
+            out.push_back(p);
+    }
+    return out;
+}
+
+bool holdsChar(std::string_view text, std::string_view c) {
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
+        if (text.compare(pos, c.size(), c) == 0)
+            return true;
+    return false;
+}
+
+// A kept sentence's ruby: each on a base, kana only, no mark left in any
+// piece; the sheet's notation of it reads back as the same pieces, unless
+// the text itself holds the notation's brackets or bar.
+void checkRuby(const wordlist::SentenceText& text) {
+    bool notationFree = true;
+    for (const wordlist::SentencePiece& p : text) {
+        check(!p.text.empty(), "an empty piece of a sentence");
+        check(p.ruby.empty() || wordlist::isKana(p.ruby), "a ruby that is not kana");
+        for (const std::string_view mark :
+             {std::string_view("\x81\x73"), std::string_view("\x81\x74"), quiz::TargetOpen,
+              quiz::TargetClose})
+            check(!holdsChar(p.text, mark), "a mark left in a sentence's text");
+        for (const std::string_view c : {quiz::RubyOpen, quiz::RubyClose, quiz::RubyBar})
+            notationFree = notationFree && !holdsChar(p.text, c);
+    }
+    if (notationFree)
+        check(readSheetRuby(quiz::sheetText(text)) == merged(text),
+              "the sheet's ruby reads back otherwise");
+}
+
 // A row's sentence: its line's third field when that is a sentence for the
 // line's word, none when the line wrote the kanji otherwise, what it held
 // when the line has no field. (A third field in which a Unicode text had a
@@ -158,13 +273,57 @@ void checkSentence(const WordTable& table, int row, const std::vector<std::strin
     if (!fields.empty()) {
         expected.clear();
         if (fields.size() >= 3 && !thirdLacking &&
-            wordlist::readExampleSentence(fields[2], fields[0]).verdict ==
+            wordlist::readExampleSentence(fields[2], fields[0], fields[1]).verdict ==
                 wordlist::SentenceVerdict::Sentence)
             expected = fields[2];
     }
     check(table.sentence(row) == expected, "wrong sentence");
     if (expected.empty() || fields.empty())
         return;
+    const wordlist::SentenceCheck read =
+        wordlist::readExampleSentence(fields[2], fields[0], fields[1]);
+    checkRuby(read.sentence.before);
+    checkRuby(read.sentence.after);
+    check(!read.sentence.target.empty(), "an empty target");
+    // A writing quiz of the one row shows a kanji of its answer only where
+    // it tells so. The runs are those of paper, where a ruby's bar and
+    // brackets are not printed among the kanji; text that holds them itself
+    // prints otherwise than it reads.
+    const quiz::AskedRows writing = quiz::askRows(table, {row}, quiz::QuizKind::Writing, true);
+    const quiz::RowQuestion& q = writing.questions.front();
+    bool notationFree = true;
+    for (const wordlist::SentenceText* part : {&read.sentence.before, &read.sentence.after})
+        for (const wordlist::SentencePiece& p : *part)
+            for (const std::string_view c : {quiz::RubyOpen, quiz::RubyClose, quiz::RubyBar})
+                notationFree = notationFree && !holdsChar(p.text, c);
+    for (const std::string_view c : {quiz::RubyOpen, quiz::RubyClose, quiz::RubyBar})
+        notationFree =
+            notationFree && !holdsChar(fields[1], c) && !holdsChar(read.sentence.reading, c);
+    if (notationFree) {
+        const std::string paper = paperText(q.question);
+        std::string run;
+        for (std::size_t pos = 0; pos <= paper.size();) {
+            if (pos < paper.size() && wordlist::isKanjiAt(paper, pos)) {
+                run.append(paper, pos, text::charLength(paper, pos));
+                pos += text::charLength(paper, pos);
+                continue;
+            }
+            bool seen = false;
+            for (std::size_t at = 0; at < q.answer.size() && !run.empty();
+                 at += text::charLength(q.answer, at))
+                seen = seen ||
+                       (wordlist::isKanjiAt(q.answer, at) && q.answer.compare(at, 2, "\x81\x58") &&
+                        holdsChar(run, q.answer.substr(at, 2)));
+            if (seen) {
+                const std::string note = quiz::visibleAnswerNote({1, 1, run}, q.answer);
+                check(std::find(writing.visible.begin(), writing.visible.end(), note) !=
+                          writing.visible.end(),
+                      "an answer's kanji shows untold");
+            }
+            run.clear();
+            pos += pos < paper.size() ? text::charLength(paper, pos) : 1;
+        }
+    }
     for (const quiz::QuizKind kind : {quiz::QuizKind::Reading, quiz::QuizKind::Writing}) {
         const quiz::RowQuestion asked = quiz::rowQuestion(table, row, kind, true);
         const std::vector<std::string> sheet =

@@ -5,6 +5,7 @@
 #include "quiz/RowList.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace sorivan::app {
@@ -23,6 +24,9 @@ struct BatchRequest {
     QString rowList;                  // --rows as given, for its messages
     bool missed = false;              // --missed: only the words missed when last asked
     bool keepHistory = true;          // each quiz kept in the history; --no-history: not
+    // --title: the sheet's title line in place of 小テスト（読み取り）, as the
+    // window takes an edited one; none: the quiz kind's own.
+    std::optional<QString> title;
 };
 
 } // namespace sorivan::app

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "files/QtCp932.h"
 #include "options/PageSetup.h"
 #include "quiz/RowList.h"
+#include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
 #include <QCommandLineParser>
@@ -37,6 +39,8 @@ struct Options {
     QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
     QCommandLineOption record{QStringLiteral("record"), QString(), QStringLiteral("N")};
     QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
+    // Without a batch, Qt's own: the first window's title on X11.
+    QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
 };
 
 // A whole number, all of the text; false for anything else.
@@ -47,14 +51,11 @@ bool readNumber(const QString& text, int& number) {
 }
 
 // Qt's own options, which the application takes out of the arguments itself.
-const QStringList QtOptionsWithValue = {u"platform"_qs,      u"platformpluginpath"_qs,
-                                        u"platformtheme"_qs, u"plugin"_qs,
-                                        u"style"_qs,         u"stylesheet"_qs,
-                                        u"session"_qs,       u"display"_qs,
-                                        u"geometry"_qs,      u"qwindowgeometry"_qs,
-                                        u"qwindowicon"_qs,   u"qwindowtitle"_qs,
-                                        u"title"_qs,         u"name"_qs,
-                                        u"qmljsdebugger"_qs, u"qdevicepixelratio"_qs};
+const QStringList QtOptionsWithValue = {
+    u"platform"_qs, u"platformpluginpath"_qs, u"platformtheme"_qs,    u"plugin"_qs,
+    u"style"_qs,    u"stylesheet"_qs,         u"session"_qs,          u"display"_qs,
+    u"geometry"_qs, u"qwindowgeometry"_qs,    u"qwindowicon"_qs,      u"qwindowtitle"_qs,
+    u"name"_qs,     u"qmljsdebugger"_qs,      u"qdevicepixelratio"_qs};
 const QStringList QtFlags = {u"reverse"_qs, u"widgetcount"_qs, u"nograb"_qs, u"dograb"_qs,
                              u"sync"_qs};
 
@@ -201,7 +202,13 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         return true;
     }
     const QString wrong = parser.value(o.wrong).trimmed();
-    if (!wrong.isEmpty() && wrong != QStringLiteral("none")) {
+    // Only the word says "all right": an empty value is more likely a
+    // script's empty variable than a quiz without a mistake.
+    if (wrong.isEmpty()) {
+        why = QStringLiteral("--wrong needs the questions missed, like 3,7-9, or none");
+        return true;
+    }
+    if (wrong != QStringLiteral("none")) {
         try {
             missed = quiz::parseRowList(wrong.toStdString());
         } catch (const std::invalid_argument& error) {
@@ -233,6 +240,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(o.rows);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
+    parser.addOption(o.title);
 
     CommandLine line;
     const QStringList ours = withoutQtOptions(arguments);
@@ -304,6 +312,19 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     request.sentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
     request.keepHistory = !parser.isSet(o.noHistory);
+    if (parser.isSet(o.title)) {
+        const QString title = parser.value(o.title);
+        if (title.contains(u'\n') || title.contains(u'\r'))
+            return refuse(QStringLiteral("--title must be one line"));
+        try {
+            output::toCp932(title);
+        } catch (const text::EncodeError& error) {
+            const char32_t lacking = error.character();
+            return refuse(QStringLiteral("--title: 「%1」 cannot be written in Shift_JIS")
+                              .arg(QString::fromUcs4(&lacking, 1)));
+        }
+        request.title = title;
+    }
     request.output = QFileInfo(parser.value(o.output)).absoluteFilePath();
     request.wordList = QFileInfo(files.constFirst()).absoluteFilePath();
     line.action_ = Action::Batch;
@@ -318,7 +339,7 @@ QString CommandLine::usageText() {
         "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
-        "               [--missed] [--no-history] --output PATH WORDLIST\n"
+        "               [--title TEXT] [--missed] [--no-history] --output PATH WORDLIST\n"
         "       sorivan --list-quizzes\n"
         "       sorivan --record N --wrong LIST|none\n"
         "       sorivan --help | --version\n");
@@ -380,6 +401,9 @@ QString CommandLine::helpText() {
                "                 20 by default / なぞる字の濃さ\n"
                "                 The models need the stroke-order face: apt install\n"
                "                 fonts-kanjistrokeorders; without it they print plain.\n"
+               "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
+               "                 小テスト（書き取り）, as an edited title in the quiz window\n"
+               "                 / 題名\n"
                "  --missed       draw only from the words missed the last time a recorded\n"
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"
@@ -389,7 +413,8 @@ QString CommandLine::helpText() {
                "window is: $XDG_DATA_HOME/sorivan/history.sqlite3 (~/.local/share/sorivan/).\n"
                "書き出した問題は履歴に残り、結果を記録すると間違えた語を出題できます。\n"
                "  --list-quizzes the kept quizzes, newest first: No., date, kind, questions,\n"
-               "                 word list, recorded / 残した小テストの一覧\n"
+               "                 word list, recorded / 残した小テストの一覧; a TAB, line break\n"
+               "                 or backslash in a list's name is written \\t, \\n, \\\\\n"
                "  --record N --wrong LIST\n"
                "                 records the results of quiz No. N: LIST the questions missed,\n"
                "                 counted from 1 as printed, like 3,7-9, or none; recording\n"

@@ -152,7 +152,7 @@ quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable
 quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
                               history::HistoryFile& history) {
     std::vector<int> rows;
-    for (const int row : history::rowsOf(table, history.open().missedWords()))
+    for (const int row : history::rowsOf(table, history.read().missedWords()))
         if (pool.contains(row, table.DataCount()))
             rows.push_back(row);
     if (rows.empty())
@@ -223,6 +223,11 @@ void QuizBatch::run(const BatchRequest& given) {
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
     const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
     std::vector<int> drawn; // the rows of the quiz made last
+    // The title line as the sheet composes it, with the title given instead.
+    const std::optional<std::string> title =
+        request.title ? std::optional(std::string(11, ' ') + output::toCp932(*request.title))
+                      : std::nullopt;
+    int madeCount = 0;
     const auto next = [&] {
         MadeQuiz made = makeQuiz(quiz, table, random, pool);
         if (made.refusal == PickRefusal::TooManyForRange && request.missed)
@@ -233,6 +238,16 @@ void QuizBatch::run(const BatchRequest& given) {
                     .toStdString());
         if (made.refusal != PickRefusal::None)
             throw std::runtime_error(refusalMessage(made.refusal));
+        ++madeCount;
+        // What the window tells after 問題作成, each note a line.
+        for (const std::string& note : made.visibleAnswers)
+            std::fprintf(
+                stderr, "sorivan: %s%s\n", note.c_str(),
+                request.quizzes > 1
+                    ? QStringLiteral("（%1 番目の問題用紙）").arg(madeCount).toUtf8().constData()
+                    : "");
+        if (title)
+            made.lines.front() = *title;
         drawn = std::move(made.rows);
         return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
     };

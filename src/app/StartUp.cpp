@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <malloc.h>
+#include <string>
 
 namespace sorivan::app {
 
@@ -62,20 +63,50 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
     }
 }
 
+namespace {
+
+// A word list's name on one line of the listing: a TAB or a line break in it
+// would make columns or quizzes of its own.
+std::string listedName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\')
+            shown += "\\\\";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
+
 int runHistoryCommand(const CommandLine& command) {
     using namespace sorivan::history;
     try {
         HistoryFile file;
-        QuizHistory& history = file.open();
         if (command.action() == CommandLine::Action::ListQuizzes) {
-            std::printf("No.\t日時\t種類\t問題数\t単語リスト\t記録\n");
-            for (const KeptQuiz& quiz : history.quizzes())
-                std::printf("%lld\t%s\t%s\t%d\t%s\t%s\n", static_cast<long long>(quiz.number),
-                            quiz.madeAt.c_str(),
-                            quiz.kind == Kind::Writing ? "書き取り" : "読み取り",
-                            quiz.questionCount, quiz.listName.c_str(), quiz.recorded ? "済" : "");
+            // Printed only once all is read: a failure prints nothing.
+            std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\n";
+            for (const KeptQuiz& quiz : file.read().quizzes())
+                listing += std::to_string(quiz.number) + '\t' + quiz.madeAt + '\t' +
+                           (quiz.kind == Kind::Writing ? "書き取り" : "読み取り") + '\t' +
+                           std::to_string(quiz.questionCount) + '\t' + listedName(quiz.listName) +
+                           '\t' + (quiz.recorded ? "済" : "") + '\n';
+            std::fputs(listing.c_str(), stdout);
             return 0;
         }
+        QuizHistory& history = file.open();
         const std::int64_t number = command.recordNumber();
         const std::optional<KeptQuiz> quiz = history.quiz(number);
         if (!quiz) {
@@ -86,12 +117,13 @@ int runHistoryCommand(const CommandLine& command) {
         std::vector<Result> results(static_cast<std::size_t>(quiz->questionCount));
         int missed = 0;
         for (const quiz::RowBlock& block : command.recordMissed()) {
-            if (block.first > quiz->questionCount) {
+            // A range running past the end is refused as a number past it is.
+            if (block.last > quiz->questionCount) {
                 std::fprintf(stderr, "sorivan: --wrong: No. %lld の問題は %d 番までです\n",
                              static_cast<long long>(number), quiz->questionCount);
                 return 1;
             }
-            for (int n = block.first; n <= std::min(block.last, quiz->questionCount); ++n)
+            for (int n = block.first; n <= block.last; ++n)
                 results[static_cast<std::size_t>(n - 1)].missed = true;
         }
         for (const Result& result : results)

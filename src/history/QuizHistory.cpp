@@ -2,10 +2,14 @@
 
 #include "history/SqliteLibrary.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <pwd.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace sorivan::history {
 
@@ -47,10 +51,18 @@ public:
     using HistoryError::HistoryError;
 };
 
+// A file, or the shared memory beside it, that cannot be opened or made.
+class CannotOpen : public HistoryError {
+public:
+    using HistoryError::HistoryError;
+};
+
 [[noreturn]] void fail(sqlite3* db, int code) {
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw Busy(reasonOf(code, fileOf(db)));
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+        throw CannotOpen(reasonOf(code, fileOf(db)));
     throw HistoryError(reasonOf(code, fileOf(db)));
 }
 
@@ -228,6 +240,61 @@ std::filesystem::path fromEnvironment(const char* name) {
     return value ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+// HOME, or without it (cron, `env -i`, a service) the account's own home:
+// a relative one would give every working folder a history of its own.
+std::filesystem::path homeFolder() {
+    const std::filesystem::path home = fromEnvironment("HOME");
+    if (home.is_absolute())
+        return home;
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found && found->pw_dir && std::filesystem::path(found->pw_dir).is_absolute())
+        return found->pw_dir;
+    throw HistoryError("ホームフォルダがわかりません (HOME が設定されていません)");
+}
+
+// The columns each version's tables must have, as table.column; a later
+// version keeps these and adds its own.
+const std::vector<std::string>& columnsOf(int version) {
+    static const std::vector<std::string> first = {
+        "quiz.number",       "quiz.made_at",  "quiz.kind",        "quiz.list",      "question.quiz",
+        "question.position", "question.word", "question.reading", "question.missed"};
+    static const std::vector<std::string> second = [] {
+        std::vector<std::string> columns = first;
+        for (const char* added :
+             {"quiz.recorded_at", "question.sentence", "question.pupils", "counter.id",
+              "counter.next", "word.word", "word.reading", "word.sentence", "word.asked",
+              "word.missed", "word.last_quiz", "word.last_at", "word.missed_last"})
+            columns.emplace_back(added);
+        return columns;
+    }();
+    return version == 1 ? first : second;
+}
+
+// The file as an SQLite URI that promises it cannot change: a read-only
+// folder has no room for the shared memory a WAL reader needs, and nothing
+// else can be writing there either.
+std::string immutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    constexpr const char* Hex = "0123456789ABCDEF";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte == 0x7f) {
+            uri += '%';
+            uri += Hex[byte >> 4];
+            uri += Hex[byte & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 WordRecord wordOf(const Statement& row) {
     return {row.text(0),
             row.text(1),
@@ -249,12 +316,47 @@ HistoryError::HistoryError(const std::string& why)
 std::filesystem::path QuizHistory::defaultPath() {
     // A relative XDG_DATA_HOME is to be ignored.
     std::filesystem::path data = fromEnvironment("XDG_DATA_HOME");
-    if (data.empty() || data.is_relative())
-        data = fromEnvironment("HOME") / ".local" / "share";
+    if (!data.is_absolute())
+        data = homeFolder() / ".local" / "share";
     return data / "sorivan" / "history.sqlite3";
 }
 
-QuizHistory::QuizHistory(const std::filesystem::path& file) {
+void QuizHistory::openFile(const std::filesystem::path& file, int flags) {
+    const int code = sqlite().open_v2(file.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite().close(db_);
+        db_ = nullptr;
+        throw HistoryError(reasonOf(code, file));
+    }
+    sqlite().extended_result_codes(db_, 1);
+    sqlite().busy_timeout(db_, BusyTimeoutMs);
+}
+
+QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
+    if (access == Access::ReadOnly) {
+        openFile(file, SQLITE_OPEN_READONLY);
+        try {
+            int version = 0;
+            try {
+                version = checkVersion();
+            } catch (const CannotOpen&) {
+                // No shared memory beside the file: read it as it stands.
+                sqlite().close(db_);
+                db_ = nullptr;
+                openFile(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+                version = checkVersion();
+            }
+            if (version == SchemaVersion)
+                return;
+        } catch (...) {
+            sqlite().close(db_);
+            db_ = nullptr;
+            throw;
+        }
+        // New or older: made or brought up to date as when writing.
+        sqlite().close(db_);
+        db_ = nullptr;
+    }
     std::error_code error;
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
@@ -263,16 +365,8 @@ QuizHistory::QuizHistory(const std::filesystem::path& file) {
             throw HistoryError("フォルダを作れません (" + folder.string() + ": " + error.message() +
                                ")");
     }
-    const int code =
-        sqlite().open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        sqlite().close(db_);
-        db_ = nullptr;
-        throw HistoryError(reasonOf(code, file));
-    }
+    openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        sqlite().extended_result_codes(db_, 1);
-        sqlite().busy_timeout(db_, BusyTimeoutMs);
         // Two copies making or converting the same new file can meet where
         // SQLite does not wait on its own.
         const auto giveUp =
@@ -291,6 +385,7 @@ QuizHistory::QuizHistory(const std::filesystem::path& file) {
         execute(db_, "PRAGMA synchronous = FULL");
     } catch (...) {
         sqlite().close(db_);
+        db_ = nullptr;
         throw;
     }
 }
@@ -300,22 +395,39 @@ QuizHistory::~QuizHistory() {
         sqlite().close(db_);
 }
 
-void QuizHistory::migrate() {
+int QuizHistory::checkVersion() {
     // Reading the version is the first read of the file: a damaged one fails
     // here, before anything is written to it.
     // Both read in one statement, so they come from one moment of the file.
-    const auto readVersion = [this] {
-        Statement read(db_, "SELECT (SELECT user_version FROM pragma_user_version), "
-                            "(SELECT COUNT(*) FROM sqlite_schema)");
-        read.step();
-        const int version = static_cast<int>(read.integer(0));
-        if (version > SchemaVersion)
-            throw HistoryError("新しい版のプログラムが作った履歴です (" + fileOf(db_) + ")");
-        if (version == 0 && read.integer(1) != 0)
-            throw HistoryError("履歴のファイルではありません (" + fileOf(db_) + ")");
-        return version;
-    };
-    int version = readVersion();
+    Statement read(db_, "SELECT (SELECT user_version FROM pragma_user_version), "
+                        "(SELECT COUNT(*) FROM sqlite_schema)");
+    read.step();
+    const int version = static_cast<int>(read.integer(0));
+    if (version > SchemaVersion)
+        throw HistoryError("新しい版のプログラムが作った履歴です (" + fileOf(db_) + ")");
+    if (version == 0 && read.integer(1) == 0)
+        return version; // new
+    // Another program's file, whatever its version says, is left untouched.
+    bool ours = version > 0;
+    if (ours) {
+        std::string wanted;
+        for (const std::string& column : columnsOf(version))
+            wanted += (wanted.empty() ? "'" : ",'") + column + "'";
+        Statement columns(db_, ("SELECT COUNT(*) FROM sqlite_schema AS t, "
+                                "pragma_table_info(t.name) AS c WHERE t.type = 'table' AND "
+                                "t.name || '.' || c.name IN (" +
+                                wanted + ")")
+                                   .c_str());
+        columns.step();
+        ours = columns.integer(0) == static_cast<std::int64_t>(columnsOf(version).size());
+    }
+    if (!ours)
+        throw HistoryError("履歴のファイルではありません (" + fileOf(db_) + ")");
+    return version;
+}
+
+void QuizHistory::migrate() {
+    int version = checkVersion();
     {
         Statement wal(db_, "PRAGMA journal_mode = WAL");
         wal.run();
@@ -324,7 +436,7 @@ void QuizHistory::migrate() {
         return;
     Transaction change(db_);
     // Another copy may have made or brought it up to date meanwhile.
-    version = readVersion();
+    version = checkVersion();
     if (version == SchemaVersion)
         return;
     if (version == 0)
@@ -346,6 +458,10 @@ void QuizHistory::holdChanges() {
 
 void QuizHistory::commitChanges() {
     execute(db_, "COMMIT");
+}
+
+bool QuizHistory::holdingChanges() const {
+    return sqlite().get_autocommit(db_) == 0;
 }
 
 void QuizHistory::dropChanges() noexcept {

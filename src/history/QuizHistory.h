@@ -63,16 +63,24 @@ struct WordRecord {
     bool missedLast = false;
 };
 
+enum class Access { ReadWrite, ReadOnly };
+
 class QuizHistory {
 public:
     static constexpr int SchemaVersion = 2;
 
-    // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default.
+    // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
+    // the home from the password database when HOME is unset or relative.
+    // Throws HistoryError when there is no home to be had: never a path
+    // relative to the working folder.
     static std::filesystem::path defaultPath();
 
     // Opens or makes the file, its folder too, and brings an older schema up
-    // to date. A file that is not a history is left as it is.
-    explicit QuizHistory(const std::filesystem::path& file);
+    // to date. A file that is not a history is left as it is, byte for byte.
+    // ReadOnly opens an existing file without writing to it, on a read-only
+    // folder or mount too; only an older schema is opened for writing, to
+    // bring it up to date.
+    explicit QuizHistory(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~QuizHistory();
     QuizHistory(const QuizHistory&) = delete;
     QuizHistory& operator=(const QuizHistory&) = delete;
@@ -83,6 +91,8 @@ public:
     void holdChanges();
     void commitChanges();
     void dropChanges() noexcept;
+    // True between holdChanges() and their commit or drop.
+    bool holdingChanges() const;
 
     // A number no other quiz has or will get, for a quiz not yet kept.
     std::int64_t giveNumber();
@@ -107,6 +117,8 @@ public:
     std::vector<WordRecord> words() const;
 
 private:
+    void openFile(const std::filesystem::path& file, int flags);
+    int checkVersion();
     void migrate();
     void refreshWords(std::int64_t number);
 

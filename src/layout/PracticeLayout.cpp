@@ -29,7 +29,7 @@ constexpr int LeastEmpty = 2;      // squares to write in alone, at the least
 constexpr int EnoughEmpty = 3;     // more than this are worth no smaller squares
 constexpr double TracedSize = 0.8; // of the square
 
-const std::u32string Title = U"漢字練習";
+const std::u32string OwnTitle = U"漢字練習";
 const std::u32string Instruction = U"書き順を見て、うすい字をなぞってから書きましょう。";
 
 Rect usable(const Rect& printable) {
@@ -151,7 +151,8 @@ double placeAcross(PlacedPage& page, std::u32string_view text, double x, double 
                    Role role) {
     for (const char32_t c : text) {
         const double w = c < 0x80 ? size / 2 : size;
-        page.glyphs.push_back({std::u32string(1, c), {x, y, w, size}, size, {}, role});
+        if (!isSheetSpace(c))
+            page.glyphs.push_back({std::u32string(1, c), {x, y, w, size}, size, {}, role});
         x += w;
     }
     return x;
@@ -166,7 +167,8 @@ double lengthAcross(std::u32string_view text) {
 
 // The header across the top: the title with the instruction under it at the
 // left, the date and the name at the right.
-PlacedPage headerAcross(const SheetLengths& l, const Rect& area, double& height) {
+PlacedPage headerAcross(const SheetLengths& l, const Rect& area, std::u32string_view title,
+                        double& height) {
     PlacedPage p;
     const double boxHeight = l.title;
     const double nameWidth = 8 * l.nameCell;
@@ -186,8 +188,17 @@ PlacedPage headerAcross(const SheetLengths& l, const Rect& area, double& height)
         {U"日", {x + 3 * l.boxCell, labelY, l.boxCell, label}, label, {}, Role::Fixed});
 
     const double titleRoom = area.width - boxes - l.unitGap;
-    const double title = std::min(l.title, titleRoom / lengthAcross(Title));
-    placeAcross(p, Title, area.x, area.y + (boxHeight - title) / 2, title, Role::Fixed);
+    // A long title is set smaller, down to the legible least, and cut there.
+    const double size =
+        std::max(SheetLengths::Legible, std::min(l.title, titleRoom / lengthAcross(title)));
+    std::u32string shown;
+    for (double ems = 0; const char32_t c : title) {
+        ems += c < 0x80 ? 0.5 : 1.0;
+        if (ems * size > titleRoom + Rounding)
+            break;
+        shown.push_back(c);
+    }
+    placeAcross(p, shown, area.x, area.y + (boxHeight - size) / 2, size, Role::Fixed);
     const double note = std::min(l.note, area.width / lengthAcross(Instruction));
     const double noteY = area.y + boxHeight + l.inner;
     placeAcross(p, Instruction, area.x, noteY, note, Role::Fixed);
@@ -309,7 +320,9 @@ std::vector<PracticeKanji> kanjiToPractise(const std::vector<PracticeWord>& word
 }
 
 PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const PracticeChoice& choice,
-                             const PageGeometry& page, const VerticalMetrics& metrics) {
+                             const PageGeometry& page, const VerticalMetrics& metrics,
+                             std::u32string_view givenTitle) {
+    const std::u32string title = givenTitle.empty() ? OwnTitle : std::u32string(givenTitle);
     const bool vertical = choice.direction == PracticeDirection::Vertical;
     const Rect area = usable(page.printable);
     const SheetLengths l(page, 1.0);
@@ -320,7 +333,7 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
     // Closer than a quiz's: the rows need the room more than the header.
     const double gap = l.unitGap;
     if (vertical) {
-        const SheetHeader header = SheetHeader::practice(Title, Instruction, metrics);
+        const SheetHeader header = SheetHeader::practice(title, Instruction, metrics);
         const SheetHeader::Placed placed = header.place(l, area);
         if (!placed.pages.empty())
             top.page = placed.pages.front();
@@ -330,7 +343,7 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
         top.page.lines.push_back({rule, area.y, rule, area.bottom()});
     } else {
         double height = 0;
-        top.page = headerAcross(l, area, height);
+        top.page = headerAcross(l, area, title, height);
         top.header = {area.x, area.y, area.width, height};
         body.y = area.y + height + gap;
         body.height = area.bottom() - body.y;

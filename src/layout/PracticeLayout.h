@@ -76,7 +76,9 @@ inline constexpr double LargestSquare = 20;
 // Everything lies inside the printable area, a pen margin in from its edges;
 // the squares are the largest at which the kanji take the fewest pages,
 // each row with room to write the kanji at least twice after tracing it.
+// The title is 漢字練習 unless one is given.
 PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const PracticeChoice& choice,
-                             const PageGeometry& page, const VerticalMetrics& metrics);
+                             const PageGeometry& page, const VerticalMetrics& metrics,
+                             std::u32string_view title = {});
 
 } // namespace sorivan::layout

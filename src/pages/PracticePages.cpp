@@ -10,12 +10,16 @@
 
 namespace sorivan::pages {
 
-std::vector<layout::PracticeWord> practiceWords(const output::SheetSource& sheet,
-                                                const QFont& face) {
+SheetWords practiceWords(const output::SheetSource& sheet, const QFont& face) {
     const std::vector<std::string> lines = output::QuizText::printableLines(sheet.text, face);
     const layout::SheetStructure structure = layout::readSheetStructure(lines, sheet.items);
-    std::vector<layout::PracticeWord> words;
+    SheetWords found;
+    std::vector<layout::PracticeWord>& words = found.words;
     for (const layout::SheetEntry& e : structure.entries) {
+        // A quiz's own title names the quiz; the teacher's names the lesson.
+        if (e.kind == layout::SheetEntry::Kind::Title && found.title.empty() &&
+            e.text != U"小テスト（読み取り）" && e.text != U"小テスト（書き取り）")
+            found.title = e.text;
         if (e.kind != layout::SheetEntry::Kind::Question)
             continue;
         const layout::SheetQuestion& q = e.question;
@@ -26,7 +30,7 @@ std::vector<layout::PracticeWord> practiceWords(const output::SheetSource& sheet
         else
             words.push_back({answer, shown});
     }
-    return words;
+    return found;
 }
 
 PracticePages::PracticePages(const QString& family) : face_(family) {
@@ -37,8 +41,9 @@ PracticePages::PracticePages(const QString& family) : face_(family) {
 layout::PracticeSheet PracticePages::layOut(const output::SheetSource& sheet,
                                             const QPageLayout& page,
                                             const layout::PracticeChoice& choice) {
-    return layout::layOutPractice(practiceWords(sheet, face_.base()), choice,
-                                  output::SheetPages::geometry(page), face_.metrics());
+    const SheetWords found = practiceWords(sheet, face_.base());
+    return layout::layOutPractice(found.words, choice, output::SheetPages::geometry(page),
+                                  face_.metrics(), found.title);
 }
 
 QColor PracticePages::traceInk(int grey) {

@@ -17,9 +17,13 @@ class QPainter;
 namespace sorivan::pages {
 
 // The words the sheet asks, as the teacher left them: each question's word
-// in kanji and its reading, a sentence's target for its word.
-std::vector<layout::PracticeWord> practiceWords(const output::SheetSource& sheet,
-                                                const QFont& face);
+// in kanji and its reading, a sentence's target for its word; and its title
+// when the teacher gave it one of their own.
+struct SheetWords {
+    std::vector<layout::PracticeWord> words;
+    std::u32string title; // empty for a quiz's own title
+};
+SheetWords practiceWords(const output::SheetSource& sheet, const QFont& face);
 
 class PracticePages {
 public:

@@ -16,7 +16,8 @@ MadeQuiz makeQuiz(const QuizRequest& request, const wordlist::WordTable& table,
     const PickResult pick = pickQuestions(random, request.count, table.DataCount(), pool);
     quiz.refusal = pick.refusal;
     if (pick.refusal == PickRefusal::None) {
-        quiz.items = quizItems(pick.rows, request.kind, table, request.withSentences);
+        quiz.items =
+            quizItems(pick.rows, request.kind, table, request.withSentences, &quiz.visibleAnswers);
         quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
         quiz.rows = pick.rows;
     }

@@ -34,6 +34,9 @@ struct MadeQuiz {
     // What the sheet asks, so that a drawing need not read it back from
     // the text; empty when refused.
     std::vector<QuizItem> items;
+    // Where an asked kanji still shows in a writing quiz's sentences, as
+    // notes for the teacher (UTF-8): "問題 2 の答え「話」が問題 5 の例文「電話」に見えています".
+    std::vector<std::string> visibleAnswers;
 };
 
 // A refusal draws nothing and leaves the generator as it was. The pool is

@@ -6,13 +6,15 @@
 namespace sorivan::quiz {
 
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
-                                const wordlist::WordTable& table, bool withSentences) {
+                                const wordlist::WordTable& table, bool withSentences,
+                                std::vector<std::string>* visible) {
+    AskedRows asked = askRows(table, rows, kind, withSentences);
     std::vector<QuizItem> items;
     items.reserve(rows.size());
-    for (const int row : rows) {
-        RowQuestion asked = rowQuestion(table, row, kind, withSentences);
-        items.push_back({std::move(asked.question), std::move(asked.answer)});
-    }
+    for (RowQuestion& q : asked.questions)
+        items.push_back({std::move(q.question), std::move(q.answer)});
+    if (visible)
+        *visible = std::move(asked.visible);
     return items;
 }
 

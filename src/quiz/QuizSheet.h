@@ -13,9 +13,12 @@ class WordTable;
 
 namespace sorivan::quiz {
 
-// The rows' questions and answers for the kind of quiz, in order.
+// The rows' questions and answers for the kind of quiz, in order. With
+// sentences, `visible` gets where an answer of a writing quiz still shows
+// in one (UTF-8 notes for the teacher).
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
-                                const wordlist::WordTable& table, bool withSentences = false);
+                                const wordlist::WordTable& table, bool withSentences = false,
+                                std::vector<std::string>* visible = nullptr);
 
 // The sheet's lines without line ends, in order. With sentences, a row that
 // has one is asked in it (SentenceQuestion.h), padded as a word is.

@@ -1,8 +1,11 @@
 #include "quiz/SentenceQuestion.h"
 
+#include "quiz/AnswerHiding.h"
 #include "text/Cp932.h"
 #include "wordlist/ExampleSentence.h"
 #include "wordlist/WordTable.h"
+
+#include <algorithm>
 
 namespace sorivan::quiz {
 
@@ -14,21 +17,21 @@ std::optional<wordlist::ExampleSentence> sentenceOf(const WordTable& table, int 
     const std::string& field = table.sentence(row);
     if (field.empty())
         return std::nullopt;
-    wordlist::SentenceCheck check =
-        wordlist::readExampleSentence(field, table.cell(WordTable::KanjiCol, row));
+    wordlist::SentenceCheck check = wordlist::readExampleSentence(
+        field, table.cell(WordTable::KanjiCol, row), table.cell(WordTable::ReadingCol, row));
     if (check.verdict != wordlist::SentenceVerdict::Sentence)
         return std::nullopt;
     return std::move(check.sentence);
 }
 
-std::string marked(const wordlist::ExampleSentence& s, std::string_view shown) {
+std::string marked(std::string_view before, std::string_view shown, std::string_view after) {
     std::string text;
-    text.reserve(s.before.size() + shown.size() + s.after.size() + 4);
-    text += s.before;
+    text.reserve(before.size() + shown.size() + after.size() + 4);
+    text += before;
     text += TargetOpen;
     text += shown;
     text += TargetClose;
-    text += s.after;
+    text += after;
     return text;
 }
 
@@ -64,24 +67,102 @@ std::optional<std::pair<int, std::size_t>> readLabel(std::string_view line) {
 
 } // namespace
 
-RowQuestion rowQuestion(const WordTable& table, int row, QuizKind kind, bool withSentences) {
-    const bool reading = kind == QuizKind::Reading;
-    const std::string& kanji = table.cell(WordTable::KanjiCol, row);
-    const std::string& readingCell = table.cell(WordTable::ReadingCol, row);
-    if (withSentences) {
-        if (const std::optional<wordlist::ExampleSentence> s = sentenceOf(table, row)) {
-            const std::string& targetReading = s->reading.empty() ? readingCell : s->reading;
-            if (reading)
-                return {marked(*s, s->target), targetReading};
-            return {marked(*s, targetReading), s->target};
+std::string sheetText(const wordlist::SentenceText& text) {
+    std::string out;
+    for (const wordlist::SentencePiece& piece : text) {
+        if (!piece.ruby.empty()) {
+            // Read back, a ruby takes the whole run of kanji before its
+            // bracket: the bar tells where its base begins when that is not so.
+            bool ownRun = true;
+            for (std::size_t pos = 0; pos < piece.text.size();
+                 pos += text::charLength(piece.text, pos))
+                ownRun = ownRun && wordlist::isKanjiAt(piece.text, pos);
+            std::size_t last = std::string::npos;
+            for (std::size_t pos = 0; pos < out.size(); pos += text::charLength(out, pos))
+                last = pos;
+            if (last != std::string::npos && wordlist::isKanjiAt(out, last))
+                ownRun = false;
+            if (!ownRun)
+                out += RubyBar;
+            out += piece.text;
+            out += RubyOpen;
+            out += piece.ruby;
+            out += RubyClose;
+        } else {
+            out += piece.text;
         }
     }
-    return reading ? RowQuestion{kanji, readingCell} : RowQuestion{readingCell, kanji};
+    return out;
+}
+
+AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind kind,
+                  bool withSentences) {
+    const bool reading = kind == QuizKind::Reading;
+    std::vector<std::optional<wordlist::ExampleSentence>> sentences(rows.size());
+    AskedRows asked;
+    asked.questions.reserve(rows.size());
+    std::vector<AskedWord> words;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int row = rows[k];
+        const std::string& kanji = table.cell(WordTable::KanjiCol, row);
+        const std::string& readingCell = table.cell(WordTable::ReadingCol, row);
+        if (withSentences)
+            sentences[k] = sentenceOf(table, row);
+        const auto& s = sentences[k];
+        if (!s) {
+            asked.questions.push_back(reading ? RowQuestion{kanji, readingCell}
+                                              : RowQuestion{readingCell, kanji});
+        } else {
+            const std::string& targetReading = s->reading.empty() ? readingCell : s->reading;
+            asked.questions.push_back(reading ? RowQuestion{{}, targetReading}
+                                              : RowQuestion{{}, s->target});
+        }
+        words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer});
+    }
+    const AnswerHiding hiding(std::move(words));
+    std::vector<VisibleAnswer> visible;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& s = sentences[k];
+        if (!s)
+            continue;
+        RowQuestion& q = asked.questions[k];
+        if (reading) {
+            q.question = marked(sheetText(s->before), s->target, sheetText(s->after));
+            continue;
+        }
+        // The target is its reading here; the rest of the sentence must
+        // not show what the quiz asks for either.
+        const wordlist::SentenceText before = hiding.hide(s->before);
+        const wordlist::SentenceText after = hiding.hide(s->after);
+        const std::string& targetReading =
+            s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
+        q.question = marked(sheetText(before), targetReading, sheetText(after));
+        const std::size_t firstOfQuestion = visible.size();
+        // A reading cell may hold a kanji too.
+        const wordlist::SentenceText target{{targetReading, {}}};
+        for (const wordlist::SentenceText* part : {&before, &target, &after})
+            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k + 1)))
+                // Only this question's notes can repeat one.
+                if (std::find(visible.begin() + static_cast<std::ptrdiff_t>(firstOfQuestion),
+                              visible.end(), v) == visible.end())
+                    visible.push_back(std::move(v));
+    }
+    std::stable_sort(
+        visible.begin(), visible.end(),
+        [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
+    for (const VisibleAnswer& v : visible)
+        asked.visible.push_back(
+            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - 1)].answer));
+    return asked;
+}
+
+RowQuestion rowQuestion(const WordTable& table, int row, QuizKind kind, bool withSentences) {
+    return std::move(askRows(table, {row}, kind, withSentences).questions.front());
 }
 
 std::string markedSentence(const WordTable& table, int row) {
     const std::optional<wordlist::ExampleSentence> s = sentenceOf(table, row);
-    return s ? marked(*s, s->target) : std::string();
+    return s ? marked(sheetText(s->before), s->target, sheetText(s->after)) : std::string();
 }
 
 std::optional<SentenceLine> readSentenceLine(std::string_view line) {

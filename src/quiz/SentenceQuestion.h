@@ -8,10 +8,12 @@
 // the list's ［ ］ stay apart from them.
 
 #include "quiz/QuizSheet.h"
+#include "wordlist/ExampleSentence.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorivan::wordlist {
 class WordTable;
@@ -21,6 +23,12 @@ namespace sorivan::quiz {
 
 inline constexpr std::string_view TargetOpen = "\x81\x6b";  // 〔
 inline constexpr std::string_view TargetClose = "\x81\x6c"; // 〕
+
+// Ruby on the text sheet, readable as plain text: 京都（きょうと） after a
+// run of kanji, ｜base（よみ） where the base is not a run of kanji of its own.
+inline constexpr std::string_view RubyOpen = "\x81\x69";  // （
+inline constexpr std::string_view RubyClose = "\x81\x6a"; // ）
+inline constexpr std::string_view RubyBar = "\x81\x62";   // ｜
 
 struct RowQuestion {
     std::string question; // what follows the label
@@ -32,6 +40,19 @@ struct RowQuestion {
 // as its reading for a writing quiz, the answer being the other form.
 RowQuestion rowQuestion(const wordlist::WordTable& table, int row, QuizKind kind,
                         bool withSentences);
+
+// The questions of a quiz's rows, in order. A writing quiz's sentences do
+// not show its answers (AnswerHiding.h); `visible` tells, in UTF-8, where
+// an asked kanji is still seen.
+struct AskedRows {
+    std::vector<RowQuestion> questions;
+    std::vector<std::string> visible;
+};
+AskedRows askRows(const wordlist::WordTable& table, const std::vector<int>& rows, QuizKind kind,
+                  bool withSentences);
+
+// A sentence's text as the text sheet writes it, its ruby in brackets.
+std::string sheetText(const wordlist::SentenceText& text);
 
 // The row's sentence as a reading quiz shows it; empty when it has none.
 std::string markedSentence(const wordlist::WordTable& table, int row);

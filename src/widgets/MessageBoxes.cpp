@@ -26,14 +26,14 @@ void MessageBoxes::information(QWidget* parent, const QString& message) {
     showOk(parent, QMessageBox::NoIcon, message, "InformationBox");
 }
 
-bool MessageBoxes::confirm(QWidget* parent, const QString& message) {
+bool MessageBoxes::confirm(QWidget* parent, const QString& message, Default answer) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), message, QMessageBox::NoButton,
                     parent);
     box.setObjectName(QStringLiteral("ConfirmationBox"));
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(answer == Default::Yes ? yes : no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -165,7 +166,13 @@ void RecordWindow::showPupils() {
 
 void RecordWindow::markTyped() {
     sorivan::platform::runGuarded(this, [this] {
-        const QString typed = NumbersEdit->text().simplified().replace(u' ', u',');
+        // "1 3 5" as "1,3,5"; spaces beside a comma or a dash are only spaces.
+        static const QRegularExpression aroundMarks(QStringLiteral("\\s*([,-])\\s*"));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QString typed = NumbersEdit->text()
+                                  .trimmed()
+                                  .replace(aroundMarks, QStringLiteral("\\1"))
+                                  .replace(blanks, QStringLiteral(","));
         if (typed.isEmpty())
             return;
         std::vector<sorivan::quiz::RowBlock> blocks;
@@ -178,13 +185,15 @@ void RecordWindow::markTyped() {
                     .toStdString());
         }
         const int count = QuestionList->topLevelItemCount();
-        for (const auto& block : blocks) {
-            if (block.first > count)
+        // A range past the end is refused as a number past it is, before
+        // any is marked.
+        for (const auto& block : blocks)
+            if (block.last > count)
                 throw std::runtime_error(
                     QStringLiteral("問題は %1 番までです").arg(count).toStdString());
-            for (int n = block.first; n <= std::min(block.last, count); ++n)
+        for (const auto& block : blocks)
+            for (int n = block.first; n <= block.last; ++n)
                 setMissed(QuestionList->topLevelItem(n - 1), true);
-        }
         NumbersEdit->clear();
     });
 }
@@ -212,12 +221,19 @@ void RecordWindow::accept() {
     bool stored = false;
     sorivan::platform::runGuarded(this, [this, &stored] {
         std::vector<Result> results;
+        bool anyMissed = false;
         for (int i = 0; i < QuestionList->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = QuestionList->topLevelItem(i);
             const int pupils = row->text(PupilsColumn).toInt();
             results.push_back({row->data(MissedColumn, Qt::UserRole).toBool(),
                                pupils > 0 ? std::optional<int>(pupils) : std::nullopt});
+            anyMissed = anyMissed || results.back().missed;
         }
+        // A stray Enter must not take every missed word off a re-test.
+        if (!anyMissed && !sorivan::platform::MessageBoxes::confirm(
+                              this, QStringLiteral("全問正解として記録しますか？"),
+                              sorivan::platform::MessageBoxes::Default::No))
+            return;
         history_.record(shown_, results);
         stored = true;
     });

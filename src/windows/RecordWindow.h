@@ -1,7 +1,8 @@
 #pragma once
 // "結果を記録…": the kept quizzes, newest first; the chosen quiz's questions,
 // each marked missed (×) by click, Space or its number typed, with how many
-// pupils missed it when counted. OK stores the marks, replacing any before.
+// pupils missed it when counted. OK stores the marks, replacing any before;
+// with none marked it first asks whether all were right, いいえ the default.
 
 #include <QDialog>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
@@ -370,6 +371,11 @@ void TForm1::Button2Click() {
             MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
             return;
         }
+        // Told before the quiz is seen, as a load tells its doubtful rows:
+        // the teacher may mark the list, or cross the kanji out on paper.
+        if (!quiz.visibleAnswers.empty())
+            MessageBoxes::information(
+                this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
         Form2->setQuizText(quiz.lines, request.kind, quiz.items);
         Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
         Form2->ShowModal();

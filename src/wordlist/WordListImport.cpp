@@ -141,7 +141,11 @@ void cutFields(std::basic_string_view<Char> line, Take take) {
     std::size_t i = 0;
     skipBlanks(i);
     bool more = true;
+    int index = 0;
     while (more && i < n) {
+        // The third field, the sentence, is ours: unquoted, it keeps its
+        // spaces, as spreadsheets write it, up to a comma, a TAB or the end.
+        const bool sentence = index++ == 2;
         if (line[i] == Quote) {
             std::basic_string<Char> value;
             ++i;
@@ -162,9 +166,16 @@ void cutFields(std::basic_string_view<Char> line, Take take) {
             more = take(std::move(value));
         } else {
             const std::size_t start = i;
-            while (i < n && line[i] != Comma && code(line[i]) > 32)
-                i += unitsAt(line, i);
-            more = take(std::basic_string<Char>(line.substr(start, i - start)));
+            std::size_t end = i;
+            while (i < n && line[i] != Comma &&
+                   (code(line[i]) > 32 || (sentence && code(line[i]) == 32))) {
+                const std::size_t length = unitsAt(line, i);
+                const bool space = length == 1 && code(line[i]) == 32;
+                i += length;
+                if (!space)
+                    end = i; // spaces at its end are no part of it
+            }
+            more = take(std::basic_string<Char>(line.substr(start, end - start)));
         }
         skipBlanks(i);
         if (i < n && line[i] == Comma) {
@@ -249,7 +260,8 @@ std::vector<StagedRow> stageCp932(std::string_view text) {
 // be kept, as a sentence; a gloss with an accent is dropped as before. The
 // characters CP932 lacks stand as NULs while it is judged: no word holds one.
 std::string encodeThirdField(std::u32string_view field, std::string_view kanji,
-                             const std::filesystem::path& path, std::size_t lineNumber) {
+                             std::string_view reading, const std::filesystem::path& path,
+                             std::size_t lineNumber) {
     if (std::none_of(field.begin(), field.end(), text::isByteEscape))
         if (std::optional<std::string> encoded = text::tryEncodeCp932(field))
             return std::move(*encoded);
@@ -263,7 +275,7 @@ std::string encodeThirdField(std::u32string_view field, std::string_view kanji,
             lacking = c;
         bytes += one ? *one : std::string(1, '\0');
     }
-    if (readExampleSentence(bytes, kanji).verdict == SentenceVerdict::Sentence)
+    if (readExampleSentence(bytes, kanji, reading).verdict == SentenceVerdict::Sentence)
         throw UnencodableCharacterError(path, lineNumber, *lacking);
     return bytes; // judged again with the rest, and dropped as no sentence
 }
@@ -280,7 +292,8 @@ std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
         cutFields(lines[k], [&](const std::u32string& field) {
             StagedRow& row = staged[k];
             if (row.kanji && row.reading)
-                return row.take(encodeThirdField(field, *row.kanji, path, lineNumber));
+                return row.take(
+                    encodeThirdField(field, *row.kanji, *row.reading, path, lineNumber));
             for (char32_t c : field)
                 if (text::isByteEscape(c))
                     throw UnencodableCharacterError(path, lineNumber, c);
@@ -298,16 +311,29 @@ std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
 std::string judgeThird(const StagedRow& row, int rowNumber, ImportReport& report) {
     if (!row.third || row.third->empty())
         return {};
-    const SentenceVerdict verdict = readExampleSentence(*row.third, *row.kanji).verdict;
-    switch (verdict) {
+    const SentenceCheck check = readExampleSentence(*row.third, *row.kanji, *row.reading);
+    switch (check.verdict) {
     case SentenceVerdict::Sentence:
         ++report.sentences;
+        if (check.choice == TargetChoice::Repeated)
+            report.repeatedWordRows.push_back(rowNumber);
+        else if (check.choice == TargetChoice::InCompound)
+            report.inCompoundRows.push_back(rowNumber);
         return *row.third;
     case SentenceVerdict::MissingWord:
         report.missingWordRows.push_back(rowNumber);
         break;
     case SentenceVerdict::BadMark:
         report.badMarkRows.push_back(rowNumber);
+        break;
+    case SentenceVerdict::OtherTarget:
+        report.otherTargetRows.push_back(rowNumber);
+        break;
+    case SentenceVerdict::SheetMark:
+        report.sheetMarkRows.push_back(rowNumber);
+        break;
+    case SentenceVerdict::BadRuby:
+        report.badRubyRows.push_back(rowNumber);
         break;
     case SentenceVerdict::NotJapanese:
         break;
@@ -397,11 +423,26 @@ std::string rowNumbers(const std::vector<int>& rows) {
 } // namespace
 
 std::string doubtfulRowsMessage(const ImportReport& report) {
-    std::string text = "次の行の3列目は例文として読めないため、語だけで出題します。";
-    if (!report.missingWordRows.empty())
-        text += "\n例文に問題の語がない行: " + rowNumbers(report.missingWordRows);
-    if (!report.badMarkRows.empty())
-        text += "\n例文の印 [語|よみ] が閉じていないか空の行: " + rowNumbers(report.badMarkRows);
+    std::string skipped;
+    const auto add = [](std::string& text, const char* reason, const std::vector<int>& rows) {
+        if (!rows.empty())
+            text += std::string("\n") + reason + rowNumbers(rows);
+    };
+    add(skipped, "例文に問題の語がない行: ", report.missingWordRows);
+    add(skipped, "例文の印 [語|よみ] が閉じていないか空の行: ", report.badMarkRows);
+    add(skipped, "例文の印 [ ] の語が問題の語と合わない行: ", report.otherTargetRows);
+    add(skipped, "例文に〔 〕がある行: ", report.sheetMarkRows);
+    add(skipped,
+        "ルビの印《よみ》が閉じていないか、親字かかなのよみがない行: ", report.badRubyRows);
+    std::string chosen;
+    add(chosen, "例文に問題の語が2回以上ある行: ", report.repeatedWordRows);
+    add(chosen, "問題の語が熟語の中にしかない行: ", report.inCompoundRows);
+    std::string text;
+    if (!skipped.empty())
+        text = "次の行の3列目は例文として読めないため、語だけで出題します。" + skipped;
+    if (!chosen.empty())
+        text += std::string(text.empty() ? "" : "\n") +
+                "次の行は例文の最初の語を出題します。出題する語は印 [語] で選べます。" + chosen;
     return text;
 }
 

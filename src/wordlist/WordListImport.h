@@ -56,10 +56,20 @@ struct ImportReport {
     int sentences = 0;                // lines whose third field became a sentence
     std::vector<int> missingWordRows; // Japanese text without the row's word
     std::vector<int> badMarkRows;     // a mark unclosed, or with an empty target or reading
-    std::size_t linesNotRead = 0;     // lines holding anything past the last row, left out
+    std::vector<int> otherTargetRows; // a mark whose target is not the row's word
+    std::vector<int> sheetMarkRows;   // the text sheet's own 〔 〕 in the sentence
+    std::vector<int> badRubyRows;     // a ruby mark unclosed, without base or kana
+    // Sentences kept whose target the teacher may want to mark: the word
+    // stands more than once, or only inside a longer run of kanji.
+    std::vector<int> repeatedWordRows;
+    std::vector<int> inCompoundRows;
+    std::size_t linesNotRead = 0; // lines holding anything past the last row, left out
 
     bool hasDoubtfulRows() const {
-        return sentences > 0 && (!missingWordRows.empty() || !badMarkRows.empty());
+        return sentences > 0 &&
+               (!missingWordRows.empty() || !badMarkRows.empty() || !otherTargetRows.empty() ||
+                !sheetMarkRows.empty() || !badRubyRows.empty() || !repeatedWordRows.empty() ||
+                !inCompoundRows.empty());
     }
 };
 

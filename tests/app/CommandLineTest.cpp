@@ -310,6 +310,63 @@ private slots:
         }
     }
 
+    // --title is the sheet's title line, on the text and on the vertical
+    // sheet; the answers a writing quiz's sentences still show are told on
+    // standard error, the quiz named when there are several.
+    void titleAndVisibleAnswers() {
+        const QString list = path(QStringLiteral("trains.csv"));
+        writeFile(list, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
+                                       "駅,えき,[駅]まで自転車で行く。\n")
+                            .toUtf8());
+        const QString work = folder(QStringLiteral("title"));
+        const QString title = QStringLiteral("第3回 漢字テスト");
+        const QStringList common{u"--count"_qs, u"2"_qs, u"--writing"_qs,
+                                 u"--title"_qs, title,   u"--no-history"_qs,
+                                 u"--output"_qs};
+        const Run text = runSorivan(common + QStringList{work + u"/t.txt"_qs, list}, environment);
+        QCOMPARE(text.status, 0);
+        const QByteArray saved = readFile(work + u"/t.txt"_qs);
+        QVERIFY(saved.startsWith("           " +
+                                 QByteArray(sorivan::output::toCp932(title).c_str()) + "\r\n"));
+        QVERIFY2(
+            text.err.contains(QRegularExpression(
+                u"^sorivan: 問題 \\d の答え「電車」が問題 \\d の例文「自転車」に見えています\n$"_qs)),
+            qPrintable(text.err));
+        QVERIFY(sorivan::output::toQString(saved.toStdString())
+                    .contains(u"〔でんしゃ〕がえきに着いた。"_qs));
+
+        const Run two = runSorivan(QStringList{u"--quizzes"_qs, u"2"_qs} + common +
+                                       QStringList{work + u"/two.txt"_qs, list},
+                                   environment);
+        QCOMPARE(two.status, 0);
+        QVERIFY2(two.err.contains(u"に見えています（2 番目の問題用紙）"_qs), qPrintable(two.err));
+
+        const Run vertical = runSorivan(QStringList{u"--layout"_qs, u"vertical"_qs} + common +
+                                            QStringList{work + u"/v.pdf"_qs, list},
+                                        environment);
+        QCOMPARE(vertical.status, 0);
+        QString drawn = pdfToText(work + u"/v.pdf"_qs);
+        drawn.remove(QRegularExpression(u"\\s"_qs));
+        // pdftotext reads a vertical sheet's characters out of order, but
+        // those of one column in their order.
+        qsizetype at = 0;
+        for (const QChar c : u"第3回漢字テスト"_qs) {
+            at = drawn.indexOf(c, at);
+            QVERIFY2(at++ >= 0, qPrintable(drawn));
+        }
+        QVERIFY(!drawn.contains(u"小テスト"_qs));
+
+        // Only a title the sheet can hold.
+        for (const QString& wrong : {u"𠮟る"_qs, u"一行目\n二行目"_qs}) {
+            const Run refused = runSorivan({u"--count"_qs, u"2"_qs, u"--title"_qs, wrong,
+                                            u"--output"_qs, work + u"/x.txt"_qs, list},
+                                           environment);
+            QCOMPARE(refused.status, 2);
+            QVERIFY2(refused.err.startsWith(u"sorivan: --title"_qs), qPrintable(refused.err));
+        }
+        QVERIFY(!QFile::exists(work + u"/x.txt"_qs));
+    }
+
     void usageAndExitCodes() {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);

@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("value attached") << QStringList{u"--platform=offscreen"_qs} << QString();
         QTest::newRow("flag") << QStringList{u"/w.csv"_qs, u"-reverse"_qs} << u"/w.csv"_qs;
         QTest::newRow("after --, a file") << QStringList{u"--"_qs, u"/-style"_qs} << u"/-style"_qs;
+        // Without a batch the window's title on X11, as Qt takes it.
+        QTest::newRow("title without a batch")
+            << QStringList{u"-title"_qs, u"Sorivan"_qs, u"/w.csv"_qs} << u"/w.csv"_qs;
     }
 
     void qtOptionsAreLeftToQt() {

@@ -174,4 +174,60 @@ TEST_F(HistoryProcesses, TwoWritersAtOnceLoseNothing) {
     EXPECT_EQ(db.text("PRAGMA integrity_check"), "ok");
 }
 
+// Keeping and recording from two copies at once, for a few seconds: each
+// transaction takes its lock at its start, so neither ever fails to upgrade.
+TEST_F(HistoryProcesses, TwoCopiesKeepingAndRecordingNeitherFails) {
+    Child first = start({SORIVAN_HISTORY_WRITER, file_.string(), "for", "3"});
+    Child second = start({SORIVAN_HISTORY_WRITER, file_.string(), "for", "3"});
+    const std::string said = drain(first.output) + drain(second.output);
+    for (const pid_t pid : {first.pid, second.pid}) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    std::istringstream lines(said);
+    std::set<long long> kept;
+    int recorded = 0;
+    std::string what;
+    long long number = 0;
+    while (lines >> what >> number) {
+        if (what == "kept") {
+            int questions = 0;
+            lines >> questions;
+            EXPECT_TRUE(kept.insert(number).second) << "number " << number << " twice";
+        } else {
+            ++recorded;
+        }
+    }
+    EXPECT_GT(recorded, 2);
+    Db db(file_);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM quiz"), static_cast<long long>(kept.size()));
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM quiz WHERE recorded_at IS NOT NULL"), recorded);
+}
+
+// Eight copies started together on a file not there yet, round after round:
+// making the file, converting it and keeping never fail.
+TEST_F(HistoryProcesses, EightCopiesOnANewFile) {
+    constexpr int Copies = 8;
+    constexpr int Each = 5;
+    for (int round = 0; round < 12; ++round) {
+        fs::remove(file_);
+        fs::remove(file_.string() + "-wal");
+        fs::remove(file_.string() + "-shm");
+        std::vector<Child> children;
+        for (int c = 0; c < Copies; ++c)
+            children.push_back(
+                start({SORIVAN_HISTORY_WRITER, file_.string(), "keep", std::to_string(Each)}));
+        for (Child& child : children) {
+            drain(child.output);
+            int status = 0;
+            ::waitpid(child.pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ", status " << status;
+        }
+        Db db(file_);
+        ASSERT_EQ(db.number("SELECT COUNT(*) FROM quiz"), Copies * Each) << "round " << round;
+    }
+}
+
 } // namespace

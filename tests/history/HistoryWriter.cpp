@@ -1,11 +1,13 @@
 // A second program writing the history, for the crash and two-writer tests.
 //   history_writer FILE loop     keeps and records until killed
 //   history_writer FILE keep K   keeps K quizzes
+//   history_writer FILE for S    keeps and records for S seconds
 // Each line it prints follows a transaction that has returned:
 // "kept N Q" (N the number, Q its questions) or "recorded N".
 
 #include "history/QuizHistory.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,7 +51,10 @@ int main(int argc, char* argv[]) {
             }
             return 0;
         }
-        for (int k = 0;; ++k) {
+        const bool timed = mode == "for";
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::seconds(timed && argc > 3 ? std::atoi(argv[3]) : 0);
+        for (int k = 0; !timed || std::chrono::steady_clock::now() < end; ++k) {
             const int size = 1 + (k * 13) % 40;
             const std::int64_t number = history.keep(quizOf(size, k));
             say("kept " + std::to_string(number) + " " + std::to_string(size));
@@ -60,6 +65,7 @@ int main(int argc, char* argv[]) {
             history.record(number, results);
             say("recorded " + std::to_string(number));
         }
+        return 0;
     } catch (const HistoryError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,14 +1,20 @@
 // The store on files of the test's own.
 
 #include "history/QuizHistory.h"
+#include "history/HistoryFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,6 +44,39 @@ std::vector<std::string> missedKanji(const QuizHistory& history) {
     return kanji;
 }
 
+void runSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string versionOneSql() {
+    std::ifstream script(SORIVAN_FIXTURES "/history-v1.sql");
+    return {std::istreambuf_iterator<char>(script), {}};
+}
+
+// Root reads and writes past every permission: as root the check runs in a
+// child as nobody, as anyone else in a child as themselves. The status the
+// check returns, or -1 when the child could not become nobody.
+int unprivileged(const std::function<int()>& check) {
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::geteuid() == 0 && !nobody)
+        return -1;
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(120);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 120 ? WEXITSTATUS(status) : -1;
+}
+
 class HistoryStore : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,7 +85,13 @@ protected:
         dir_ = pattern;
     }
     void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        // Folders a test left read-only, however it ended.
+        std::error_code error;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
+        for (auto entry = fs::recursive_directory_iterator(dir_, error);
+             entry != fs::recursive_directory_iterator(); entry.increment(error))
+            if (entry->is_directory(error))
+                fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, error);
         fs::remove_all(dir_);
     }
     fs::path file() const { return dir_ / "sorivan" / "history.sqlite3"; }
@@ -214,12 +259,222 @@ TEST_F(HistoryStore, AFolderThatCannotBeMadeIsAMessage) {
 }
 
 TEST_F(HistoryStore, AReadOnlyFolderIsAMessage) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     fs::create_directories(file().parent_path());
-    fs::permissions(file().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(QuizHistory{file()}, HistoryError);
-    fs::permissions(file().parent_path(), fs::perms::owner_all);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(file().parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+    const fs::path folder = file().parent_path();
+    const int status = unprivileged([&] {
+        try {
+            QuizHistory history(file());
+            return 1;
+        } catch (const HistoryError& error) {
+            return std::string(error.what()).find(file().string()) != std::string::npos ? 0 : 2;
+        }
+    });
+    EXPECT_EQ(status, 0) << "1: opened; 2: the message names no file; -1: not run";
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
+// On a read-only folder (a read-only mount alike) the listing and the
+// missed words are read, and nothing is written beside the file.
+TEST_F(HistoryStore, AReadOnlyHistoryIsRead) {
+    std::int64_t recorded = 0;
+    {
+        QuizHistory history(file());
+        recorded = history.keep(quizOf({word("漢字", "かんじ"), word("学校", "がっこう")}));
+        history.record(recorded, {{true, std::nullopt}, {false, std::nullopt}});
+        history.keep(quizOf({word("花火", "はなび")}));
+    }
+    const fs::path folder = file().parent_path();
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const std::string before = bytesOf(file());
+    const int status = unprivileged([&] {
+        try {
+            const QuizHistory history(file(), Access::ReadOnly);
+            if (history.quizzes().size() != 2 ||
+                missedKanji(history) != std::vector<std::string>{"漢字"})
+                return 1;
+            HistoryFile shared(file());
+            return shared.read().quizzes().size() == 2 ? 0 : 1;
+        } catch (const HistoryError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+    });
+    EXPECT_EQ(status, 0) << "1: read wrong; 2: not read; -1: not run";
+    EXPECT_EQ(bytesOf(file()), before);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"history.sqlite3"});
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
+// Read-only access writes nothing to a file it can read, writable or not.
+TEST_F(HistoryStore, ReadingOnlyLeavesAWritableFileAsItIs) {
+    {
+        QuizHistory history(file());
+        history.keep(quizOf({word("漢字", "かんじ")}));
+    }
+    const std::string before = bytesOf(file());
+    {
+        const QuizHistory history(file(), Access::ReadOnly);
+        EXPECT_EQ(history.quizzes().size(), 1u);
+    }
+    EXPECT_EQ(bytesOf(file()), before);
+    // An older file is brought up to date all the same.
+    const fs::path old = dir_ / "old.sqlite3";
+    runSql(old, versionOneSql());
+    const QuizHistory history(old, Access::ReadOnly);
+    EXPECT_EQ(history.quizzes().size(), 3u);
+    EXPECT_EQ(missedKanji(history), (std::vector<std::string>{"漢字", "電車"}));
+}
+
+// The file deleted, or another put in its place, while a window holds it
+// open: the next keep lands in the file at the path, never in the one gone.
+TEST_F(HistoryStore, AFileDeletedWhileOpenIsMadeAgain) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        fs::remove_all(file().parent_path());
+        HistoryFile shared(file());
+        const auto first = shared.open().keep(quizOf({word("漢字", "かんじ")}));
+        const auto given = shared.open().giveNumber();
+        if (replaced) {
+            const fs::path other = dir_ / "other.sqlite3";
+            fs::remove(other);
+            { QuizHistory(other).keep(quizOf({word("雪", "ゆき")}, Kind::Writing, "other.csv")); }
+            fs::rename(other, file());
+        } else {
+            fs::remove_all(file().parent_path());
+        }
+        QuizToKeep quiz = quizOf({word("学校", "がっこう")});
+        quiz.number = given;
+        EXPECT_EQ(shared.open().keep(quiz), given);
+        const QuizHistory reopened(file());
+        const std::vector<KeptQuiz> kept = reopened.quizzes();
+        ASSERT_EQ(kept.size(), replaced ? 2u : 1u);
+        EXPECT_EQ(kept[0].number, given);
+        EXPECT_EQ(reopened.questions(given), (std::vector<Question>{word("学校", "がっこう")}));
+        EXPECT_GT(given, first);
+        // Reading notices it too.
+        fs::remove_all(file().parent_path());
+        EXPECT_TRUE(shared.read().quizzes().empty());
+    }
+}
+
+// Files of another program that say they are version 1 or 2, and a history
+// of a newer program: refused before anything is written, with a message
+// naming the file, and left byte for byte.
+TEST_F(HistoryStore, RefusesForeignAndNewerDatabasesUntouched) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"foreign-1", "CREATE TABLE notes(text); PRAGMA user_version = 1;",
+         "履歴のファイルではありません"},
+        {"foreign-2", "CREATE TABLE quiz(number, text); PRAGMA user_version = 2;",
+         "履歴のファイルではありません"},
+        {"newer",
+         versionOneSql() +
+             "PRAGMA user_version = " + std::to_string(QuizHistory::SchemaVersion + 1) + ";",
+         "新しい版のプログラムが作った履歴です"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / (std::string(c.name) + ".sqlite3");
+        runSql(path, c.sql);
+        const std::string before = bytesOf(path);
+        for (const Access access : {Access::ReadWrite, Access::ReadOnly}) {
+            try {
+                QuizHistory history(path, access);
+                ADD_FAILURE() << "opened";
+            } catch (const HistoryError& error) {
+                const std::string what = error.what();
+                EXPECT_NE(what.find(c.message), std::string::npos) << what;
+                EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+            }
+            EXPECT_EQ(bytesOf(path), before);
+            EXPECT_FALSE(fs::exists(path.string() + "-wal"));
+        }
+    }
+}
+
+// A number the window held outlives its file: kept above the counter, the
+// next plain keep goes on after it.
+TEST_F(HistoryStore, ANumberAboveTheCounterIsFollowed) {
+    QuizHistory history(file());
+    const auto first = history.keep(quizOf({word("漢字", "かんじ")}));
+    QuizToKeep held = quizOf({word("学校", "がっこう")});
+    held.number = first + 40;
+    EXPECT_EQ(history.keep(held), first + 40);
+    EXPECT_EQ(history.keep(quizOf({word("花火", "はなび")})), first + 41);
+    const std::vector<KeptQuiz> kept = history.quizzes();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].number, first + 41);
+    EXPECT_EQ(kept[1].number, first + 40);
+}
+
+// A number given but never kept, or one result too many: refused, and the
+// results and the words stay as they were.
+TEST_F(HistoryStore, RecordingRefusedChangesNothing) {
+    QuizHistory history(file());
+    const auto n = history.keep(quizOf({word("漢字", "かんじ"), word("学校", "がっこう")}));
+    history.record(n, {{true, 2}, {false, std::nullopt}});
+    const auto unkept = history.giveNumber();
+    const std::vector<Result> before = history.results(n);
+    const std::vector<Result> tooMany = {{false, std::nullopt}, {true, 1}, {true, 1}};
+    EXPECT_THROW(history.record(unkept, {{false, std::nullopt}}), HistoryError);
+    EXPECT_THROW(history.record(unkept, {}), HistoryError);
+    EXPECT_THROW(history.record(n, tooMany), HistoryError);
+    EXPECT_EQ(history.results(n), before);
+    EXPECT_TRUE(history.results(unkept).empty());
+    EXPECT_EQ(missedKanji(history), std::vector<std::string>{"漢字"});
+    EXPECT_EQ(history.words().size(), 2u);
+}
+
+// A word asked in one sentence, later in another: the missed list carries
+// the later one.
+TEST_F(HistoryStore, TheMissedWordKeepsItsLastSentence) {
+    QuizHistory history(file());
+    const Question inB{"駅", "えき", "いつもの駅"};
+    const Question inA{"駅", "えき", "あの駅まで歩く"};
+    const auto first = history.keep(quizOf({inB}));
+    history.record(first, {{true, std::nullopt}});
+    const auto second = history.keep(quizOf({inA}));
+    history.record(second, {{true, std::nullopt}});
+    const std::vector<WordRecord> missed = history.missedWords();
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed[0].sentence, inA.sentence);
+    EXPECT_EQ(missed[0].asked, 2);
+}
+
+// A reader in the middle of its transaction holds no lock a keep waits on.
+TEST_F(HistoryStore, AReaderDoesNotBlockAKeep) {
+    QuizHistory history(file());
+    history.keep(quizOf({word("漢字", "かんじ")}));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT COUNT(*) FROM quiz", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1);
+    sqlite3_finalize(count);
+    EXPECT_NO_THROW({
+        const auto n = history.keep(quizOf({word("学校", "がっこう")}));
+        history.record(n, {{true, std::nullopt}});
+    });
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(history.quizzes().size(), 2u);
 }
 
 TEST(HistoryPath, FollowsXdgDataHome) {
@@ -233,6 +488,60 @@ TEST(HistoryPath, FollowsXdgDataHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(QuizHistory::defaultPath(),
               fs::path("/home/teacher/.local/share/sorivan/history.sqlite3"));
+}
+
+// Without a usable HOME the account's home stands in, never the working folder.
+TEST(HistoryPath, WithoutHomeTheAccountsHome) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const passwd* account = ::getpwuid(::getuid());
+    const bool known = account && account->pw_dir && fs::path(account->pw_dir).is_absolute();
+    const fs::path own =
+        known ? fs::path(account->pw_dir) / ".local/share/sorivan/history.sqlite3" : fs::path();
+    ::unsetenv("XDG_DATA_HOME");
+    for (const char* given : {static_cast<const char*>(nullptr), "", ".", "home/teacher"}) {
+        SCOPED_TRACE(given ? given : "unset");
+        if (given)
+            ::setenv("HOME", given, 1);
+        else
+            ::unsetenv("HOME");
+        ::setenv("XDG_DATA_HOME", "data", 1); // relative: ignored
+        if (known) {
+            EXPECT_EQ(QuizHistory::defaultPath(), own);
+        } else {
+            EXPECT_THROW(QuizHistory::defaultPath(), HistoryError);
+        }
+    }
+    ::setenv("HOME", home.c_str(), 1);
+}
+
+// An account with no home in the password database: a message, no history.
+TEST(HistoryPath, NoHomeAtAllIsAMessage) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs an account without a password entry: run as root";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A user and group no password entry names.
+        uid_t stranger = 54321;
+        while (::getpwuid(stranger))
+            ++stranger;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(stranger) != 0 || ::setuid(stranger) != 0)
+            ::_exit(120);
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        try {
+            QuizHistory::defaultPath();
+            ::_exit(1);
+        } catch (const HistoryError& error) {
+            ::_exit(std::string(error.what()).find("ホームフォルダがわかりません") !=
+                            std::string::npos
+                        ? 0
+                        : 2);
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a path; 2: another message; 120: not run";
 }
 
 } // namespace

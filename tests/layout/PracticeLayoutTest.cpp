@@ -184,6 +184,34 @@ TEST(PracticeLayout, EachKanjiOnceAndNoKana) {
     EXPECT_EQ(beside, U"13画話すはなす");
 }
 
+// The teacher's own title heads the sheet, across or down, cut where a
+// very long one would reach the boxes.
+TEST(PracticeLayout, TheTeachersTitle) {
+    const std::vector<PracticeWord> words = {{U"家族", U"かぞく"}};
+    const std::u32string title = U"第3課 家族";
+    for (const auto direction : {PracticeDirection::Vertical, PracticeDirection::Horizontal}) {
+        const PracticeSheet sheet =
+            layOutPractice(words, {direction, 3, 20}, paper(210, 297), HandForms(), title);
+        std::u32string header;
+        for (const PlacedGlyph& g : sheet.pages[0].page.glyphs)
+            if (inside(g.cell, sheet.pages[0].header))
+                header += g.text;
+        EXPECT_NE(header.find(U"第3課家族"), std::u32string::npos)
+            << (direction == PracticeDirection::Vertical ? "縦" : "横");
+    }
+    const std::u32string longTitle(200, U'漢');
+    const PageGeometry page = paper(182, 257);
+    const PracticeSheet sheet =
+        layOutPractice(words, {PracticeDirection::Horizontal, 3, 20}, page, HandForms(), longTitle);
+    const PracticePage& p = sheet.pages[0];
+    for (std::size_t i = 0; i < p.page.glyphs.size(); ++i) {
+        EXPECT_TRUE(inside(p.page.glyphs[i].cell, usable(page)));
+        for (const PlacedBox& box : p.page.boxes)
+            EXPECT_FALSE(overlap(p.page.glyphs[i].cell, box.rect) &&
+                         !inside(p.page.glyphs[i].cell, box.rect));
+    }
+}
+
 TEST(PracticeLayout, StrokeCountsAreKanjidicsFirst) {
     EXPECT_EQ(text::strokeCount(U'家'), 10);
     EXPECT_EQ(text::strokeCount(U'一'), 1);

@@ -259,6 +259,37 @@ private slots:
             QVERIFY(QFile::rename(kept, file));
     }
 
+    // The history deleted while the quiz window is open: 保存 keeps the quiz
+    // in the file made again at its place, never in the one gone.
+    void deletedHistoryIsMadeAgain() {
+        const QString file = QString::fromStdString(QuizHistory::defaultPath().string());
+        history(); // open, as in a window up for a while
+        QVERIFY(QFile::exists(file));
+        typeCount(3);
+        const QString saved = dir.filePath(QStringLiteral("after-delete.txt"));
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [file](QWidget* w) {
+            for (const QString& end : {QString(), u"-wal"_qs, u"-shm"_qs})
+                QFile::remove(file + end);
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("SaveDialog1"), saved);
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(QFile::exists(file));
+        const QuizHistory reopened(file.toStdString());
+        const auto kept = reopened.quizzes();
+        QCOMPARE(kept.size(), std::size_t{1});
+        QCOMPARE(form1->Form2->quizNumber().value_or(-1), kept.front().number);
+        QCOMPARE(reopened.questions(kept.front().number).size(), std::size_t{3});
+    }
+
     // 間違えた語を書き出す… never writes over the word list loaded, and asks
     // before it replaces any other file.
     void exportRefusesTheListAndAsksBeforeReplacing() {

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -190,6 +192,37 @@ private slots:
         QVERIFY(!form1->N9->isEnabled());
         QVERIFY(!load(clean, nullptr));
         QVERIFY(form1->N9->isChecked()); // enabled afresh: checked again
+    }
+
+    // A writing quiz whose sentences still show an answer's kanji says so
+    // before its window opens; the sentences write the asked words in kana.
+    void writingQuizTellsWhereAnAnswerShows() {
+        const QString trains = dir.filePath(QStringLiteral("trains.csv"));
+        writeUtf8(trains, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
+                                         "駅,えき,[駅]まで自転車で行く。\n"));
+        QVERIFY(!load(trains, nullptr));
+        form1->SpinEdit1->setValue(2);
+        QTest::mouseClick(form1->RadioButton2, Qt::LeftButton);
+        BoxSeen seen;
+        ModalDriver driver;
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done(), qPrintable(driver.missed().join(u',')));
+        reactivate();
+        QCOMPARE(seen.title, sorivan::platform::applicationTitle());
+        static const QRegularExpression note(
+            QStringLiteral("問題 \\d の答え「電車」が問題 \\d の例文「自転車」に見えています"));
+        QVERIFY2(seen.text.contains(note), qPrintable(seen.text));
+        const QString sheet = form1->Form2->Memo1->toPlainText();
+        QVERIFY2(sheet.contains(QStringLiteral("〔でんしゃ〕がえきに着いた。")), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QStringLiteral("〔えき〕まで自転車で行く。")), qPrintable(sheet));
+
+        // A reading quiz keeps its sentences and tells nothing.
+        QTest::mouseClick(form1->RadioButton1, Qt::LeftButton);
+        QVERIFY(makeQuiz().contains(QStringLiteral("が駅に着いた。")));
     }
 
     void rowToolTipShowsTheSentence() {

@@ -177,6 +177,12 @@ TEST(SplitFields, CutsLinesAsTheWordListRulesSay) {
         {"lead byte before the comma of a kanji", K + "\x95,\x5c", {K + "\x95,\x5c"}},
         {"0x5C trail is no escape", "\x95\x5c,x", {"\x95\x5c", "x"}},
         {"NUL ends the line", std::string("a\0,b", 4), {"a"}},
+        // The third field, a sentence, keeps its spaces up to a comma or a TAB.
+        {"third field keeps its spaces", "a b c d  e  ", {"a", "b", "c d  e"}},
+        {"third field up to a comma", "a,b,c d,e f", {"a", "b", "c d", "e", "f"}},
+        {"third field up to a TAB", "a\tb\tc d\te", {"a", "b", "c d", "e"}},
+        {"quoted third field", "a,b, \"c, d\" ,e", {"a", "b", "c, d", "e"}},
+        {"lead byte hides a space in the third field", "a,b,\x81 \x81 ", {"a", "b", "\x81 \x81 "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

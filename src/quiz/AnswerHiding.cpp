@@ -1,0 +1,169 @@
+#include "quiz/AnswerHiding.h"
+
+#include "text/Cp932.h"
+#include "text/UnicodeText.h"
+
+#include <algorithm>
+
+namespace sorivan::quiz {
+
+namespace {
+
+using wordlist::SentencePiece;
+using wordlist::SentenceText;
+
+constexpr std::string_view Repeat = "\x81\x58"; // 々 repeats a kanji, it is none itself
+
+// The kanji a text is written with.
+std::vector<std::string> kanjiOf(std::string_view text) {
+    std::vector<std::string> kanji;
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
+        if (wordlist::isKanjiAt(text, pos) && text.substr(pos, 2) != Repeat)
+            kanji.emplace_back(text.substr(pos, 2));
+    return kanji;
+}
+
+std::string utf8(std::string_view cp932) {
+    std::string out;
+    for (const char32_t c : text::decodeCp932(cp932))
+        text::appendUtf8(out, c);
+    return out;
+}
+
+} // namespace
+
+AnswerHiding::AnswerHiding(std::vector<AskedWord> asked) : asked_(std::move(asked)) {
+    for (std::size_t i = 0; i < asked_.size(); ++i) {
+        const AskedWord& w = asked_[i];
+        const std::vector<std::string> wordKanji = kanjiOf(w.word);
+        askedKanji_.insert(wordKanji.begin(), wordKanji.end());
+        if (!wordKanji.empty() && !w.reading.empty())
+            wordsByFirst_[w.word.substr(0, text::charLength(w.word, 0))].push_back(i);
+        for (const std::string& kanji : kanjiOf(w.answer)) {
+            askedKanji_.insert(kanji);
+            std::vector<int>& questions = questionsByKanji_[kanji];
+            if (questions.empty() || questions.back() != w.question)
+                questions.push_back(w.question);
+        }
+    }
+    for (auto& [first, words] : wordsByFirst_)
+        std::stable_sort(words.begin(), words.end(), [this](std::size_t a, std::size_t b) {
+            return asked_[a].word.size() > asked_[b].word.size();
+        });
+}
+
+bool AnswerHiding::holdsAskedKanji(std::string_view text) const {
+    for (const std::string& kanji : kanjiOf(text))
+        if (askedKanji_.count(kanji))
+            return true;
+    return false;
+}
+
+SentenceText AnswerHiding::hide(const SentenceText& text) const {
+    // Compounds first: their ruby is their reading.
+    SentenceText pieces;
+    for (const SentencePiece& piece : text)
+        pieces.push_back(!piece.ruby.empty() && holdsAskedKanji(piece.text)
+                             ? SentencePiece{piece.ruby, {}}
+                             : piece);
+    // Whether a word stands alone is judged on the text as printed around it.
+    const std::string whole = wordlist::plainText(pieces);
+    SentenceText hidden;
+    std::size_t start = 0;
+    std::size_t previous = std::string::npos;
+    for (const SentencePiece& piece : pieces) {
+        const std::size_t end = start + piece.text.size();
+        if (!piece.ruby.empty()) {
+            hidden.push_back(piece);
+            for (std::size_t pos = start; pos < end; pos += text::charLength(whole, pos))
+                previous = pos;
+            start = end;
+            continue;
+        }
+        std::string out;
+        for (std::size_t pos = start; pos < end;) {
+            const std::size_t length = text::charLength(whole, pos);
+            const AskedWord* found = nullptr;
+            if (const auto words = wordsByFirst_.find(whole.substr(pos, length));
+                words != wordsByFirst_.end())
+                for (const std::size_t i : words->second) {
+                    const AskedWord& w = asked_[i];
+                    if (pos + w.word.size() <= end &&
+                        whole.compare(pos, w.word.size(), w.word) == 0 &&
+                        wordlist::standsAlone(whole, pos, w.word.size(), previous)) {
+                        found = &w;
+                        break;
+                    }
+                }
+            const std::size_t taken = found ? found->word.size() : length;
+            out += found ? std::string_view(found->reading)
+                         : std::string_view(whole).substr(pos, length);
+            for (const std::size_t stop = pos + taken; pos < stop;
+                 pos += text::charLength(whole, pos))
+                previous = pos;
+        }
+        if (!hidden.empty() && hidden.back().ruby.empty())
+            hidden.back().text += out;
+        else if (!out.empty())
+            hidden.push_back({std::move(out), {}});
+        start = end;
+    }
+    return hidden;
+}
+
+std::vector<VisibleAnswer> AnswerHiding::visible(const SentenceText& shown, int question) const {
+    const std::string text = wordlist::plainText(shown);
+    // Each run with the questions whose answer it shows.
+    std::vector<std::pair<std::string, std::vector<int>>> runs;
+    std::string run;
+    std::vector<int> questions;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        if (pos < text.size() && wordlist::isKanjiAt(text, pos)) {
+            const std::size_t length = text::charLength(text, pos);
+            const std::string kanji = text.substr(pos, length);
+            run += kanji;
+            if (const auto q = questionsByKanji_.find(kanji); q != questionsByKanji_.end())
+                questions.insert(questions.end(), q->second.begin(), q->second.end());
+            pos += length;
+            continue;
+        }
+        if (!questions.empty()) {
+            std::sort(questions.begin(), questions.end());
+            questions.erase(std::unique(questions.begin(), questions.end()), questions.end());
+            runs.emplace_back(std::move(run), std::move(questions));
+        }
+        run.clear();
+        questions.clear();
+        pos += pos < text.size() ? text::charLength(text, pos) : 1;
+    }
+    std::vector<VisibleAnswer> visible;
+    for (const auto& [r, qs] : runs)
+        for (const int q : qs) {
+            VisibleAnswer v{q, question, r};
+            if (std::find(visible.begin(), visible.end(), v) == visible.end())
+                visible.push_back(std::move(v));
+        }
+    std::stable_sort(
+        visible.begin(), visible.end(),
+        [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
+    return visible;
+}
+
+std::string visibleAnswerNote(const VisibleAnswer& visible, std::string_view answer) {
+    return "問題 " + std::to_string(visible.answerOf) + " の答え「" + utf8(answer) + "」が問題 " +
+           std::to_string(visible.sentenceOf) + " の例文「" + utf8(visible.run) +
+           "」に見えています";
+}
+
+std::string visibleAnswersMessage(const std::vector<std::string>& notes) {
+    constexpr std::size_t MostListed = 20;
+    std::string text = "答えの漢字が問題用紙の例文に見えています。例文の熟語に《よみ》を付けると、"
+                       "かなで書かれます。";
+    for (std::size_t i = 0; i < notes.size() && i < MostListed; ++i)
+        text += "\n" + notes[i];
+    if (notes.size() > MostListed)
+        text += "\nほか " + std::to_string(notes.size() - MostListed) + " か所";
+    return text;
+}
+
+} // namespace sorivan::quiz
