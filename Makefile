@@ -37,8 +37,10 @@ build: $(CACHE)
 	@scripts/install-deps run
 	cmake --build $(BUILD) --target sorivan
 
+# Started by itself rather than through Ninja, which would call the program's
+# end by a signal a failed build.
 run: build
-	cmake --build $(BUILD) --target run
+	@scripts/run-program $(BUILD)/src/app/sorivan
 
 # Configures $(BUILD) for development unless it already is.
 dev-configure:

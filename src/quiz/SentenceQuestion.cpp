@@ -44,6 +44,15 @@ std::size_t findChar(std::string_view line, std::string_view what, std::size_t f
     return std::string_view::npos;
 }
 
+// True when the last character is the one byte `c`, not a double-byte
+// character whose second byte equals it.
+bool endsWithChar(std::string_view text, char c) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
+        last = pos;
+    return last != std::string_view::npos && last + 1 == text.size() && text[last] == c;
+}
+
 std::string_view trimmedRight(std::string_view text) {
     const std::size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
@@ -185,7 +194,7 @@ std::optional<SentenceLine> readSentenceLine(std::string_view line) {
     std::string_view tail = trimmedRight(line.substr(close + TargetClose.size()));
     // The tail ends in the box, all spaces between its brackets, or in the
     // answer between them; a '[' of the sentence itself stays in `after`.
-    if (!tail.empty() && tail.back() == ']') {
+    if (endsWithChar(tail, ']')) {
         std::size_t bracket = std::string_view::npos;
         for (std::size_t pos = 0; pos < tail.size(); pos += text::charLength(tail, pos))
             if (tail[pos] == '[')

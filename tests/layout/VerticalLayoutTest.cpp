@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -79,6 +80,15 @@ struct Case {
     std::function<void(WordTable&)> table = nullptr;
     std::function<void(Sheet&)> edit = nullptr;
 };
+
+// Test names and failures show the case by its name, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Forty-two kanji: taller than any band at any size.
+const std::u32string LongLine =
+    U"春夏秋冬東西南北朝昼夜金銀石鉄木草竹糸紙雨雪風雲星月日年時分週曜色赤青白黒黄緑茶花火";
 
 std::u32string cell(const WordTable& t, int col, int row) {
     return text::decodeCp932(t.cell(col, row));
@@ -232,6 +242,17 @@ const std::vector<Case> Cases = {
          s.lines[a] = sj(U"( 1)学校 [がっこー]");
          s.keyAnswers = U"がっこーとしょかん";
      }},
+    // Lines longer than a band run on within the area, whatever they are.
+    {"note_longer_than_a_band", QuizKind::Reading, 20, true, A4Landscape, nullptr,
+     [](Sheet& s) {
+         const std::u32string note = LongLine + LongLine + LongLine;
+         s.lines.insert(s.lines.begin() + static_cast<long>(lineOf(s, U"( 3)") + 1), sj(note));
+         s.questionText += note;
+     }},
+    {"word_longer_than_a_band", QuizKind::Reading, 3, true, B5Portrait,
+     [](WordTable& t) { t.setCell(WordTable::KanjiCol, 2, sj(LongLine + LongLine)); }},
+    {"answer_longer_than_a_band", QuizKind::Writing, 3, true, A4Landscape,
+     [](WordTable& t) { t.setCell(WordTable::KanjiCol, 2, sj(LongLine + LongLine)); }},
 };
 
 class VerticalLayoutTest : public ::testing::TestWithParam<Case> {};

@@ -183,6 +183,18 @@ TEST(SentenceSheet, EditedLinesReadOrLeftAsWritten) {
         {"bracket in the sentence", sj(U"( 1)a[b]〔雨〕c [あめ]   "), true, U"a[b]", U"雨", U"c",
          U"あめ"},
         {"three-digit label", sj(U"(100)〔雨〕"), true, U"", U"雨", U"", std::nullopt},
+        // CP932 trail bytes that equal the marks' bytes: ＝ (81 81) then k or
+        // l reads as 81 6B (〔) or 81 6C (〕), ー (81 5B) and ‐ (81 5D) end
+        // in [ and ]; the marks count only where a character starts.
+        {"trail byte and k before the mark", sj(U"( 1)＝k〔雨〕"), true, U"＝k", U"雨", U"",
+         std::nullopt},
+        {"trail byte and l in the target", sj(U"( 1)〔雨＝l〕が降る"), true, U"", U"雨＝l",
+         U"が降る", std::nullopt},
+        {"trail byte and k only", sj(U"( 1)＝k雨〕"), false, U"", U"", U"", std::nullopt},
+        {"long vowel before the answer", sj(U"( 1)〔雨〕ー [あめ]"), true, U"", U"雨", U"ー",
+         U"あめ"},
+        {"hyphen after the answer", sj(U"( 1)〔雨〕[あめ]‐"), true, U"", U"雨", U"[あめ]‐",
+         std::nullopt},
         {"unpaired open", sj(U"( 1)雨が〔ふる。    ") + Box, false, U"", U"", U"", std::nullopt},
         {"unpaired close", sj(U"( 1)雨が ふる〕。") + Box, false, U"", U"", U"", std::nullopt},
         {"open twice", sj(U"( 1)〔雨が〔ふる〕"), false, U"", U"", U"", std::nullopt},
@@ -196,8 +208,8 @@ TEST(SentenceSheet, EditedLinesReadOrLeftAsWritten) {
     for (const EditedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<SentenceLine> read = readSentenceLine(c.line);
-        ASSERT_EQ(read.has_value(), c.read);
-        if (!read)
+        EXPECT_EQ(read.has_value(), c.read);
+        if (!read || !c.read)
             continue;
         EXPECT_EQ(read->before, sj(c.before));
         EXPECT_EQ(read->target, sj(c.target));
