@@ -2,13 +2,16 @@
 // its parts and laid out on any paper. Never a crash, nothing outside the
 // printable area, every character of the text placed.
 //
-// The first byte chooses the paper, its orientation and the quiz kind; the
-// rest is the text in CP932, lines ending at LF (a CR before it dropped).
+// The first byte chooses the paper, its orientation, the quiz kind and the
+// sentences' form; the rest is the text in CP932, lines ending at LF (a CR
+// before it dropped). Ruby marked in a sentence (京都（きょうと）) is placed
+// as its base and its ruby, without the brackets.
 
 #include "layout/Okurigana.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "layout/VerticalLayout.h"
+#include "quiz/RubyText.h"
 #include "typeset/ColumnCells.h"
 #include "typeset/HandForms.h"
 
@@ -31,6 +34,24 @@ std::size_t visible(std::u32string_view text) {
     for (const char32_t c : fullWidthKana(text))
         n += isSheetSpace(c) ? 0 : 1;
     return n;
+}
+
+// A sentence's text as placed: bases and their ruby, no brackets.
+std::size_t visibleRuby(std::u32string_view text) {
+    std::size_t n = 0;
+    for (const sorivan::quiz::RubyRun& run : sorivan::quiz::splitRuby(text))
+        n += visible(run.text) + visible(run.ruby);
+    return n;
+}
+
+// The ruby a sentence writes right after its target is dropped with it.
+std::u32string_view afterTarget(std::u32string_view after) {
+    if (after.starts_with(U"（")) {
+        const auto runs = sorivan::quiz::splitRuby(U"字" + std::u32string(after));
+        if (!runs.empty() && !runs.front().ruby.empty())
+            after.remove_prefix(runs.front().ruby.size() + 2);
+    }
+    return after;
 }
 
 bool known(const SheetQuestion& q) {
@@ -61,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool landscape = data[0] & 4;
     const auto kind =
         (data[0] & 8) ? sorivan::quiz::QuizKind::Writing : sorivan::quiz::QuizKind::Reading;
+    const SentenceForm form = (data[0] & 16) ? SentenceForm::Box : SentenceForm::Line;
     const double w = landscape ? paper[1] : paper[0];
     const double h = landscape ? paper[0] : paper[1];
     const PageGeometry page{w, h, {6.35, 12.7, w - 12.7, h - 25.4}};
@@ -80,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const SheetStructure sheet = readSheetStructure(lines);
-    const PlacedSheet placed = layOutVertical(sheet, kind, page, HandForms());
+    const PlacedSheet placed = layOutVertical(sheet, kind, page, HandForms(), U"12", form);
     // Pens reach half their width past a line: the layout keeps this margin.
     constexpr double m = SheetLengths::PenMargin;
     const Rect area{page.printable.x + m, page.printable.y + m, page.printable.width - 2 * m,
@@ -101,15 +123,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (q.sentence) {
                 // The sentence without its marks; its kana printed in place
                 // beside a written answer's squares.
-                shown = visible(q.number) + visible(q.sentence->before) +
-                        visible(q.sentence->target) + visible(q.sentence->after);
+                const std::u32string target =
+                    sorivan::quiz::plainText(sorivan::quiz::splitRuby(q.sentence->target));
+                shown = visible(q.number) + visibleRuby(q.sentence->before) + visible(target) +
+                        visibleRuby(afterTarget(q.sentence->after));
                 if (kind == sorivan::quiz::QuizKind::Writing && known(q)) {
+                    const AnswerParts parts = splitAnswer(*q.answer, target);
                     std::size_t kana = 0;
-                    for (const AnswerPiece& piece :
-                         splitAnswer(*q.answer, q.sentence->target).pieces)
+                    for (const AnswerPiece& piece : parts.pieces)
                         kana += piece.square ? 0 : 1;
                     shown += kana;
                     answer -= kana;
+                    // The box form sets squares where the target stood, its
+                    // reading beside them.
+                    bool squares = false;
+                    for (const AnswerPiece& piece : parts.pieces)
+                        squares = squares || piece.square;
+                    if (form == SentenceForm::Box && !parts.pieces.empty())
+                        shown += (squares ? visible(parts.ruby) : 0) - visible(target);
                 }
             } else if (kind == sorivan::quiz::QuizKind::Writing && known(q)) {
                 const AnswerParts parts = splitAnswer(*q.answer, q.text);

@@ -1,5 +1,6 @@
 // Peak resident memory of `sorivan --count 1999 --quizzes K --output x.pdf`
-// (and the same into text files) for a full word list, K = 1 and K = 200 by
+// (and the same into text files, and versions A and B of a vertical quiz two
+// to a sheet) for a full word list, K = 1 and K = 200 by
 // default: bench_batch_memory [K...]. Each run is a child process; its peak
 // is the kernel's ru_maxrss. Prints each figure and its ratio to the first.
 
@@ -77,20 +78,38 @@ int main(int argc, char* argv[]) {
     // Every quiz written is kept: in a history of the bench's own, never the user's.
     setenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
 
-    for (const char* output : {"x.pdf", "x.txt"}) {
+    // The text sheet into one PDF and into files, and versions A and B of a
+    // vertical quiz two to a sheet, each version held until it is drawn.
+    struct Kind {
+        const char* output;
+        std::vector<std::string> options;
+    };
+    const Kind kinds[] = {
+        {"x.pdf", {"--count", "1999"}},
+        {"x.txt", {"--count", "1999"}},
+        {"v.pdf",
+         {"--count", "20", "--writing", "--versions", "2", "--two-up", "--layout", "vertical",
+          "--paper", "B4"}},
+    };
+    for (const Kind& kind : kinds) {
         long first = 0;
         for (const int k : counts) {
-            const Peak peak = runChild(
-                {SORIVAN_BINARY, "--count", "1999", "--quizzes", std::to_string(k), "--output",
-                 dir.filePath(QString::fromLatin1(output)).toStdString(), list.toStdString()});
+            std::vector<std::string> arguments{SORIVAN_BINARY};
+            arguments.insert(arguments.end(), kind.options.begin(), kind.options.end());
+            for (const std::string& more :
+                 {std::string("--quizzes"), std::to_string(k), std::string("--output"),
+                  dir.filePath(QString::fromLatin1(kind.output)).toStdString(), list.toStdString()})
+                arguments.push_back(more);
+            const Peak peak = runChild(arguments);
             if (peak.kilobytes < 0) {
-                std::fprintf(stderr, "the run of K = %d into %s failed\n", k, output);
+                std::fprintf(stderr, "the run of K = %d into %s failed\n", k, kind.output);
                 return 1;
             }
             if (first == 0)
                 first = peak.kilobytes;
-            std::printf("--output %s --quizzes %4d: peak %7.1f MB, %.2f times K = %d, %.1f s\n",
-                        output, k, static_cast<double>(peak.kilobytes) / 1024,
+            std::printf("--output %s %s--quizzes %4d: peak %7.1f MB, %.2f times K = %d, %.1f s\n",
+                        kind.output, kind.options.size() > 2 ? "--versions 2 --two-up " : "", k,
+                        static_cast<double>(peak.kilobytes) / 1024,
                         static_cast<double>(peak.kilobytes) / static_cast<double>(first),
                         counts.front(), peak.seconds);
             std::fflush(stdout);

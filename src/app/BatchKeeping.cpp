@@ -51,13 +51,16 @@ void BatchKeeping::written(std::optional<std::int64_t> number) {
         numbers_.push_back(number);
 }
 
-void BatchKeeping::commit(const std::function<std::vector<int>()>& rowsAgain) {
+void BatchKeeping::commit(const std::function<QuizAgain()>& quizAgain) {
     history::QuizHistory* history = numbers_.empty() ? nullptr : held();
     if (!history)
         return;
     try {
-        for (const std::optional<std::int64_t>& number : numbers_)
-            history->keep({kind_, listName_, history::questionsOf(table_, rowsAgain()), number});
+        for (const std::optional<std::int64_t>& number : numbers_) {
+            const QuizAgain quiz = quizAgain();
+            history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows), number,
+                           quiz.start, quiz.version});
+        }
         history->commitChanges();
         holding_ = false;
     } catch (const history::HistoryError& why) {

@@ -19,6 +19,14 @@ class WordTable;
 
 namespace sorivan::app {
 
+// A quiz of the run made again: its rows, where its draws started, and its
+// version letter (0 for a quiz alone).
+struct QuizAgain {
+    std::vector<int> rows;
+    std::uint32_t start = 0;
+    char version = 0;
+};
+
 class BatchKeeping {
 public:
     // Keeps nothing unless the request keeps a history. The history and the
@@ -36,8 +44,8 @@ public:
     // The next quiz was written, under its number if it has one.
     void written(std::optional<std::int64_t> number);
     // Keeps every quiz written, at once; call once the files are in place.
-    // rowsAgain gives the table rows of each quiz in turn, made again.
-    void commit(const std::function<std::vector<int>()>& rowsAgain);
+    // quizAgain gives each quiz (each version) in turn, made again.
+    void commit(const std::function<QuizAgain()>& quizAgain);
 
 private:
     // A fault of the history is told once, and nothing more is kept: the

@@ -2,6 +2,7 @@
 
 #include "files/QtCp932.h"
 #include "options/PageSetup.h"
+#include "quiz/QuizVersions.h"
 #include "quiz/RowList.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
@@ -33,12 +34,21 @@ struct Options {
                                  QStringLiteral("DIRECTION")};
     QCommandLineOption trace{QStringLiteral("trace"), QString(), QStringLiteral("N")};
     QCommandLineOption grey{QStringLiteral("grey"), QString(), QStringLiteral("PERCENT")};
+    QCommandLineOption sentenceForm{QStringLiteral("sentence-form"), QString(),
+                                    QStringLiteral("FORM")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption grade{QStringLiteral("grade"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption furigana{QStringLiteral("furigana"), QString(), QStringLiteral("N")};
     QCommandLineOption missed{QStringLiteral("missed")};
     QCommandLineOption noHistory{QStringLiteral("no-history")};
     QCommandLineOption listQuizzes{QStringLiteral("list-quizzes")};
     QCommandLineOption record{QStringLiteral("record"), QString(), QStringLiteral("N")};
     QCommandLineOption wrong{QStringLiteral("wrong"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("N")};
+    QCommandLineOption versions{QStringLiteral("versions"), QString(), QStringLiteral("N")};
+    QCommandLineOption review{QStringLiteral("review")};
+    QCommandLineOption twoUp{QStringLiteral("two-up")};
+    QCommandLineOption listDue{QStringLiteral("list-due")};
     // Without a batch, Qt's own: the first window's title on X11.
     QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
 };
@@ -155,6 +165,22 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         if (sheet.family.isEmpty())
             return QStringLiteral("--font needs a family");
     }
+    if (parser.isSet(o.sentenceForm)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--sentence-form is for --layout vertical");
+        const QString form = parser.value(o.sentenceForm);
+        if (form == u"line")
+            sheet.sentenceForm = layout::SentenceForm::Line;
+        else if (form == u"box")
+            sheet.sentenceForm = layout::SentenceForm::Box;
+        else
+            return QStringLiteral("--sentence-form must be line or box");
+    }
+    if (parser.isSet(o.twoUp)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--two-up is for --layout vertical");
+        sheet.twoUp = true;
+    }
     if (layout != SheetLayout::Text &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return QStringLiteral("--layout %1 needs a .pdf output")
@@ -169,26 +195,28 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
                         const QStringList& files, QString& why, CommandLine::Action& action,
                         qint64& number, std::vector<quiz::RowBlock>& missed) {
     const bool list = parser.isSet(o.listQuizzes);
+    const bool due = parser.isSet(o.listDue);
     const bool record = parser.isSet(o.record) || parser.isSet(o.wrong);
-    if (!list && !record)
+    if (!list && !record && !due)
         return false;
     const QStringList names = parser.optionNames();
     for (const QString& name : names)
         if (name != QStringLiteral("list-quizzes") && name != QStringLiteral("record") &&
-            name != QStringLiteral("wrong")) {
-            why = QStringLiteral("--%1 does not go with --list-quizzes or --record").arg(name);
+            name != QStringLiteral("wrong") && name != QStringLiteral("list-due")) {
+            why = QStringLiteral("--%1 does not go with --list-quizzes, --list-due or --record")
+                      .arg(name);
             return true;
         }
-    if (list && record) {
-        why = QStringLiteral("--list-quizzes and --record are two runs");
+    if (int(list) + int(record) + int(due) > 1) {
+        why = QStringLiteral("--list-quizzes, --list-due and --record are separate runs");
         return true;
     }
     if (!files.isEmpty()) {
-        why = QStringLiteral("--list-quizzes and --record take no word list");
+        why = QStringLiteral("--list-quizzes, --list-due and --record take no word list");
         return true;
     }
-    if (list) {
-        action = CommandLine::Action::ListQuizzes;
+    if (list || due) {
+        action = list ? CommandLine::Action::ListQuizzes : CommandLine::Action::ListDue;
         return true;
     }
     bool ok = false;
@@ -235,11 +263,14 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
-    parser.addOptions({o.layout, o.paper, o.orientation, o.font});
+    parser.addOptions({o.layout, o.paper, o.orientation, o.font, o.sentenceForm});
     parser.addOptions({o.direction, o.trace, o.grey});
     parser.addOption(o.rows);
+    parser.addOption(o.grade);
+    parser.addOption(o.furigana);
     parser.addOption(o.noSentences);
     parser.addOptions({o.missed, o.noHistory, o.listQuizzes, o.record, o.wrong});
+    parser.addOptions({o.seed, o.versions, o.review, o.listDue, o.twoUp});
     parser.addOption(o.title);
 
     CommandLine line;
@@ -267,13 +298,15 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                line.recordMissed_))
             return why.isEmpty() ? line : refuse(why);
     }
-    const bool batch = parser.isSet(o.count) || parser.isSet(o.writing) ||
-                       parser.isSet(o.noAnswers) || parser.isSet(o.quizzes) ||
-                       parser.isSet(o.output) || parser.isSet(o.rows) || parser.isSet(o.layout) ||
-                       parser.isSet(o.paper) || parser.isSet(o.orientation) ||
-                       parser.isSet(o.font) || parser.isSet(o.direction) || parser.isSet(o.trace) ||
-                       parser.isSet(o.grey) || parser.isSet(o.noSentences) ||
-                       parser.isSet(o.missed) || parser.isSet(o.noHistory);
+    const bool batch =
+        parser.isSet(o.count) || parser.isSet(o.writing) || parser.isSet(o.noAnswers) ||
+        parser.isSet(o.quizzes) || parser.isSet(o.output) || parser.isSet(o.rows) ||
+        parser.isSet(o.grade) || parser.isSet(o.layout) || parser.isSet(o.paper) ||
+        parser.isSet(o.orientation) || parser.isSet(o.font) || parser.isSet(o.sentenceForm) ||
+        parser.isSet(o.direction) || parser.isSet(o.trace) || parser.isSet(o.grey) ||
+        parser.isSet(o.noSentences) || parser.isSet(o.missed) || parser.isSet(o.noHistory) ||
+        parser.isSet(o.seed) || parser.isSet(o.versions) || parser.isSet(o.review) ||
+        parser.isSet(o.twoUp);
     if (!batch) {
         if (files.size() > 1)
             return refuse(QStringLiteral("only one word list can be opened"));
@@ -292,6 +325,19 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (parser.isSet(o.quizzes) &&
         (!readNumber(parser.value(o.quizzes), request.quizzes) || request.quizzes < 1))
         return refuse(QStringLiteral("--quizzes must be a whole number from 1 up"));
+    if (parser.isSet(o.seed)) {
+        bool ok = false;
+        const QString given = parser.value(o.seed);
+        request.seed = given.toUInt(&ok, 10);
+        if (!ok || given.startsWith(u'+'))
+            return refuse(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
+    }
+    if (parser.isSet(o.versions) &&
+        (!readNumber(parser.value(o.versions), request.versions) ||
+         request.versions < quiz::FewestVersions || request.versions > quiz::MostVersions))
+        return refuse(QStringLiteral("--versions must be a whole number from %1 to %2")
+                          .arg(quiz::FewestVersions)
+                          .arg(quiz::MostVersions));
     if (parser.isSet(o.rows)) {
         request.rowList = parser.value(o.rows);
         try {
@@ -299,6 +345,32 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         } catch (const std::invalid_argument& wrong) {
             return refuse(QStringLiteral("--rows %1: %2; write rows like 41-60 or 1-10,31-40,55")
                               .arg(request.rowList, QString::fromUtf8(wrong.what())));
+        }
+    }
+    if (parser.isSet(o.grade)) {
+        request.gradeList = parser.value(o.grade);
+        try {
+            request.grades = quiz::parseGradeList(request.gradeList.toStdString());
+        } catch (const std::invalid_argument& wrong) {
+            return refuse(QStringLiteral("--grade %1: %2")
+                              .arg(request.gradeList, QString::fromUtf8(wrong.what())));
+        }
+    }
+    if (parser.isSet(o.furigana)) {
+        const QString value = parser.value(o.furigana);
+        int grade = 0;
+        if (value == u"all") {
+            request.furigana = quiz::FuriganaMode::Automatic;
+        } else if (value == u"none") {
+            request.furigana = quiz::FuriganaMode::None;
+        } else if (value == u"marks") {
+            request.furigana = quiz::FuriganaMode::Marked;
+        } else if (readNumber(value, grade) && grade >= 1 && grade <= 7) {
+            request.furigana = quiz::FuriganaMode::Automatic;
+            request.furiganaGrade.grade = grade;
+        } else {
+            return refuse(
+                QStringLiteral("--furigana must be a grade from 1 to 7, all, marks or none"));
         }
     }
     if (!parser.isSet(o.output) || parser.value(o.output).isEmpty())
@@ -311,6 +383,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     request.answers = !parser.isSet(o.noAnswers);
     request.sentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
+    request.review = parser.isSet(o.review);
+    if (request.missed && request.review)
+        return refuse(QStringLiteral("--missed and --review are two ways to draw: choose one"));
     request.keepHistory = !parser.isSet(o.noHistory);
     if (parser.isSet(o.title)) {
         const QString title = parser.value(o.title);
@@ -335,12 +410,15 @@ QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
+        "               [--grade LIST] [--furigana F]\n"
         "               [--no-sentences]\n"
         "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
-        "               [--title TEXT] [--missed] [--no-history] --output PATH WORDLIST\n"
-        "       sorivan --list-quizzes\n"
+        "               [--sentence-form line|box] [--title TEXT] [--missed | --review]\n"
+        "               [--no-history] [--seed N] [--versions N] [--two-up]\n"
+        "               --output PATH WORDLIST\n"
+        "       sorivan --list-quizzes | --list-due\n"
         "       sorivan --record N --wrong LIST|none\n"
         "       sorivan --help | --version\n");
 }
@@ -376,6 +454,13 @@ QString CommandLine::helpText() {
                "                 the grid numbers them: 41-60, or 1-10,31-40,55 / 出題範囲;\n"
                "                 rows without a word are left out, and none left is an\n"
                "                 error (exit status 1)\n"
+               "  --grade LIST   draw only the words of these school years / 学年で選ぶ:\n"
+               "                 3, 1-3 or 2,4; 7 is secondary school (中学); a word's grade\n"
+               "                 is the highest among its kanji; goes with --rows and --missed\n"
+               "  --furigana F   the sentences' ruby / ふりがな: marks (the list's own, the\n"
+               "                 default), N (also every kanji not learnt by the end of\n"
+               "                 grade N, 1-6, 7 for secondary school), all, or none; read\n"
+               "                 by MeCab (libmecab2 and mecab-ipadic-utf8)\n"
                "  --output PATH  where the quizzes go / 書き出し先:\n"
                "                 PATH ending in .pdf: one PDF on the --paper size, each quiz\n"
                "                 from a new page;\n"
@@ -404,21 +489,45 @@ QString CommandLine::helpText() {
                "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
                "                 小テスト（書き取り）, as an edited title in the quiz window\n"
                "                 / 題名\n"
+               "  --sentence-form F  line (the target side-lined, the answer's place beside\n"
+               "                 it; the default) or box (the squares inside the sentence,\n"
+               "                 the reading beside them) / 例文の形; vertical only\n"
                "  --missed       draw only from the words missed the last time a recorded\n"
                "                 quiz asked them / 間違えた語を出題範囲に; none in the list is\n"
                "                 an error (exit status 1); goes with --rows\n"
+               "  --review       ask first the words due again by the review schedule, hardest\n"
+               "                 first, then draw the rest / 復習を出題: a word missed comes back\n"
+               "                 1 day after it was last asked, and each time it is right again\n"
+               "                 after 7, 14, then 30 days; missed again, after 1 day. None due\n"
+               "                 is an error (exit status 1); goes with --rows\n"
+               "  --versions N   each quiz in N versions A, B, ... (2 to 4): the same questions\n"
+               "                 in other orders, each with its own key and its letter by its\n"
+               "                 number, each kept as a quiz of its own / 版; text outputs\n"
+               "                 quiz-1A.txt, quiz-1B.txt, ...\n"
+               "  --two-up       two half-size quizzes on each sheet, to cut apart (A4: two A5,\n"
+               "                 B4: two B5, A3: two A4); with --versions A beside B\n"
+               "                 / 2 枚取り; for --layout vertical\n"
                "  --no-history   keep no record of the quizzes written / 履歴に残さない\n"
+               "  --seed N       start the random sequence at N, 0 to 4294967295; 0, where\n"
+               "                 every run starts, is the default / 乱数の始まり. Another start\n"
+               "                 is written at the end of each text sheet (乱数 N: that quiz's\n"
+               "                 own start, so --seed N makes it again as the first quiz) and\n"
+               "                 kept in the history\n"
                "\n"
                "Each quiz written is kept in the history, as each quiz printed or saved from the\n"
                "window is: $XDG_DATA_HOME/sorivan/history.sqlite3 (~/.local/share/sorivan/).\n"
                "書き出した問題は履歴に残り、結果を記録すると間違えた語を出題できます。\n"
                "  --list-quizzes the kept quizzes, newest first: No., date, kind, questions,\n"
-               "                 word list, recorded / 残した小テストの一覧; a TAB, line break\n"
-               "                 or backslash in a list's name is written \\t, \\n, \\\\\n"
+               "                 word list, recorded, the start its draws began from (for\n"
+               "                 --seed); a version's letter by its No. / 残した小テストの一覧;\n"
+               "                 a TAB, line break or backslash in a list's name is written\n"
+               "                 \\t, \\n, \\\\\n"
                "  --record N --wrong LIST\n"
                "                 records the results of quiz No. N: LIST the questions missed,\n"
                "                 counted from 1 as printed, like 3,7-9, or none; recording\n"
                "                 again replaces them / 結果を記録\n"
+               "  --list-due     the words due for review today, hardest first: word, reading,\n"
+               "                 step (days), last asked, due on, times missed / 復習する語\n"
                "\n"
                "  -h, --help     this help\n"
                "  -v, --version  the program's version\n"

@@ -19,6 +19,7 @@ public:
         Usage,       // bad usage: print error() and usageText(), exit 2
         ListQuizzes, // print the kept quizzes, newest first
         Record,      // record the missed questions of quiz recordNumber()
+        ListDue,     // print the words due for review today, hardest first
     };
 
     // arguments[0] is the program.

@@ -7,13 +7,16 @@
 #include "files/QuizFile.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
 #include "options/PageSetup.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
 #include "pages/VerticalFont.h"
 #include "quiz/QuizMaker.h"
+#include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
+#include "readings/MecabAnalyser.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
@@ -25,7 +28,9 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <sys/stat.h>
@@ -147,6 +152,21 @@ quiz::QuestionPool poolOf(const BatchRequest& request, const wordlist::WordTable
     return pool;
 }
 
+// The pool cut to the words of the chosen grades; none left is an error.
+quiz::QuestionPool gradePool(const quiz::QuestionPool& pool, const BatchRequest& request,
+                             const wordlist::WordTable& table) {
+    std::vector<int> rows;
+    for (const int row : quiz::rowsOfGrades(table, request.grades))
+        if (pool.contains(row, table.DataCount()))
+            rows.push_back(row);
+    if (rows.empty() && table.DataCount() > 0)
+        throw std::runtime_error(
+            QStringLiteral("--grade %1: %2の語が単語リストにありません")
+                .arg(request.gradeList, QString::fromStdString(quiz::gradesText(request.grades)))
+                .toStdString());
+    return quiz::QuestionPool::ofRows(std::move(rows), table);
+}
+
 // The pool cut to the words missed the last time they were asked; none
 // left is an error.
 quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
@@ -160,6 +180,51 @@ quiz::QuestionPool missedPool(const quiz::QuestionPool& pool, const wordlist::Wo
     return quiz::QuestionPool::ofRows(std::move(rows), table);
 }
 
+// The words due for review in the pool, hardest first; none is an error.
+std::vector<int> dueRows(const quiz::QuestionPool& pool, const wordlist::WordTable& table,
+                         history::HistoryFile& history) {
+    using namespace history;
+    std::vector<int> rows;
+    const auto due = dueWords(reviewSchedule(history.open().recordedAnswers(), localToday()));
+    for (const int row : rowsInOrder(table, due))
+        if (pool.contains(row, table.DataCount()))
+            rows.push_back(row);
+    if (rows.empty())
+        throw std::runtime_error("--review: 今日復習する語が単語リストにありません");
+    return rows;
+}
+
+// The sheets of a run one after another: each quiz as it is made, or its
+// versions, holding one quiz's versions at a time.
+class SheetSequence {
+public:
+    SheetSequence(const quiz::QuizRequest& request, const wordlist::WordTable& table,
+                  const quiz::QuestionPool& pool, std::uint32_t start, int versions)
+        : request_(request), table_(table), pool_(pool), random_(start), versions_(versions) {}
+
+    // The next sheet's quiz; refusal set when it cannot be made.
+    quiz::MadeQuiz next() {
+        if (pending_.empty()) {
+            quiz::MadeQuiz made = quiz::makeQuiz(request_, table_, random_, pool_);
+            if (made.refusal != quiz::PickRefusal::None)
+                return made;
+            for (quiz::MadeQuiz& version : quiz::makeVersions(made, request_, versions_))
+                pending_.push_back(std::move(version));
+        }
+        quiz::MadeQuiz made = std::move(pending_.front());
+        pending_.pop_front();
+        return made;
+    }
+
+private:
+    const quiz::QuizRequest& request_;
+    const wordlist::WordTable& table_;
+    const quiz::QuestionPool& pool_;
+    quiz::RandomGenerator random_;
+    int versions_;
+    std::deque<quiz::MadeQuiz> pending_;
+};
+
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
@@ -167,12 +232,22 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
         return {request.output};
     const QString path = output::QuizFile::txtPath(request.output);
     // A path without a file name stays as it is, and writing to it fails.
-    if (request.quizzes == 1 || path.endsWith(u'/'))
-        return QStringList(request.quizzes, path);
+    const int sheets = request.quizzes * request.versions;
+    if (sheets == 1 || path.endsWith(u'/'))
+        return QStringList(sheets, path);
     const QString stem = path.endsWith(QStringLiteral(".txt")) ? path.chopped(4) : path;
     QStringList paths;
-    for (int k = 1; k <= request.quizzes; ++k)
-        paths << QStringLiteral("%1-%2.txt").arg(stem).arg(k);
+    for (int k = 1; k <= request.quizzes; ++k) {
+        if (request.versions == 1) {
+            paths << QStringLiteral("%1-%2.txt").arg(stem).arg(k);
+            continue;
+        }
+        for (int v = 0; v < request.versions; ++v)
+            paths << QStringLiteral("%1-%2%3.txt")
+                         .arg(stem)
+                         .arg(k)
+                         .arg(QLatin1Char(quiz::versionLetter(v)));
+    }
     return paths;
 }
 
@@ -213,23 +288,49 @@ void QuizBatch::run(const BatchRequest& given) {
         std::fprintf(stderr, "sorivan: %s\n", wordlist::linesNotReadMessage(report).c_str());
     history::HistoryFile history;
     QuestionPool pool = poolOf(request, table);
+    if (request.grades.any())
+        pool = gradePool(pool, request, table);
     if (request.missed)
         pool = missedPool(pool, table, history);
+    // Too few words of the grades: the range's refusal, with how many there are.
+    if (request.grades.any() && request.count > pool.size(table.DataCount()))
+        throw std::runtime_error(
+            QStringLiteral("%1（%2の語は %3 語です）")
+                .arg(QString::fromUtf8(refusalMessage(PickRefusal::TooManyForRange)),
+                     QString::fromStdString(quiz::gradesText(request.grades)))
+                .arg(pool.size(table.DataCount()))
+                .toStdString());
     // Kept once the files are in place.
     BatchKeeping keeping(history, request, table);
 
     // One generator from its start: the quizzes of one fresh run.
-    RandomGenerator random;
     const QuizKind kind = request.writing ? QuizKind::Writing : QuizKind::Reading;
-    const QuizRequest quiz{request.count, kind, request.answers, request.sentences};
-    std::vector<int> drawn; // the rows of the quiz made last
+    QuizRequest quiz{request.count, kind, request.answers, request.sentences, request.seed != 0};
+    if (request.review)
+        quiz.first = dueRows(pool, table, history);
+    // The analyser only when asked for: its dictionary takes a while to load.
+    std::optional<readings::MecabAnalyser> analyser;
+    quiz.furigana.mode = request.furigana;
+    if (request.furigana == FuriganaMode::Automatic) {
+        try {
+            analyser.emplace();
+            quiz.furigana = {FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
+        } catch (const readings::ReadingsUnavailable& missing) {
+            // The sheets all the same, with the list's own ruby.
+            std::fprintf(stderr, "sorivan: %s\n", missing.what());
+            quiz.furigana.mode = FuriganaMode::Marked;
+        }
+    }
+    SheetSequence sheetsMade(quiz, table, pool, request.seed, request.versions);
+    const int sheets = request.quizzes * request.versions;
+    std::vector<int> drawn; // the rows of the sheet made last
     // The title line as the sheet composes it, with the title given instead.
     const std::optional<std::string> title =
         request.title ? std::optional(std::string(11, ' ') + output::toCp932(*request.title))
                       : std::nullopt;
     int madeCount = 0;
     const auto next = [&] {
-        MadeQuiz made = makeQuiz(quiz, table, random, pool);
+        MadeQuiz made = sheetsMade.next();
         if (made.refusal == PickRefusal::TooManyForRange && request.missed)
             throw std::runtime_error(
                 QStringLiteral("%1（--missed: 出題できる前回間違えた語は %2 語です）")
@@ -243,18 +344,25 @@ void QuizBatch::run(const BatchRequest& given) {
         for (const std::string& note : made.visibleAnswers)
             std::fprintf(
                 stderr, "sorivan: %s%s\n", note.c_str(),
-                request.quizzes > 1
+                sheets > 1
                     ? QStringLiteral("（%1 番目の問題用紙）").arg(madeCount).toUtf8().constData()
                     : "");
         if (title)
             made.lines.front() = *title;
         drawn = std::move(made.rows);
-        return output::SheetSource{QuizText::asSaved(made.lines), kind, std::move(made.items)};
+        output::SheetSource sheet{QuizText::asSaved(made.lines), kind, std::move(made.items)};
+        sheet.version = made.version;
+        return sheet;
     };
 
     // The quizzes made again for the history, as a fresh run makes them.
-    RandomGenerator again;
-    const auto rowsAgain = [&] { return makeQuiz(quiz, table, again, pool).rows; };
+    QuizRequest drawOnly = quiz;
+    drawOnly.furigana = {}; // the rows do not depend on the ruby
+    SheetSequence again(drawOnly, table, pool, request.seed, request.versions);
+    const auto rowsAgain = [&] {
+        MadeQuiz made = again.next();
+        return QuizAgain{std::move(made.rows), made.start, made.version};
+    };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
@@ -269,8 +377,7 @@ void QuizBatch::run(const BatchRequest& given) {
                                ? output::VerticalFont::face(options.family)
                                : font;
         const auto told = [&](const std::runtime_error& error, int k) {
-            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k,
-                              request.quizzes);
+            return cannotDraw(error, {table, drawn, kind, request.answers}, face, k, sheets);
         };
         try {
             output::SheetDrawing::check({first}, font, options);
@@ -283,7 +390,7 @@ void QuizBatch::run(const BatchRequest& given) {
         // The vertical sheet shows each quiz's number: given before it is drawn.
         const bool numbered =
             request.keepHistory && options.layout == output::SheetLayout::Vertical;
-        for (int k = 0; k < request.quizzes; ++k) {
+        for (int k = 0; k < sheets; ++k) {
             output::SheetSource sheet = quizText(k);
             sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
             try {
@@ -300,7 +407,7 @@ void QuizBatch::run(const BatchRequest& given) {
     }
     QuizFile::encode(first.text); // refuses before any file is opened
     output::PendingFiles files(paths);
-    for (int k = 0; k < request.quizzes; ++k) {
+    for (int k = 0; k < sheets; ++k) {
         const std::string bytes = QuizFile::encode(quizText(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
         keeping.written(std::nullopt);

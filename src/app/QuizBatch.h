@@ -12,7 +12,8 @@ namespace sorivan::app {
 class QuizBatch {
 public:
     // The files a request writes, in order: the PDF, the .txt, or for more
-    // than one quiz in text quiz-1.txt, quiz-2.txt... from the output's stem.
+    // than one quiz in text quiz-1.txt, quiz-2.txt... from the output's stem;
+    // with versions quiz-1A.txt, quiz-1B.txt, quiz-2A.txt...
     static QStringList outputPaths(const BatchRequest& request);
 
     // Makes and writes the quizzes, each as it is made; nothing is written

@@ -3,6 +3,7 @@
 #include "app/ApplicationSetup.h"
 #include "app/QuizBatch.h"
 #include "history/HistoryFile.h"
+#include "history/ReviewSchedule.h"
 #include "options/FontSubstitutes.h"
 #include "windows/Unit1.h"
 
@@ -97,12 +98,28 @@ int runHistoryCommand(const CommandLine& command) {
         HistoryFile file;
         if (command.action() == CommandLine::Action::ListQuizzes) {
             // Printed only once all is read: a failure prints nothing.
-            std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\n";
+            std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\t乱数\n";
             for (const KeptQuiz& quiz : file.read().quizzes())
-                listing += std::to_string(quiz.number) + '\t' + quiz.madeAt + '\t' +
+                // A version's letter beside its number, as its sheet shows it; the
+                // start its draws began from, for --seed to make it again.
+                listing += std::to_string(quiz.number) +
+                           (quiz.version ? std::string(" ") + quiz.version : std::string()) + '\t' +
+                           quiz.madeAt + '\t' +
                            (quiz.kind == Kind::Writing ? "書き取り" : "読み取り") + '\t' +
                            std::to_string(quiz.questionCount) + '\t' + listedName(quiz.listName) +
-                           '\t' + (quiz.recorded ? "済" : "") + '\n';
+                           '\t' + (quiz.recorded ? "済" : "") + '\t' +
+                           (quiz.start ? std::to_string(*quiz.start) : std::string()) + '\n';
+            std::fputs(listing.c_str(), stdout);
+            return 0;
+        }
+        if (command.action() == CommandLine::Action::ListDue) {
+            std::string listing = "語\t読み\t段階\t前回\t期日\t間違い\n";
+            for (const ScheduledWord& word :
+                 dueWords(reviewSchedule(file.read().recordedAnswers(), localToday())))
+                listing += listedName(word.word) + '\t' + listedName(word.reading) + '\t' +
+                           std::to_string(ReviewDays[static_cast<std::size_t>(word.step)]) +
+                           "日\t" + word.lastAsked + '\t' + word.dueOn + '\t' +
+                           std::to_string(word.missed) + '\n';
             std::fputs(listing.c_str(), stdout);
             return 0;
         }

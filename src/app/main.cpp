@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
         return sorivan::app::runBatch(argc, argv, command.batch());
     case CommandLine::Action::ListQuizzes:
     case CommandLine::Action::Record:
+    case CommandLine::Action::ListDue:
         return sorivan::app::runHistoryCommand(command);
     case CommandLine::Action::Window:
         break;

@@ -216,6 +216,13 @@ UPDATE quiz SET recorded_at = made_at
     WHERE EXISTS(SELECT 1 FROM question WHERE quiz = number AND missed IS NOT NULL);
 )";
 
+// What version 2 lacked: each quiz's start of the random sequence, and its
+// version letter.
+constexpr const char* AddVersion3 = R"(
+ALTER TABLE quiz ADD COLUMN start INTEGER;
+ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
+)";
+
 // The summary of the words chosen by the condition, from every recorded quiz.
 std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
@@ -273,7 +280,13 @@ const std::vector<std::string>& columnsOf(int version) {
             columns.emplace_back(added);
         return columns;
     }();
-    return version == 1 ? first : second;
+    static const std::vector<std::string> third = [] {
+        std::vector<std::string> columns = second;
+        for (const char* added : {"quiz.start", "quiz.version"})
+            columns.emplace_back(added);
+        return columns;
+    }();
+    return version == 1 ? first : version == 2 ? second : third;
 }
 
 // The file as an SQLite URI that promises it cannot change: a read-only
@@ -439,13 +452,16 @@ void QuizHistory::migrate() {
     version = checkVersion();
     if (version == SchemaVersion)
         return;
-    if (version == 0)
-        execute(db_, CreateSchema);
-    else
-        execute(db_, MigrateFrom1);
-    execute(db_, AddVersion2);
-    execute(db_, refreshWordsSql("1").c_str());
-    execute(db_, "PRAGMA user_version = 2");
+    if (version < 2) {
+        if (version == 0)
+            execute(db_, CreateSchema);
+        else
+            execute(db_, MigrateFrom1);
+        execute(db_, AddVersion2);
+        execute(db_, refreshWordsSql("1").c_str());
+    }
+    execute(db_, AddVersion3);
+    execute(db_, "PRAGMA user_version = 3");
     change.commit();
 }
 
@@ -496,9 +512,13 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
         number = next.integer(0);
         next.run();
     }
-    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list) "
-                          "VALUES(?1, strftime('%Y-%m-%d %H:%M', 'now', 'localtime'), ?2, ?3)");
-    insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName).run();
+    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list, start, version) "
+                          "VALUES(?1, strftime('%Y-%m-%d %H:%M', 'now', 'localtime'), ?2, ?3, "
+                          "?4, ?5)");
+    insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName);
+    if (quiz.start)
+        insert.bind(4, std::int64_t{*quiz.start});
+    insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string()).run();
     Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)");
     std::int64_t position = 0;
@@ -513,12 +533,18 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
 
 std::vector<KeptQuiz> QuizHistory::quizzes() const {
     Statement rows(db_, "SELECT number, made_at, kind, list, recorded_at IS NOT NULL, "
-                        "(SELECT COUNT(*) FROM question WHERE quiz = number) "
+                        "(SELECT COUNT(*) FROM question WHERE quiz = number), start, version "
                         "FROM quiz ORDER BY number DESC");
     std::vector<KeptQuiz> kept;
-    while (rows.step())
+    while (rows.step()) {
+        const std::string version = rows.text(7);
         kept.push_back({rows.integer(0), rows.text(1), kindNamed(rows.text(2)), rows.text(3),
-                        static_cast<int>(rows.integer(5)), rows.integer(4) != 0});
+                        static_cast<int>(rows.integer(5)), rows.integer(4) != 0,
+                        rows.isNull(6) ? std::nullopt
+                                       : std::optional<std::uint32_t>(
+                                             static_cast<std::uint32_t>(rows.integer(6))),
+                        version.empty() ? '\0' : version[0]});
+    }
     return kept;
 }
 
@@ -598,6 +624,22 @@ std::vector<WordRecord> QuizHistory::words() const {
     while (rows.step())
         words.push_back(wordOf(rows));
     return words;
+}
+
+} // namespace sorivan::history
+
+namespace sorivan::history {
+
+std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
+    Statement rows(db_, "SELECT q.word, q.reading, q.sentence, z.made_at, q.missed <> 0 "
+                        "FROM question q JOIN quiz z ON z.number = q.quiz "
+                        "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
+                        "ORDER BY z.made_at, z.number, q.position");
+    std::vector<RecordedAnswer> answers;
+    while (rows.step())
+        answers.push_back(
+            {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.integer(4) != 0});
+    return answers;
 }
 
 } // namespace sorivan::history

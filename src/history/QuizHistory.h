@@ -35,6 +35,10 @@ struct QuizToKeep {
     std::string listName; // the word list's file name, without its folder
     std::vector<Question> questions;
     std::optional<std::int64_t> number; // given when made; otherwise the next one
+    // The random sequence's state before the quiz was drawn: a run started
+    // there (--seed) makes the quiz again. None for a quiz of unknown start.
+    std::optional<std::uint32_t> start = std::nullopt;
+    char version = 0; // 'A'.. for one of several versions; 0 for a quiz alone
 };
 
 struct KeptQuiz {
@@ -44,6 +48,8 @@ struct KeptQuiz {
     std::string listName;
     int questionCount = 0;
     bool recorded = false;
+    std::optional<std::uint32_t> start = std::nullopt;
+    char version = 0;
 };
 
 struct Result {
@@ -63,11 +69,21 @@ struct WordRecord {
     bool missedLast = false;
 };
 
+// One recorded question: which word, when its quiz was made, and whether
+// it was missed.
+struct RecordedAnswer {
+    std::string word;
+    std::string reading;
+    std::string sentence;
+    std::string askedAt; // the quiz's local time, "2026-12-17 10:52"
+    bool missed = false;
+};
+
 enum class Access { ReadWrite, ReadOnly };
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.
@@ -115,6 +131,8 @@ public:
     std::vector<WordRecord> missedWords() const;
     // Every word some recorded quiz asked.
     std::vector<WordRecord> words() const;
+    // Every recorded question, the quizzes in the order they were made.
+    std::vector<RecordedAnswer> recordedAnswers() const;
 
 private:
     void openFile(const std::filesystem::path& file, int flags);

@@ -20,11 +20,11 @@ std::optional<std::u32string> knownAnswer(const SheetQuestion& q) {
 } // namespace
 
 BodyBlock BodyBlock::question(const SheetQuestion& q, quiz::QuizKind kind,
-                              const VerticalMetrics& metrics) {
+                              const VerticalMetrics& metrics, SentenceForm form) {
     BodyBlock block;
     const std::optional<std::u32string> answer = knownAnswer(q);
     if (q.sentence)
-        block.body_ = sentenceQuestion(q.number, *q.sentence, answer, kind, metrics);
+        block.body_ = sentenceQuestion(q.number, *q.sentence, answer, kind, metrics, form);
     else if (kind == quiz::QuizKind::Writing && answer)
         block.body_ = squareQuestion(q.number, splitAnswer(*answer, q.text), metrics);
     else
@@ -54,8 +54,17 @@ std::size_t BodyBlock::frameCells() const {
     if (const auto* q = std::get_if<FrameQuestion>(&body_))
         return q->cells;
     if (const auto* s = std::get_if<SentenceQuestion>(&body_))
-        return s->squares ? 0 : s->frameCount;
+        return s->squares ? 0 : s->frameCells;
     return 0;
+}
+
+bool BodyBlock::isSentence() const {
+    return std::holds_alternative<SentenceQuestion>(body_);
+}
+
+void BodyBlock::padFrame(std::size_t cells) {
+    if (auto* s = std::get_if<SentenceQuestion>(&body_))
+        layout::padFrame(*s, cells);
 }
 
 std::size_t BodyBlock::columns(const SheetLengths& l, double bandHeight) const {
@@ -80,7 +89,7 @@ std::vector<Column> BodyBlock::build(const SheetLengths& l, double bandHeight,
     if (const auto* q = std::get_if<SquareQuestion>(&body_))
         return squareColumns(*q, l, bandHeight, key);
     if (const auto* s = std::get_if<SentenceQuestion>(&body_))
-        return sentenceColumns(*s, l, bandHeight, bandFrame, key);
+        return sentenceColumns(*s, l, bandHeight, key);
     if (const auto* f = std::get_if<FrameQuestion>(&body_)) {
         // A band's frames are as long as its longest reading needs, so that
         // none gives its answer's length away; one run on keeps its own.

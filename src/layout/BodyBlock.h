@@ -23,13 +23,18 @@ public:
     enum class Shown { Both, Questions, Key };
 
     static BodyBlock question(const SheetQuestion& q, quiz::QuizKind kind,
-                              const VerticalMetrics& metrics);
+                              const VerticalMetrics& metrics,
+                              SentenceForm form = SentenceForm::Line);
     static BodyBlock note(std::u32string_view text, Shown shown, const VerticalMetrics& metrics);
 
     Shown shown() const { return shown_; }
     double width(const SheetLengths& l) const;
     // The frame it asks of its band; 0 without one.
     std::size_t frameCells() const;
+    // A sentence's frame made as long as the sheet's longest, which it then
+    // keeps whatever band or column it falls in.
+    bool isSentence() const;
+    void padFrame(std::size_t cells);
     // How many columns it takes at this band height: one unless it alone is
     // taller than a band.
     std::size_t columns(const SheetLengths& l, double bandHeight) const;

@@ -3,7 +3,7 @@
 #include "layout/SheetHeader.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
-#include "text/KanjiStrokes.h"
+#include "text/SchoolGrade.h"
 #include "typeset/ColumnCells.h"
 
 #include <algorithm>
@@ -63,9 +63,9 @@ struct Axes {
 std::vector<std::u32string> infoLines(const PracticeKanji& kanji,
                                       const std::vector<PracticeWord>& words) {
     std::vector<std::u32string> lines;
-    if (kanji.strokes) {
+    if (kanji.strokes > 0) {
         std::u32string count;
-        for (const char c : std::to_string(*kanji.strokes))
+        for (const char c : std::to_string(kanji.strokes))
             count.push_back(static_cast<char32_t>(c));
         lines.push_back(count + U"画");
     }
@@ -325,7 +325,7 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
     const std::u32string title = givenTitle.empty() ? OwnTitle : std::u32string(givenTitle);
     const bool vertical = choice.direction == PracticeDirection::Vertical;
     const Rect area = usable(page.printable);
-    const SheetLengths l(page, 1.0);
+    const SheetLengths l(1.0);
 
     // The header, the same on every page, and the body beside or below it.
     PracticePage top;

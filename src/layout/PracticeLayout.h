@@ -9,7 +9,6 @@
 #include "typeset/PlacedSheet.h"
 #include "typeset/VerticalMetrics.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +39,7 @@ struct PracticeWord {
 // A kanji to practise, once a sheet however often the words repeat it.
 struct PracticeKanji {
     char32_t kanji = 0;
-    std::optional<int> strokes;
+    int strokes = 0;      // 0 when the dictionary gives none
     std::size_t word = 0; // the first word that holds it
 };
 

@@ -1,9 +1,13 @@
 #pragma once
-// A question asked inside its sentence: the sentence down its column, its
-// target with a side line on its right, and beside the target the answer's
-// place: a square a kanji (kana printed in place) for a writing quiz, a
-// frame for the kana for a reading quiz.
+// A question asked inside its sentence. The sentence runs down its column in
+// a size of its own, ruby small at the right of its base. The line form puts
+// a side line at the right of the target and the answer's place beside it (a
+// square a kanji, kana printed in place, for a writing quiz; a frame for the
+// kana for a reading quiz). The box form puts the answer's place inside the
+// sentence: the squares where the target stands with its reading as ruby;
+// a reading quiz keeps its side-lined kanji and the frame beside them.
 
+#include "layout/SentenceForm.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
@@ -15,27 +19,36 @@ namespace sorivan::layout {
 
 struct SentenceQuestion {
     struct Piece {
-        enum class Kind { Square, Kana, FrameCell };
-        Kind kind = Kind::FrameCell;
-        std::optional<Cell> cell; // what the key writes in (a kana: always printed)
+        enum class Kind { Text, Square, Kana, FrameCell };
+        Kind kind = Kind::Text;
+        std::optional<Cell> cell; // what it shows, or the key writes in (Square, FrameCell)
+        bool target = false;      // part of the answer's place or the marked target
+    };
+    // Ruby over the lane's pieces [begin, end).
+    struct Ruby {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::vector<Cell> cells;
     };
     std::u32string number;
-    std::vector<Cell> text; // the whole sentence, the target without its marks
+    SentenceForm form = SentenceForm::Line;
+    std::vector<Piece> lane; // the sentence down its column
     std::size_t targetBegin = 0;
     std::size_t targetEnd = 0;
-    std::vector<Piece> box;
-    bool squares = false; // the box lane holds squares, else a frame
-    // Measured once, so that the fit's many sizes cost no layout each.
-    double leadEms = 0; // the text above the target
-    double textEms = 0;
-    std::size_t squareCount = 0;
-    std::size_t kanaCount = 0;
-    std::size_t frameCount = 0;
+    std::vector<Ruby> rubies;
+    std::vector<Piece> box; // the line form's answer beside the target
+    bool squares = false;   // the answer is written in squares, else in a frame
+    std::size_t frameCells = 0;
 };
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
-                                  const VerticalMetrics& metrics);
+                                  const VerticalMetrics& metrics,
+                                  SentenceForm form = SentenceForm::Line);
+
+// The frame made `cells` long where it is shorter, so that no frame on the
+// sheet gives its answer's length away.
+void padFrame(SentenceQuestion& q, std::size_t cells);
 
 double sentenceWidth(const SentenceQuestion& q, const SheetLengths& l);
 // The height in one column, whatever the band.
@@ -43,11 +56,11 @@ double sentenceHeight(const SentenceQuestion& q, const SheetLengths& l);
 // How many columns sentenceColumns gives at `limit`, without building them.
 std::size_t sentenceColumnCount(const SentenceQuestion& q, const SheetLengths& l, double limit);
 
-// In one column when it fits `limit`, else run on; the target moves on with
-// its box to the next column rather than leave the box short of room. A
-// frame in one column is `bandFrame` cells long where the column has room,
-// so that the band's frames do not give their answers' lengths away.
+// In one column when it fits `limit`, else run on: a ruby's base and the
+// target with its answer's place move on whole when a column holds them, a
+// frame longer than a column continues in the next; 。、」）ー never head a
+// column but hang at the foot of the one before.
 std::vector<Column> sentenceColumns(const SentenceQuestion& q, const SheetLengths& l, double limit,
-                                    std::size_t bandFrame, bool key);
+                                    bool key);
 
 } // namespace sorivan::layout

@@ -19,9 +19,8 @@ std::size_t columnsIn(double room, double width, double gap) {
 
 // The geometry at one scale, before the bands are chosen.
 SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
-                    const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                    const Rect& area, double scale) {
-    SheetFit fit{SheetLengths(page, scale), 1, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, {}};
+                    const std::optional<SheetHeader>& keyHeader, const Rect& area, double scale) {
+    SheetFit fit{SheetLengths(scale), 1, 0, 0, 0, 0, 0, false, 0, 0, {}, {}, {}, {}};
     const SheetLengths& l = fit.lengths;
     // At least a note's column: the key's left-over lines take these slots too.
     fit.columnWidth = l.note;
@@ -34,7 +33,21 @@ SheetFit geometryAt(const std::vector<BodyBlock>& blocks, const SheetHeader& hea
         fit.headerReach = std::max(fit.headerReach, keyHeader->place(l, area).reach);
     const double room =
         fit.headerReach > 0 ? area.width - fit.headerReach - l.headerGap : area.width;
-    fit.capacity = columnsIn(area.width, fit.columnWidth, l.columnGap);
+    // Every later page repeats the header's short form, unless it leaves no
+    // room for a column beside it.
+    if (!header.empty()) {
+        fit.continuationReach = header.continuation().place(l, area).reach;
+        if (keyHeader)
+            fit.continuationReach =
+                std::max(fit.continuationReach, keyHeader->continuation().place(l, area).reach);
+    }
+    fit.capacity = columnsIn(area.width - fit.continuationReach -
+                                 (fit.continuationReach > 0 ? l.headerGap : 0),
+                             fit.columnWidth, l.columnGap);
+    if (fit.capacity == 0) {
+        fit.continuationReach = 0;
+        fit.capacity = columnsIn(area.width, fit.columnWidth, l.columnGap);
+    }
     fit.firstCapacity = columnsIn(room, fit.columnWidth, l.columnGap);
     fit.bodyOnNextPage = fit.firstCapacity == 0;
     if (fit.bodyOnNextPage)
@@ -142,9 +155,15 @@ std::size_t SheetFit::questionPages() const {
     return headerPages + (bodyOnNextPage ? 1 : 0) + bodyPages();
 }
 
+bool SheetFit::continued(std::size_t page) const {
+    return continuationReach > 0 && (page > 0 || bodyOnNextPage);
+}
+
 double SheetFit::right(std::size_t page, const Rect& area) const {
     if (page == 0 && !bodyOnNextPage && headerReach > 0)
         return area.right() - headerReach - lengths.headerGap;
+    if (continued(page))
+        return area.right() - continuationReach - lengths.headerGap;
     return area.right();
 }
 
@@ -153,20 +172,19 @@ double SheetFit::top(std::size_t band, const Rect& area) const {
 }
 
 SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
-                  const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                  const Rect& area) {
+                  const std::optional<SheetHeader>& keyHeader, const Rect& area) {
     constexpr double Smallest = SheetLengths::SmallestScale;
     constexpr double Largest = SheetLengths::LargestScale;
     // More bands than this never help: each would hold less than a question.
     constexpr std::size_t MostBands = 24;
-    const SheetLengths smallest(page, Smallest);
+    const SheetLengths smallest(Smallest);
     std::vector<bool> whole;
     for (const BodyBlock& block : blocks)
         whole.push_back(block.columns(smallest, area.height) == 1);
     // The bands: as few as a scale allows, since every band more shortens
     // the columns; 0 when no count gives `limit` pages or fewer.
     const auto bandsFor = [&](double scale, std::size_t limit) -> std::size_t {
-        SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, scale);
+        SheetFit fit = geometryAt(blocks, header, keyHeader, area, scale);
         for (std::size_t bands = 1; bands <= MostBands; ++bands) {
             setBands(fit, bands, area);
             if (!bandsHold(fit))
@@ -182,7 +200,7 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
     // wants one sheet a quiz first, then squares a child can write in.
     std::size_t fewest = Unlimited;
     {
-        SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, Smallest);
+        SheetFit fit = geometryAt(blocks, header, keyHeader, area, Smallest);
         for (std::size_t bands = 1; bands <= MostBands; ++bands) {
             setBands(fit, bands, area);
             if (!bandsHold(fit))
@@ -205,7 +223,7 @@ SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& heade
     const std::size_t bestBands =
         fewest == Unlimited ? 1 : std::max<std::size_t>(1, bandsFor(best, fewest));
 
-    SheetFit fit = geometryAt(blocks, header, keyHeader, page, area, best);
+    SheetFit fit = geometryAt(blocks, header, keyHeader, area, best);
     setBands(fit, bestBands, area);
     // The spacing: the questions spread over the pages they take, each
     // page's share over its bands, so that no band (and no last page) holds

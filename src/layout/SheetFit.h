@@ -26,8 +26,10 @@ struct SheetFit {
     double columnWidth = 0;
     // Pages the questions' header fills before the page the body starts on.
     std::size_t headerPages = 0;
-    // How far the header (the key's too, when longer) reaches on the body's first page.
+    // How far the header (the key's too, when longer) reaches on the body's first page,
+    // and its short form on every later page; 0 where none stands.
     double headerReach = 0;
+    double continuationReach = 0;
     // The first page of the body has no room beside the header: it starts on the next.
     bool bodyOnNextPage = false;
     // The most columns each of the body's pages may take a band, and the spacing chosen.
@@ -41,6 +43,8 @@ struct SheetFit {
     std::size_t bodyPages() const;
     // The question pages: header pages and body pages.
     std::size_t questionPages() const;
+    // Whether body page `page` repeats the header's short form.
+    bool continued(std::size_t page) const;
     // The right edge of a body page's first column, and a band's top.
     double right(std::size_t page, const Rect& area) const;
     double top(std::size_t band, const Rect& area) const;
@@ -48,8 +52,7 @@ struct SheetFit {
 
 // The questions' blocks, their header, and the key's header when a key follows.
 SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
-                  const std::optional<SheetHeader>& keyHeader, const PageGeometry& page,
-                  const Rect& area);
+                  const std::optional<SheetHeader>& keyHeader, const Rect& area);
 
 // The slots of blocks that follow the questions on the key, with the same
 // geometry, from the page after the questions'.

@@ -1,6 +1,7 @@
 #include "layout/SheetHeader.h"
 
 #include <algorithm>
+#include <string>
 
 namespace sorivan::layout {
 
@@ -8,10 +9,10 @@ namespace {
 
 using Role = PlacedGlyph::Role;
 
-// Date, name and score in one column, the score at its foot; all of it
-// shrunk together on a page too short for it. A sheet that is not marked
-// has no score.
-Column boxesColumn(const SheetLengths& l, double limit, bool score) {
+// Date, name and score in one column, the score at its foot with its full
+// mark; all of it shrunk together on a page too short for it. A sheet that
+// is not marked has no score.
+Column boxesColumn(const SheetLengths& l, double limit, bool score, std::size_t fullMark) {
     const double label = l.number;
     const double dateHeight = 4 * l.boxCell;
     const double nameHeight = 2 * label + l.inner + 8 * l.nameCell;
@@ -45,6 +46,22 @@ Column boxesColumn(const SheetLengths& l, double limit, bool score) {
     const double scoreTop =
         std::max(y + (8 * l.nameCell + l.boxesGap) * f, limit - scoreHeight * f);
     p.boxes.push_back({PlacedBox::Kind::Frame, {0, scoreTop, width, scoreHeight * f}});
+    if (fullMark > 0) {
+        // ／20 below the room for the score, so the pupil sees what it is out of.
+        std::u32string mark;
+        for (const char c : std::to_string(fullMark))
+            mark.push_back(static_cast<char32_t>(c));
+        const double cell = l.nameCell / 2 * f;
+        fixed(U"／", scoreTop + 2 * l.nameCell * f, cell);
+        const double size = std::min({label * f, cell});
+        const double wide =
+            std::min(width, size * std::max(1.0, 0.5 * static_cast<double>(mark.size())));
+        p.glyphs.push_back({std::move(mark),
+                            {(width - wide) / 2, scoreTop + 2 * l.nameCell * f + cell, wide, cell},
+                            std::min(size, wide),
+                            {},
+                            Role::Fixed});
+    }
     fixed(U"点", scoreTop + 3 * l.nameCell * f, l.boxCell * f);
     column.height = scoreTop + scoreHeight * f;
     return column;
@@ -52,7 +69,11 @@ Column boxesColumn(const SheetLengths& l, double limit, bool score) {
 
 } // namespace
 
-std::u32string instructionFor(quiz::QuizKind kind, bool sentences) {
+std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm form) {
+    if (sentences && form == SentenceForm::Box)
+        return kind == quiz::QuizKind::Reading
+                   ? U"次の――線の漢字の読みを□にひらがなで書きましょう。"
+                   : U"次の□に漢字を書きましょう。";
     if (sentences)
         return kind == quiz::QuizKind::Reading ? U"次の――線の漢字の読みをひらがなで書きなさい。"
                                                : U"次の――線のひらがなを漢字に直しなさい。";
@@ -60,9 +81,25 @@ std::u32string instructionFor(quiz::QuizKind kind, bool sentences) {
                                            : U"次のひらがなを漢字で書きなさい。";
 }
 
+namespace {
+
+// "No. 12" (or "No. 12 A" for a version) turned as Latin text is in a
+// column, one run the date's size; a version's letter alone as it is.
+std::vector<Cell> numberCells(std::u32string_view number) {
+    std::u32string text = number.front() >= U'0' && number.front() <= U'9' ? U"No. " : U"";
+    text += number;
+    return {{0.55 * static_cast<double>(text.size()), text, {VerticalForm::Kind::Rotated, 0, 0}}};
+}
+
+} // namespace
+
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
-                                   const VerticalMetrics& metrics) {
+                                   const VerticalMetrics& metrics, std::u32string_view number,
+                                   SentenceForm form) {
     SheetHeader header;
+    header.fullMark_ = static_cast<std::size_t>(
+        std::count_if(sheet.entries.begin(), sheet.entries.end(),
+                      [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Question; }));
     // A sheet with any sentence names the side line its targets carry.
     const bool sentences =
         std::any_of(sheet.entries.begin(), sheet.entries.end(), [](const SheetEntry& e) {
@@ -73,9 +110,11 @@ SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind k
         case SheetEntry::Kind::Question:
             return header;
         case SheetEntry::Kind::Title:
+            if (!number.empty())
+                header.parts_.push_back({Part::Kind::Number, numberCells(number), Role::Fixed});
             header.parts_.push_back({Part::Kind::Title, cellsOf(e.text, metrics), Role::Text});
             header.parts_.push_back({Part::Kind::Instruction,
-                                     cellsOf(instructionFor(kind, sentences), metrics),
+                                     cellsOf(instructionFor(kind, sentences, form), metrics),
                                      Role::Fixed});
             break;
         case SheetEntry::Kind::NameBox:
@@ -98,9 +137,27 @@ SheetHeader SheetHeader::practice(std::u32string_view title, std::u32string_view
     return header;
 }
 
-SheetHeader SheetHeader::key(const VerticalMetrics& metrics) {
+SheetHeader SheetHeader::key(const VerticalMetrics& metrics, std::u32string_view number) {
     SheetHeader header;
+    header.key_ = true;
+    if (!number.empty())
+        header.parts_.push_back({Part::Kind::Number, numberCells(number), Role::Fixed});
     header.parts_.push_back({Part::Kind::Title, cellsOf(U"解答", metrics), Role::Fixed});
+    return header;
+}
+
+SheetHeader SheetHeader::continuation() const {
+    if (key_)
+        return *this;
+    SheetHeader header;
+    header.fullMark_ = fullMark_;
+    for (Part part : parts_)
+        if (part.kind == Part::Kind::Number || part.kind == Part::Kind::Title ||
+            part.kind == Part::Kind::Boxes) {
+            // Repeated by the sheet, not more of the teacher's text.
+            part.role = Role::Fixed;
+            header.parts_.push_back(std::move(part));
+        }
     return header;
 }
 
@@ -122,7 +179,16 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const Rect& area) 
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         if (part.kind == Part::Kind::Boxes) {
-            put(boxesColumn(l, area.height, part.score), l.unitGap);
+            put(boxesColumn(l, area.height, part.score, fullMark_), l.unitGap);
+            continue;
+        }
+        if (part.kind == Part::Kind::Number) {
+            Column column;
+            column.width = l.number;
+            const Rect cell{0, 0, l.number, part.cells.front().ems * l.number};
+            addGlyph(column.items, part.cells.front(), cell, l.number, part.role);
+            column.height = cell.height;
+            put(column, l.pieceGap);
             continue;
         }
         const bool title = part.kind == Part::Kind::Title;

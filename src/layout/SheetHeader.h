@@ -1,8 +1,10 @@
 #pragma once
-// The header column at the sheet's right: the title with the instruction,
-// the date, name and score boxes, and whatever the teacher wrote before the
-// first question; on the key, 解答 alone.
+// The header column at the sheet's right: the kept quiz's number, the title
+// with the instruction, the date, name and score boxes (the score with its
+// full mark), and whatever the teacher wrote before the first question; on
+// the key, the number and 解答. Later pages repeat its short form.
 
+#include "layout/SentenceForm.h"
 #include "layout/SheetLengths.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
@@ -12,13 +14,20 @@ namespace sorivan::layout {
 
 // The instruction each kind of quiz opens with; with sentences it names the side line beside each
 // target.
-std::u32string instructionFor(quiz::QuizKind kind, bool sentences = false);
+std::u32string instructionFor(quiz::QuizKind kind, bool sentences = false,
+                              SentenceForm form = SentenceForm::Line);
 
 class SheetHeader {
 public:
+    // `number`: the kept quiz's number as digits, empty for none.
     static SheetHeader questions(const SheetStructure& sheet, quiz::QuizKind kind,
-                                 const VerticalMetrics& metrics);
-    static SheetHeader key(const VerticalMetrics& metrics);
+                                 const VerticalMetrics& metrics, std::u32string_view number = {},
+                                 SentenceForm form = SentenceForm::Line);
+    static SheetHeader key(const VerticalMetrics& metrics, std::u32string_view number = {});
+
+    // What a continuation page repeats: the number, the title and the boxes;
+    // the key's header is short already.
+    SheetHeader continuation() const;
     // A sheet to practise on: its title and instruction, the date and the
     // name, no score.
     static SheetHeader practice(std::u32string_view title, std::u32string_view instruction,
@@ -37,13 +46,15 @@ public:
 
 private:
     struct Part {
-        enum class Kind { Title, Instruction, Note, Boxes };
+        enum class Kind { Number, Title, Instruction, Note, Boxes };
         Kind kind = Kind::Note;
         std::vector<Cell> cells;
         PlacedGlyph::Role role = PlacedGlyph::Role::Text;
         bool score = true; // Boxes: the score's too
     };
     std::vector<Part> parts_;
+    std::size_t fullMark_ = 0; // the questions counted, for the score box
+    bool key_ = false;
 };
 
 } // namespace sorivan::layout

@@ -1,19 +1,11 @@
 #include "layout/SheetLengths.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace sorivan::layout {
 
-namespace {
-
-constexpr double A4Area = 210.0 * 297.0;
-
-} // namespace
-
-SheetLengths::SheetLengths(const PageGeometry& page, double scale)
-    : scale(scale), paper(std::sqrt(page.width * page.height / A4Area)) {
-    const double k = paper * scale;
+SheetLengths::SheetLengths(double scale) : scale(scale) {
+    const double k = scale;
     const auto text = [&](double mm) { return std::max(Legible, mm * k); };
     square = 12.0 * k;
     answer = square / 1.5;
@@ -21,6 +13,9 @@ SheetLengths::SheetLengths(const PageGeometry& page, double scale)
     kanaSize = std::min(kana, text(7.5));
     ruby = text(4.5);
     question = text(8.5);
+    // 5 to 6 mm a character, as printed sentences are: 20 of them fit an A4 sheet.
+    sentence = std::clamp(0.45 * square, 5.0, 6.0);
+    sentenceRuby = std::max(Legible, sentence / 2);
     frameCell = text(6.0);
     frameAnswer = std::max(Legible, frameCell * 0.85);
     frameWidth = std::max(8.5 * k, frameCell + 1.0);

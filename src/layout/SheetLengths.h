@@ -1,16 +1,16 @@
 #pragma once
-// Every length of the vertical sheet, in millimetres, in one place. They are
-// those of an A4 sheet with 12 mm squares, grown with the paper's side (so a
-// sheet enlarged from A4 to B4 keeps its proportions) and with the scale the
-// fit chooses per quiz.
+// Every length of the vertical sheet, in millimetres, in one place: those of
+// a sheet with 12 mm squares, grown or shrunk with the scale the fit chooses
+// per quiz. They do not grow with the paper: a child's hand is the same on
+// B4 as on A4, so larger paper takes more questions or more room instead.
 
 #include "layout/PageGeometry.h"
 
 namespace sorivan::layout {
 
 struct SheetLengths {
-    // Squares from 10 to 20 mm on A4: under 10 a kanji is hard to write in a
-    // square, over 20 a page holds too few.
+    // Squares from 10 to 20 mm on every paper: under 10 a kanji is hard to
+    // write in a square, over 20 a page holds too few.
     static constexpr double SmallestScale = 10.0 / 12.0;
     static constexpr double LargestScale = 20.0 / 12.0;
     // No character printed smaller than about 8.5 pt.
@@ -18,20 +18,21 @@ struct SheetLengths {
     // Keeps pen widths off the printable edge; a pen does not grow with the paper.
     static constexpr double PenMargin = 1.5;
 
-    SheetLengths(const PageGeometry& page, double scale);
+    explicit SheetLengths(double scale);
 
     double scale;
-    double paper; // the paper's side against A4's
 
     // A question's column.
-    double square;      // a マス for one kanji
-    double answer;      // a kanji written into its square on the key
-    double kana;        // okurigana printed in place between the squares
-    double kanaSize;    //   and their size
-    double ruby;        // the reading beside the squares
-    double question;    // the word of a reading quiz
-    double frameCell;   // one character of a reading in its frame
-    double frameAnswer; //   and its size on the key
+    double square;       // a マス for one kanji
+    double answer;       // a kanji written into its square on the key
+    double kana;         // okurigana printed in place between the squares
+    double kanaSize;     //   and their size
+    double ruby;         // the reading beside the squares
+    double question;     // the word of a reading quiz
+    double sentence;     // a sentence's characters: a size of its own, so it never
+    double sentenceRuby; //   crowds the squares out; and its ruby, about half
+    double frameCell;    // one character of a reading in its frame
+    double frameAnswer;  //   and its size on the key
     double frameWidth;
     double number;
     double inner; // between a column and what stands beside it

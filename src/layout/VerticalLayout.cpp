@@ -20,19 +20,27 @@ Rect usable(const Rect& printable) {
 
 // The questions and the teacher's lines among and after them.
 std::vector<BodyBlock> bodyOf(const SheetStructure& sheet, quiz::QuizKind kind,
-                              const VerticalMetrics& metrics) {
+                              const VerticalMetrics& metrics, SentenceForm form) {
     std::vector<BodyBlock> blocks;
     bool body = false;
     for (const SheetEntry& e : sheet.entries) {
         if (e.kind == Kind::Question) {
             body = true;
-            blocks.push_back(BodyBlock::question(e.question, kind, metrics));
+            blocks.push_back(BodyBlock::question(e.question, kind, metrics, form));
         } else if (body) {
             // A title or name line below the questions is the teacher's own line there.
             const std::u32string text = e.kind == Kind::NameBox ? U"名前" : e.text;
             blocks.push_back(BodyBlock::note(text, Shown::Questions, metrics));
         }
     }
+    // The sentences' frames one length: a frame that stood short where its
+    // column ran out would give its answer's length away.
+    std::size_t frame = 0;
+    for (const BodyBlock& block : blocks)
+        if (block.isSentence())
+            frame = std::max(frame, block.frameCells());
+    for (BodyBlock& block : blocks)
+        block.padFrame(frame);
     return blocks;
 }
 
@@ -47,9 +55,9 @@ double pitchOf(const SheetFit& fit, std::size_t page, const Rect& area,
             if (slot.page == page)
                 most = std::max(most, slot.column + 1);
     const double widest = fit.lengths.widestPitch(fit.columnWidth);
-    return most > 1
-               ? std::min(widest, (area.width - fit.columnWidth) / static_cast<double>(most - 1))
-               : widest;
+    const double room = fit.right(page, area) - area.x;
+    return most > 1 ? std::min(widest, (room - fit.columnWidth) / static_cast<double>(most - 1))
+                    : widest;
 }
 
 // The body's blocks onto its pages, each column centred in its slot.
@@ -80,26 +88,42 @@ void placeBody(std::vector<PlacedPage>& pages, std::size_t firstPage, const Shee
 }
 
 // The rule between the header and the questions beside it.
-void addRule(PlacedPage& page, const SheetFit& fit, const Rect& area) {
-    const double x = fit.right(0, area) + fit.lengths.headerGap / 2;
-    page.lines.push_back({x, area.y, x, area.bottom()});
+void addRule(PlacedPage& page, const SheetFit& fit, const Rect& area, std::size_t bodyPage = 0) {
+    const double x = fit.right(bodyPage, area) + fit.lengths.headerGap / 2;
+    // First among the page's lines, where a reader of the page looks for it.
+    page.lines.insert(page.lines.begin(), {x, area.y, x, area.bottom()});
 }
 
 void merge(PlacedPage& to, const PlacedPage& from) {
     translate(to, from, 0, 0);
 }
 
+// The header's short form on every body page after the first, with its rule.
+void repeatHeader(std::vector<PlacedPage>& pages, std::size_t firstPage, const SheetFit& fit,
+                  const Rect& area, const SheetHeader& header) {
+    const SheetHeader shortForm = header.continuation();
+    const std::vector<PlacedPage> placed = shortForm.place(fit.lengths, area).pages;
+    if (placed.empty())
+        return;
+    for (std::size_t p = 0; firstPage + p < pages.size(); ++p)
+        if (fit.continued(p)) {
+            merge(pages[firstPage + p], placed.front());
+            addRule(pages[firstPage + p], fit, area, p);
+        }
+}
+
 } // namespace
 
 PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
-                           const PageGeometry& page, const VerticalMetrics& metrics) {
+                           const PageGeometry& page, const VerticalMetrics& metrics,
+                           std::u32string_view number, SentenceForm form) {
     const Rect area = usable(page.printable);
-    const SheetHeader header = SheetHeader::questions(sheet, kind, metrics);
+    const SheetHeader header = SheetHeader::questions(sheet, kind, metrics, number, form);
     std::optional<SheetHeader> keyHeader;
     if (sheet.answerHeading)
-        keyHeader = SheetHeader::key(metrics);
-    const std::vector<BodyBlock> blocks = bodyOf(sheet, kind, metrics);
-    const SheetFit fit = fitSheet(blocks, header, keyHeader, page, area);
+        keyHeader = SheetHeader::key(metrics, number);
+    const std::vector<BodyBlock> blocks = bodyOf(sheet, kind, metrics, form);
+    const SheetFit fit = fitSheet(blocks, header, keyHeader, area);
 
     PlacedSheet placed;
     // The question pages: the header, then the body from the page it ends on.
@@ -111,6 +135,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
     placeBody(placed.pages, bodyStart, fit, area, blocks, fit.slots, false);
     if (!blocks.empty() && !header.empty() && !fit.bodyOnNextPage)
         addRule(placed.pages[bodyStart], fit, area);
+    repeatHeader(placed.pages, bodyStart, fit, area, header);
     placed.questionPages = placed.pages.size();
     if (!keyHeader)
         return placed;
@@ -137,6 +162,7 @@ PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
     merge(key.front(), keyHeader->place(fit.lengths, area).pages.front());
     if (!keyBlocks.empty() && !fit.bodyOnNextPage)
         addRule(key.front(), fit, area);
+    repeatHeader(key, keyBody, fit, area, *keyHeader);
     for (PlacedPage& p : key)
         placed.pages.push_back(std::move(p));
     return placed;

@@ -4,6 +4,7 @@
 // questions first, the key after on pages that lie over them.
 
 #include "layout/PageGeometry.h"
+#include "layout/SentenceForm.h"
 #include "layout/SheetHeader.h"
 #include "layout/SheetStructure.h"
 #include "quiz/QuizSheet.h"
@@ -15,7 +16,9 @@ namespace sorivan::layout {
 // Every glyph, square, frame and line lies inside the printable area, a pen
 // margin in from its edges; at least one page comes back, empty for an
 // empty text. The size is the largest at which the quiz takes the fewest pages.
+// `number`: the kept quiz's number as digits, shown in the header; empty for none.
 PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
-                           const PageGeometry& page, const VerticalMetrics& metrics);
+                           const PageGeometry& page, const VerticalMetrics& metrics,
+                           std::u32string_view number = {}, SentenceForm form = SentenceForm::Line);
 
 } // namespace sorivan::layout

@@ -1,8 +1,12 @@
 #pragma once
 // How a quiz is put on paper: the layout, the paper and its orientation,
-// the vertical sheet's face, and where the text sheet's answers start.
+// the vertical sheet's face, where the text sheet's answers start, and the
+// sentences' ruby and the practice sheet's choices.
+
+#include "quiz/Furigana.h"
 
 #include "layout/PracticeLayout.h"
+#include "layout/SentenceForm.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -26,6 +30,15 @@ struct SheetOptions {
     QString family;
     // Text layout: the answer heading starts a new page.
     bool answersOnNewPage = false;
+    // Vertical layout: how sentence questions show the answer's place.
+    layout::SentenceForm sentenceForm = layout::SentenceForm::Line;
+    // Vertical layout: two half-size quizzes on each sheet (TwoUpSheet.h).
+    bool twoUp = false;
+    // The sentences' ruby, written into the quiz text when it is made: the
+    // list's marks, or automatic ruby on kanji taught after furiganaGrade
+    // (1–7; 0 every kanji), or none.
+    quiz::FuriganaMode furigana = quiz::FuriganaMode::Marked;
+    int furiganaGrade = 0;
     // Practice layout: rows down or across, the squares to trace and their grey.
     layout::PracticeChoice practice;
 

@@ -38,6 +38,34 @@ void readPractice(const QSettings& settings, layout::PracticeChoice& practice) {
         practice.grey = grey;
 }
 
+// "marks", "none", "all" or a grade "1"…"7".
+QString furiganaKey(const SheetOptions& options) {
+    switch (options.furigana) {
+    case quiz::FuriganaMode::None:
+        return QStringLiteral("none");
+    case quiz::FuriganaMode::Automatic:
+        return options.furiganaGrade == 0 ? QStringLiteral("all")
+                                          : QString::number(options.furiganaGrade);
+    case quiz::FuriganaMode::Marked:
+        break;
+    }
+    return QStringLiteral("marks");
+}
+
+void readFuriganaKey(const QString& key, SheetOptions& options) {
+    bool number = false;
+    const int grade = key.toInt(&number);
+    if (key == u"none") {
+        options.furigana = quiz::FuriganaMode::None;
+    } else if (key == u"all") {
+        options.furigana = quiz::FuriganaMode::Automatic;
+        options.furiganaGrade = 0;
+    } else if (number && grade >= 1 && grade <= 7) {
+        options.furigana = quiz::FuriganaMode::Automatic;
+        options.furiganaGrade = grade;
+    }
+}
+
 } // namespace
 
 SheetOptions SheetSettings::load() {
@@ -62,6 +90,10 @@ SheetOptions SheetSettings::load() {
         options.family = family;
     options.answersOnNewPage =
         settings.value(QStringLiteral("answersOnNewPage")).toString() == QLatin1String("true");
+    if (settings.value(QStringLiteral("sentenceForm")).toString() == QLatin1String("box"))
+        options.sentenceForm = layout::SentenceForm::Box;
+    options.twoUp = settings.value(QStringLiteral("twoUp")).toString() == QLatin1String("true");
+    readFuriganaKey(settings.value(QStringLiteral("furigana")).toString(), options);
     readPractice(settings, options.practice);
     return options;
 }
@@ -80,6 +112,18 @@ void SheetSettings::store(const SheetOptions& options) {
     settings.setValue(QStringLiteral("font"), options.family);
     settings.setValue(QStringLiteral("answersOnNewPage"),
                       options.answersOnNewPage ? QStringLiteral("true") : QStringLiteral("false"));
+    // Kept only once chosen: the file of a teacher who never chose stays as it was.
+    if (options.sentenceForm == layout::SentenceForm::Box)
+        settings.setValue(QStringLiteral("sentenceForm"), QStringLiteral("box"));
+    else
+        settings.remove(QStringLiteral("sentenceForm"));
+    settings.setValue(QStringLiteral("twoUp"),
+                      options.twoUp ? QStringLiteral("true") : QStringLiteral("false"));
+    // Kept only once chosen, as the form is.
+    if (options.furigana != quiz::FuriganaMode::Marked)
+        settings.setValue(QStringLiteral("furigana"), furiganaKey(options));
+    else
+        settings.remove(QStringLiteral("furigana"));
     settings.setValue(QStringLiteral("practiceRows"),
                       keyOf(PracticeDirectionNames, options.practice.direction));
     settings.setValue(QStringLiteral("practiceTraced"), options.practice.traced);

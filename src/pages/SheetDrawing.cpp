@@ -1,16 +1,41 @@
 #include "pages/SheetDrawing.h"
 
 #include "pages/PainterSurface.h"
-#include "pages/QuizNumberMark.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
 #include "quiz/QuizSheet.h"
 
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
 #include <iterator>
 
 namespace sorivan::output {
 
 namespace {
+
+// The half's page moved onto the sheet, its corner at origin.
+void placeOn(layout::PlacedPage& sheet, const layout::PlacedPage& half, const QPointF& origin) {
+    const double dx = origin.x();
+    const double dy = origin.y();
+    for (layout::PlacedGlyph glyph : half.glyphs) {
+        glyph.cell.x += dx;
+        glyph.cell.y += dy;
+        sheet.glyphs.push_back(std::move(glyph));
+    }
+    for (layout::PlacedBox box : half.boxes) {
+        box.rect.x += dx;
+        box.rect.y += dy;
+        sheet.boxes.push_back(box);
+    }
+    for (layout::PlacedLine line : half.lines) {
+        line.x1 += dx;
+        line.x2 += dx;
+        line.y1 += dy;
+        line.y2 += dy;
+        sheet.lines.push_back(line);
+    }
+}
 
 void append(std::vector<SheetPage>& to, std::vector<print::TextPage> pages) {
     to.insert(to.end(), std::make_move_iterator(pages.begin()),
@@ -23,11 +48,13 @@ SheetDrawing::SheetDrawing(PainterSurface& surface, const QPageLayout& page, con
                            const SheetOptions& options)
     : surface_(surface), page_(page), font_(font), options_(options), recorder_(surface),
       lines_(recorder_) {
-    if (options_.layout == SheetLayout::Vertical)
+    if (options_.layout == SheetLayout::Vertical) {
         vertical_.emplace(options_.family);
-    else if (options_.layout == SheetLayout::Practice)
+        if (options_.twoUp)
+            twoUp_.emplace(TwoUpSheet::of(options_));
+    } else if (options_.layout == SheetLayout::Practice) {
         practice_.emplace(options_.family);
-    else
+    } else
         lines_.open();
 }
 
@@ -49,12 +76,21 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
             pages.emplace_back(std::move(page));
         return pages;
     }
+    if (twoUp_) {
+        Half half{
+            SheetPages::layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm)};
+        if (!waiting_) {
+            waiting_ = std::move(half);
+            return pages;
+        }
+        pages = pairHalves(*waiting_, half);
+        waiting_.reset();
+        return pages;
+    }
     if (vertical_) {
-        std::optional<qint64> number = sheet.number;
         for (layout::PlacedPage& page :
-             SheetPages::layOutVertical(sheet, page_, *vertical_).pages) {
-            pages.emplace_back(VerticalPage{std::move(page), number});
-            number.reset();
+             SheetPages::layOutVertical(sheet, page_, *vertical_, options_.sentenceForm).pages) {
+            pages.emplace_back(VerticalPage{std::move(page)});
         }
         return pages;
     }
@@ -73,8 +109,57 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     return pages;
 }
 
+std::vector<SheetPage> SheetDrawing::pairHalves(const Half& first, const Half& second) const {
+    std::vector<SheetPage> pages;
+    const std::array<const Half*, 2> halves{&first, &second};
+    // The questions side by side, then the keys, each from their first page.
+    const auto sideBySide = [&](bool keys) {
+        std::size_t most = 0;
+        for (const Half* half : halves) {
+            const std::size_t questions = half->placed.questionPages;
+            most = std::max(most, keys ? half->placed.pages.size() - questions : questions);
+        }
+        for (std::size_t n = 0; n < most; ++n) {
+            TwoUpPage page;
+            for (std::size_t h = 0; h < 2; ++h) {
+                const layout::PlacedSheet& placed = halves[h]->placed;
+                const std::size_t index = keys ? placed.questionPages + n : n;
+                const bool has = keys ? index < placed.pages.size() : n < placed.questionPages;
+                if (!has)
+                    continue;
+                placeOn(page.placed, placed.pages[index], twoUp_->origins[h]);
+            }
+            pages.emplace_back(std::move(page));
+        }
+    };
+    sideBySide(false);
+    sideBySide(true);
+    return pages;
+}
+
+void SheetDrawing::drawTwoUp(const TwoUpPage& page) {
+    QPainter& painter = surface_.painter();
+    SheetPages::drawVerticalPage(painter, page.placed, page_, *vertical_);
+    const double dots = painter.device()->logicalDpiX() / 25.4;
+    const QPointF corner = page_.paintRect(QPageLayout::Millimeter).topLeft();
+    painter.save();
+    // Light, so that it guides the scissors without drawing the eye.
+    QPen cut(QColor(170, 170, 170));
+    cut.setWidthF(0.2 * dots);
+    cut.setStyle(Qt::DashLine);
+    painter.setPen(cut);
+    painter.drawLine((twoUp_->cut.p1() - corner) * dots, (twoUp_->cut.p2() - corner) * dots);
+    painter.restore();
+}
+
 std::vector<SheetPage> SheetDrawing::rest() {
     std::vector<SheetPage> pages;
+    if (waiting_) {
+        // A quiz left alone takes both halves: two copies to cut apart.
+        pages = pairHalves(*waiting_, *waiting_);
+        waiting_.reset();
+        return pages;
+    }
     if (lines_.isOpen()) {
         lines_.close();
         append(pages, recorder_.take());
@@ -96,7 +181,9 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
             surface_.newPage();
         firstPage_ = false;
         const SheetPage& page = pages[static_cast<std::size_t>(n - 1)];
-        if (const auto* text = std::get_if<print::TextPage>(&page)) {
+        if (const auto* two = std::get_if<TwoUpPage>(&page)) {
+            drawTwoUp(*two);
+        } else if (const auto* text = std::get_if<print::TextPage>(&page)) {
             for (const print::TextRun& run : *text)
                 surface_.drawText(run.x, run.y, run.bytes);
         } else if (const auto* practice = std::get_if<layout::PracticePage>(&page)) {
@@ -104,8 +191,6 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
         } else {
             const VerticalPage& vertical = std::get<VerticalPage>(page);
             SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);
-            if (vertical.number)
-                drawQuizNumber(surface_.painter(), *vertical.number, page_);
         }
     }
 }

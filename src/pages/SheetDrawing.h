@@ -6,6 +6,7 @@
 // or one at a time.
 
 #include "options/SheetOptions.h"
+#include "options/TwoUpSheet.h"
 #include "pages/PracticePages.h"
 #include "pages/SheetPages.h"
 #include "pages/VerticalFont.h"
@@ -15,6 +16,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -23,14 +25,19 @@ namespace sorivan::output {
 
 class PainterSurface;
 
-// A vertical page, with its kept quiz's number when it is its sheet's first.
+// A vertical page, its quiz's number among its glyphs.
 struct VerticalPage {
     layout::PlacedPage placed;
-    std::optional<qint64> number;
+};
+
+// Two half-size vertical pages on one sheet, placed in the sheet's
+// millimetres, each half's quiz with its number among its glyphs.
+struct TwoUpPage {
+    layout::PlacedPage placed;
 };
 
 // A page of any layout, ready to be drawn.
-using SheetPage = std::variant<print::TextPage, VerticalPage, layout::PracticePage>;
+using SheetPage = std::variant<print::TextPage, VerticalPage, TwoUpPage, layout::PracticePage>;
 
 class SheetDrawing {
 public:
@@ -68,6 +75,13 @@ public:
     void finish();
 
 private:
+    // One quiz laid out on a half, waiting for the quiz beside it.
+    struct Half {
+        layout::PlacedSheet placed;
+    };
+    std::vector<SheetPage> pairHalves(const Half& first, const Half& second) const;
+    void drawTwoUp(const TwoUpPage& page);
+
     PainterSurface& surface_;
     QPageLayout page_;
     QFont font_;
@@ -75,6 +89,8 @@ private:
     print::PageRecorder recorder_;
     print::LinePrinter lines_;
     std::optional<VerticalFont> vertical_;
+    std::optional<TwoUpSheet> twoUp_;
+    std::optional<Half> waiting_;
     std::optional<pages::PracticePages> practice_;
     bool firstSheet_ = true;
     bool begun_ = false;

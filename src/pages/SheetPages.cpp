@@ -7,6 +7,7 @@
 #include "pages/SheetDrawing.h"
 #include "pages/VerticalFont.h"
 #include "print/PageSelection.h"
+#include "quiz/SheetStamp.h"
 
 #include <QPageRanges>
 #include <QPen>
@@ -110,10 +111,23 @@ int SheetPages::pageCount(QPrinter& printer, const std::vector<SheetSource>& she
 }
 
 layout::PlacedSheet SheetPages::layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                               VerticalFont& font) {
-    const std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+                                               VerticalFont& font, layout::SentenceForm form) {
+    std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
+    // The stamp is for the text sheet; the vertical one shows its letter by
+    // the quiz's number.
+    std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
+    // "12", or "12 A" for a version; the letter alone without a kept number.
+    std::u32string number;
+    if (sheet.number)
+        for (const char c : std::to_string(*sheet.number))
+            number.push_back(static_cast<char32_t>(c));
+    if (sheet.version) {
+        if (!number.empty())
+            number.push_back(U' ');
+        number.push_back(static_cast<char32_t>(sheet.version));
+    }
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  geometry(page), font.metrics());
+                                  geometry(page), font.metrics(), number, form);
 }
 
 layout::PageGeometry SheetPages::geometry(const QPageLayout& page) {
@@ -173,12 +187,15 @@ void SheetPages::drawVerticalPage(QPainter& painter, const layout::PlacedPage& p
         const double height = ascent + sized.metrics.descent();
         const QPointF centre =
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
-        // Two digits side by side are narrowed to their one cell, with a
-        // little room at its sides; one character only when it is wider
-        // than its cell by more than its size's rounding to whole pixels.
-        const double room = glyph.text.size() > 1 ? cell.width() * 0.95 : cell.width() + 1;
-        const double squeeze = std::min(1.0, room / std::max(advance, 1.0));
         const bool rotated = glyph.form.kind == layout::VerticalForm::Kind::Rotated;
+        // Two digits side by side are narrowed to their one cell and a turned
+        // run to its cell's height, with a little room at their ends; one
+        // upright character only when it is wider than its cell by more than
+        // its size's rounding to whole pixels.
+        const double room = rotated                 ? cell.height() * 0.95
+                            : glyph.text.size() > 1 ? cell.width() * 0.95
+                                                    : cell.width() + 1;
+        const double squeeze = std::min(1.0, room / std::max(advance, 1.0));
         if (!rotated && squeeze == 1.0) {
             painter.drawText(centre + QPointF(-advance / 2, -height / 2 + ascent), text);
             continue;

@@ -33,6 +33,8 @@ struct SheetSource {
     std::vector<quiz::QuizItem> items;
     // The kept quiz's number, shown on the vertical sheet only.
     std::optional<qint64> number;
+    // 'A'.. for one of several versions, shown beside the number; 0 for none.
+    char version = 0;
 };
 
 class SheetPages {
@@ -55,8 +57,9 @@ public:
 
     // One sheet set vertically on the page layout's paper, in the options'
     // face. Throws as print() does for a text that cannot be drawn.
-    static layout::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                              VerticalFont& font);
+    static layout::PlacedSheet
+    layOutVertical(const SheetSource& sheet, const QPageLayout& page, VerticalFont& font,
+                   layout::SentenceForm form = layout::SentenceForm::Line);
 
     // The page layout's paper and printable area, as the layouts take them.
     static layout::PageGeometry geometry(const QPageLayout& page);

@@ -7,8 +7,9 @@ namespace sorivan::quiz {
 
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
                                 const wordlist::WordTable& table, bool withSentences,
-                                std::vector<std::string>* visible) {
-    AskedRows asked = askRows(table, rows, kind, withSentences);
+                                std::vector<std::string>* visible,
+                                const FuriganaRequest& furigana) {
+    AskedRows asked = askRows(table, rows, kind, withSentences, furigana);
     std::vector<QuizItem> items;
     items.reserve(rows.size());
     for (RowQuestion& q : asked.questions)

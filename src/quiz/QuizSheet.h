@@ -1,6 +1,7 @@
 #pragma once
 // A quiz's rows of the word table as its sheet's questions and lines.
 
+#include "quiz/Furigana.h"
 #include "quiz/SheetFormat.h"
 
 #include <string>
@@ -18,7 +19,8 @@ namespace sorivan::quiz {
 // in one (UTF-8 notes for the teacher).
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
                                 const wordlist::WordTable& table, bool withSentences = false,
-                                std::vector<std::string>* visible = nullptr);
+                                std::vector<std::string>* visible = nullptr,
+                                const FuriganaRequest& furigana = {});
 
 // The sheet's lines without line ends, in order. With sentences, a row that
 // has one is asked in it (SentenceQuestion.h), padded as a word is.

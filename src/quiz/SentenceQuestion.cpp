@@ -1,5 +1,7 @@
 #include "quiz/SentenceQuestion.h"
 
+#include "quiz/Furigana.h"
+
 #include "quiz/AnswerHiding.h"
 #include "text/Cp932.h"
 #include "wordlist/ExampleSentence.h"
@@ -105,7 +107,7 @@ std::string sheetText(const wordlist::SentenceText& text) {
 }
 
 AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind kind,
-                  bool withSentences) {
+                  bool withSentences, const FuriganaRequest& furigana) {
     const bool reading = kind == QuizKind::Reading;
     std::vector<std::optional<wordlist::ExampleSentence>> sentences(rows.size());
     AskedRows asked;
@@ -135,16 +137,20 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         if (!s)
             continue;
         RowQuestion& q = asked.questions[k];
+        wordlist::SentenceText rubyBefore = s->before;
+        wordlist::SentenceText rubyAfter = s->after;
+        const std::string& targetReading =
+            s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
+        applyFurigana(rubyBefore, reading ? s->target : targetReading, rubyAfter, furigana);
         if (reading) {
-            q.question = marked(sheetText(s->before), s->target, sheetText(s->after));
+            q.question = marked(sheetText(rubyBefore), s->target, sheetText(rubyAfter));
             continue;
         }
         // The target is its reading here; the rest of the sentence must
-        // not show what the quiz asks for either.
-        const wordlist::SentenceText before = hiding.hide(s->before);
-        const wordlist::SentenceText after = hiding.hide(s->after);
-        const std::string& targetReading =
-            s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
+        // not show what the quiz asks for either, a compound with ruby
+        // being written in it.
+        const wordlist::SentenceText before = hiding.hide(rubyBefore);
+        const wordlist::SentenceText after = hiding.hide(rubyAfter);
         q.question = marked(sheetText(before), targetReading, sheetText(after));
         const std::size_t firstOfQuestion = visible.size();
         // A reading cell may hold a kanji too.

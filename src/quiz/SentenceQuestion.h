@@ -7,6 +7,7 @@
 // running Japanese text, and the sheet's own [ ] (the box, the answers) and
 // the list's ［ ］ stay apart from them.
 
+#include "quiz/Furigana.h"
 #include "quiz/QuizSheet.h"
 #include "wordlist/ExampleSentence.h"
 
@@ -49,7 +50,7 @@ struct AskedRows {
     std::vector<std::string> visible;
 };
 AskedRows askRows(const wordlist::WordTable& table, const std::vector<int>& rows, QuizKind kind,
-                  bool withSentences);
+                  bool withSentences, const FuriganaRequest& furigana = {});
 
 // A sentence's text as the text sheet writes it, its ruby in brackets.
 std::string sheetText(const wordlist::SentenceText& text);

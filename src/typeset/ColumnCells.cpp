@@ -53,6 +53,25 @@ bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
 
+// A decimal number (12.5) short enough to stand upright in one cell: its
+// length from `i`, or 0. Split, it read as "12" and ".5".
+std::size_t decimalAt(std::u32string_view text, std::size_t i) {
+    if (i > 0 && (isAsciiDigit(text[i - 1]) || text[i - 1] == U'.'))
+        return 0;
+    std::size_t end = i;
+    while (end < text.size() && isAsciiDigit(text[end]))
+        ++end;
+    if (end == i || end + 1 >= text.size() || text[end] != U'.' || !isAsciiDigit(text[end + 1]))
+        return 0;
+    ++end;
+    while (end < text.size() && isAsciiDigit(text[end]))
+        ++end;
+    if (end < text.size() && text[end] == U'.')
+        return 0; // a date or a version, not a number
+    constexpr std::size_t Longest = 5;
+    return end - i <= Longest ? end - i : 0;
+}
+
 } // namespace
 
 std::u32string fullWidthKana(std::u32string_view text) {
@@ -86,6 +105,11 @@ std::vector<Cell> cellsOf(std::u32string_view raw, const VerticalMetrics& metric
             cells.push_back({1, {}, {}});
             continue;
         }
+        if (const std::size_t n = decimalAt(text, i)) {
+            cells.push_back({1, std::u32string(text.substr(i, n)), {}});
+            i += n - 1;
+            continue;
+        }
         if (isAsciiDigit(c) && i + 1 < text.size() && isAsciiDigit(text[i + 1]) &&
             (i == 0 || !isAsciiDigit(text[i - 1])) &&
             (i + 2 >= text.size() || !isAsciiDigit(text[i + 2]))) {
@@ -96,6 +120,11 @@ std::vector<Cell> cellsOf(std::u32string_view raw, const VerticalMetrics& metric
         cells.push_back(cellOf(c, metrics));
     }
     return cells;
+}
+
+bool hangsAtFoot(const Cell& cell) {
+    static constexpr std::u32string_view Closing = U"。、，．」』）〕］｝〉》】ー";
+    return cell.text.size() == 1 && Closing.find(cell.text.front()) != std::u32string_view::npos;
 }
 
 Cell cellOf(char32_t c, const VerticalMetrics& metrics) {
@@ -135,7 +164,28 @@ std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, dou
     heights.reserve(cells.size());
     for (const Cell& cell : cells)
         heights.push_back(cell.ems * size);
-    const std::vector<Slot> slots = flow(heights, 0, limit);
+    std::vector<Slot> slots = flow(heights, 0, limit);
+    if (columnsOf(slots) > 1) {
+        // Run on: a column keeps a character's room at its foot, where a
+        // 。 or 」 that would head the next column hangs instead.
+        slots.clear();
+        std::size_t column = 0;
+        double y = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const double h = heights[i];
+            const bool hangs = i > 0 && hangsAtFoot(cells[i]);
+            const double room = hangs ? limit : limit - size;
+            double tail = 0; // the marks that hang with it (ー。)
+            for (std::size_t j = i + 1; !hangs && j < cells.size() && hangsAtFoot(cells[j]); ++j)
+                tail += heights[j];
+            if (y > 0 && (y + h > room + Rounding || y + h + tail > limit + Rounding)) {
+                ++column;
+                y = 0;
+            }
+            slots.push_back({column, y});
+            y += h;
+        }
+    }
     std::vector<Column> columns(columnsOf(slots));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Column& column = columns[slots[i].column];

@@ -27,10 +27,15 @@ std::u32string fullWidthKana(std::u32string_view text);
 
 // One character in a cell of its own; Latin letters and digits stand upright.
 Cell cellOf(char32_t c, const VerticalMetrics& metrics);
-// Every character a cell, two digits on their own side by side in one.
+// Every character a cell, two digits on their own side by side in one, a
+// short decimal number (12.5) upright in one.
 std::vector<Cell> cellsOf(std::u32string_view text, const VerticalMetrics& metrics);
 
 double emsOf(const std::vector<Cell>& cells);
+
+// 。、」）ー and their kind: never at the head of a column, they hang at the
+// foot of the one before.
+bool hangsAtFoot(const Cell& cell);
 
 // Where each item of a flow goes: its column (0 the first) and its top in
 // that column. The first column starts at `start`, the others at 0; an
@@ -51,7 +56,8 @@ struct Column {
     PlacedPage items;
 };
 
-// A text in columns of `size`, each at most `limit` tall.
+// A text in columns of `size`, each at most `limit` tall; no column headed
+// by a character that hangs at the foot.
 std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, double limit,
                                 PlacedGlyph::Role role);
 

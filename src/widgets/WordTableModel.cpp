@@ -3,6 +3,7 @@
 #include "files/QtCp932.h"
 #include "history/HistoryWords.h"
 #include "quiz/SentenceQuestion.h"
+#include "text/SchoolGrade.h"
 #include "wordlist/WordTable.h"
 
 #include <QColor>
@@ -177,6 +178,18 @@ QString WordTableModel::recordText(const history::WordRecord& word) {
              word.missedLast ? QStringLiteral("×") : QStringLiteral("○"));
 }
 
+QString WordTableModel::gradeText(const std::string& word) {
+    const text::WordGrade grade = text::gradeOfCp932Word(word);
+    if (grade.kanji.empty())
+        return {};
+    QStringList kanji;
+    for (const text::KanjiGrade& each : grade.kanji)
+        kanji << QString::fromUcs4(&each.kanji, 1) + u' ' +
+                     QString::fromStdString(text::gradeName(each.grade));
+    return QStringLiteral("学年: ") + QString::fromStdString(text::gradeName(grade.grade)) +
+           QStringLiteral(" — ") + kanji.join(QStringLiteral(", "));
+}
+
 QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
     QStringList lines;
     if (modelRow >= 0 && withSentence) {
@@ -189,6 +202,10 @@ QString WordTableModel::toolTip(int modelRow, bool withSentence) const {
         lines << poolText_;
     if (const history::WordRecord* word = modelRow < 0 ? nullptr : wordRecord(tableRow(modelRow)))
         lines << recordText(*word);
+    // A teacher draws by school year: the word's grade, kanji by kanji.
+    if (modelRow >= 0 && withSentence)
+        if (const QString grade = gradeText(table_.cell(1, tableRow(modelRow))); !grade.isEmpty())
+            lines << grade;
     return lines.join(u'\n');
 }
 

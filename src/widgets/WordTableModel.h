@@ -49,6 +49,8 @@ public:
     // The record of a table row's word, if it was ever asked and recorded.
     const history::WordRecord* wordRecord(int tableRow) const;
     static QString recordText(const history::WordRecord& word);
+    // "学年: 3 — 図 2, 書 2, 館 3"; empty for a word with no kanji.
+    static QString gradeText(const std::string& word);
 
     // The row headers' fixed size: given, the view need not measure all
     // 1999 row numbers to size its header.

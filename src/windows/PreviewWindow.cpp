@@ -4,6 +4,7 @@
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "pages/QuizPdf.h"
+#include "quiz/QuizVersions.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -102,7 +103,14 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     labelled(QStringLiteral("用紙"), PaperBox);
     labelled(QStringLiteral("向き"), OrientationBox);
     labelled(QStringLiteral("字体"), FontBox);
+    labelled(QStringLiteral("例文の形"), FormBox);
     choices->addWidget(AnswersBox);
+    choices->addSpacing(12);
+    choices->addWidget(TwoUpBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("版"), VersionBox);
+    choices->addSpacing(12);
+    labelled(QStringLiteral("ふりがな"), FuriganaBox);
     choices->addStretch(1);
 
     buildPageBar();
@@ -136,21 +144,34 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
     QWidget* order[] = {
-        LayoutBox,         PaperBox,           OrientationBox,    FontBox,           AnswersBox,
-        Practice->RowsBox, Practice->TraceBox, Practice->GreyBox, FirstButton,       PreviousButton,
-        PageBox,           NextButton,         LastButton,        ZoomOutButton,     ZoomInButton,
-        FitWidthButton,    FitPageButton,      SinglePageButton,  FacingPagesButton, PrintButton,
-        PdfButton,         CloseButton};
+        LayoutBox,          PaperBox,          OrientationBox,    FontBox,        FormBox,
+        AnswersBox,         TwoUpBox,          VersionBox,        FuriganaBox,    Practice->RowsBox,
+        Practice->TraceBox, Practice->GreyBox, FirstButton,       PreviousButton, PageBox,
+        NextButton,         LastButton,        ZoomOutButton,     ZoomInButton,   FitWidthButton,
+        FitPageButton,      SinglePageButton,  FacingPagesButton, PrintButton,    PdfButton,
+        CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     applyChoices();
-    resize(900, 720);
+    resize(960, 720);
 }
 
 PreviewWindow::~PreviewWindow() {
     // The preview draws on printer_; it goes first.
     delete Preview;
+}
+
+int PreviewWindow::furiganaCode(const SheetOptions& options) {
+    switch (options.furigana) {
+    case sorivan::quiz::FuriganaMode::None:
+        return FuriganaNone;
+    case sorivan::quiz::FuriganaMode::Automatic:
+        return options.furiganaGrade;
+    case sorivan::quiz::FuriganaMode::Marked:
+        break;
+    }
+    return FuriganaMarks;
 }
 
 QString PreviewWindow::pdfFilter() {
@@ -179,19 +200,81 @@ void PreviewWindow::buildChoices() {
     for (const QString& family : sorivan::output::verticalFamilies())
         FontBox->addItem(sorivan::output::familyCaption(family), family);
 
+    // How a sentence question shows the answer's place on the vertical sheet.
+    FormBox = new QComboBox(this);
+    FormBox->setObjectName(QStringLiteral("FormBox"));
+    FormBox->addItem(QStringLiteral("――線"), int(sorivan::layout::SentenceForm::Line));
+    FormBox->addItem(QStringLiteral("□"), int(sorivan::layout::SentenceForm::Box));
+
     AnswersBox = new QCheckBox(QStringLiteral("解答を新しいページから"), this);
     AnswersBox->setObjectName(QStringLiteral("AnswersBox"));
+
+    TwoUpBox = new QCheckBox(QStringLiteral("2 枚取り"), this);
+    TwoUpBox->setObjectName(QStringLiteral("TwoUpBox"));
+    TwoUpBox->setToolTip(QStringLiteral(
+        "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2）"));
+
+    VersionBox = new QComboBox(this);
+    VersionBox->setObjectName(QStringLiteral("VersionBox"));
+    VersionBox->addItem(QStringLiteral("なし"), 1);
+    for (int n = sorivan::quiz::FewestVersions; n <= sorivan::quiz::MostVersions; ++n)
+        VersionBox->addItem(
+            QStringLiteral("A〜%1").arg(QLatin1Char(sorivan::quiz::versionLetter(n - 1))), n);
+    VersionBox->setToolTip(
+        QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
+    connect(VersionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
+
+    // The ruby of the sentences: the list's marks, automatic ruby by grade, or none.
+    FuriganaBox = new QComboBox(this);
+    FuriganaBox->setObjectName(QStringLiteral("FuriganaBox"));
+    FuriganaBox->addItem(QStringLiteral("印のみ"), FuriganaMarks);
+    for (int grade = 1; grade <= 6; ++grade)
+        FuriganaBox->addItem(QStringLiteral("%1年生で習わない漢字").arg(grade), grade);
+    FuriganaBox->addItem(QStringLiteral("中学で習わない漢字"), 7);
+    FuriganaBox->addItem(QStringLiteral("すべての漢字"), 0);
+    FuriganaBox->addItem(QStringLiteral("なし"), FuriganaNone);
+    FuriganaBox->setToolTip(
+        QStringLiteral("例文のふりがな。自動のふりがなは問題用紙の文に書き込まれ、"
+                       "問題用紙の画面で直せます"));
 
     select(LayoutBox, int(options_.layout));
     select(PaperBox, int(options_.paper));
     select(OrientationBox, int(options_.orientation));
     if (!options_.family.isEmpty())
         select(FontBox, options_.family);
+    select(FormBox, int(options_.sentenceForm));
     {
         const QSignalBlocker quiet(AnswersBox);
         AnswersBox->setChecked(options_.answersOnNewPage);
+        const QSignalBlocker quietToo(TwoUpBox);
+        TwoUpBox->setChecked(options_.twoUp);
     }
     Practice->setChoice(options_.practice);
+    {
+        const QSignalBlocker quiet(FuriganaBox);
+        select(FuriganaBox, furiganaCode(options_));
+    }
+    connect(FuriganaBox, &QComboBox::currentIndexChanged, this, [this] {
+        const SheetOptions before = options_;
+        const int code = FuriganaBox->currentData().toInt();
+        options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
+                            : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
+                                                   : sorivan::quiz::FuriganaMode::Automatic;
+        options_.furiganaGrade = code > 0 ? code : 0;
+        if (remakeSheet) {
+            std::optional<sorivan::output::SheetSource> remade = remakeSheet(options_);
+            if (!remade) {
+                // The teacher kept the edited text: the choice goes back.
+                options_ = before;
+                const QSignalBlocker quiet(FuriganaBox);
+                select(FuriganaBox, furiganaCode(options_));
+                return;
+            }
+            sheet_ = std::move(*remade);
+        }
+        sorivan::output::SheetSettings::store(options_);
+        applyChoices();
+    });
 
     const auto changed = [this] {
         const auto layout = SheetLayout(LayoutBox->currentData().toInt());
@@ -212,11 +295,13 @@ void PreviewWindow::buildChoices() {
         }
         options_.paper = Paper(PaperBox->currentData().toInt());
         options_.family = FontBox->currentData().toString();
+        options_.sentenceForm = sorivan::layout::SentenceForm(FormBox->currentData().toInt());
         options_.answersOnNewPage = AnswersBox->isChecked();
+        options_.twoUp = TwoUpBox->isChecked();
         sorivan::output::SheetSettings::store(options_);
         applyChoices();
     };
-    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox})
+    for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox, FormBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     connect(Practice, &sorivan::widgets::PracticeChoices::changed, this, [this, changed] {
         const sorivan::layout::PracticeChoice choice = Practice->choice();
@@ -229,6 +314,7 @@ void PreviewWindow::buildChoices() {
         changed();
     });
     connect(AnswersBox, &QCheckBox::toggled, this, changed);
+    connect(TwoUpBox, &QCheckBox::toggled, this, changed);
 }
 
 void PreviewWindow::buildPageBar() {
@@ -302,6 +388,11 @@ void PreviewWindow::applyChoices() {
     FontBox->setEnabled(options_.layout != SheetLayout::Text && FontBox->count() > 0);
     Practice->setVisible(options_.layout == SheetLayout::Practice);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
+    FormBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    TwoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    VersionBox->setEnabled(versionsOffered());
+    // The practice sheet practises the words, not their sentences.
+    FuriganaBox->setEnabled(options_.layout != SheetLayout::Practice);
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }
@@ -332,7 +423,7 @@ QPageLayout PreviewWindow::shownPageLayout() const {
 void PreviewWindow::draw(QPrinter* printer) {
     drawError_.clear();
     try {
-        sorivan::output::SheetPages::print(*printer, {sheet_}, options_);
+        sorivan::output::SheetPages::print(*printer, sheets(), options_);
     } catch (const std::exception& e) {
         drawError_ = QString::fromUtf8(e.what());
         // Said once the preview is back from drawing, not from inside it.
@@ -350,10 +441,27 @@ void PreviewWindow::showDrawError() {
 }
 
 std::string PreviewWindow::pdf() const {
-    return sorivan::output::QuizPdf::render({sheet_}, options_);
+    return sorivan::output::QuizPdf::render(sheets(), options_);
+}
+
+// A sheet to practise on is no quiz to give in versions.
+bool PreviewWindow::versionsOffered() const {
+    return versionsOf && options_.layout != SheetLayout::Practice;
+}
+
+int PreviewWindow::versions() const {
+    return versionsOffered() ? VersionBox->currentData().toInt() : 1;
+}
+
+std::vector<sorivan::output::SheetSource> PreviewWindow::sheets() const {
+    if (versions() <= 1)
+        return {sheet_};
+    return versionsOf(versions());
 }
 
 int PreviewWindow::ShowModal() {
+    // Versions are known only once the quiz window has said how to make them.
+    VersionBox->setEnabled(versionsOffered());
     if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
         const QRect free = where->availableGeometry();
         resize(size().boundedTo(free.size() * 9 / 10));
@@ -372,13 +480,14 @@ void PreviewWindow::PrintClick() {
         if (!drawError_.isEmpty())
             throw std::runtime_error(drawError_.toStdString());
         using sorivan::output::SheetPages;
+        const std::vector<sorivan::output::SheetSource> shown = sheets();
         const auto printer = sorivan::platform::PrintDialog::choose(
-            this, [this](QPrinter& p) { return SheetPages::pageCount(p, {sheet_}, options_); },
+            this, [&shown, this](QPrinter& p) { return SheetPages::pageCount(p, shown, options_); },
             options_.pageLayout());
         // Cancelling keeps nothing: the quiz is handed out once it is printed.
         if (!printer)
             return;
-        SheetPages::print(*printer, {sheet_}, options_);
+        SheetPages::print(*printer, shown, options_);
         handOut();
     });
 }

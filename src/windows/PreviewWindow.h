@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -38,7 +39,11 @@ public:
     QComboBox* PaperBox = nullptr;       // 用紙
     QComboBox* OrientationBox = nullptr; // 向き
     QComboBox* FontBox = nullptr;        // 字体
+    QComboBox* FormBox = nullptr;        // 例文の形: ――線 or □
     QCheckBox* AnswersBox = nullptr;     // 解答を新しいページから
+    QCheckBox* TwoUpBox = nullptr;       // 2 枚取り: two half-size quizzes a sheet
+    QComboBox* VersionBox = nullptr;     // 版: the quiz alone, or A and B, ... A to D
+    QComboBox* FuriganaBox = nullptr;    // ふりがな
     // 練習プリント's own choices, shown for it alone.
     sorivan::widgets::PracticeChoices* Practice = nullptr;
     QPushButton* FirstButton = nullptr;
@@ -76,8 +81,27 @@ public:
 
     // Called once the sheet has been printed or saved as a PDF.
     std::function<void()> handedOut;
+    // The sheet made again for another choice of ふりがな, which goes into the
+    // quiz's text; nothing when it is not made again (the teacher kept an
+    // edited text). Unset, the choice holds for the next quiz only.
+    std::function<std::optional<sorivan::output::SheetSource>(const sorivan::output::SheetOptions&)>
+        remakeSheet;
+
+    // The quiz's sheets in that many versions; unset, the 版 choice is off.
+    std::function<std::vector<sorivan::output::SheetSource>(int)> versionsOf;
+    // Whether 版 is offered: versions known, and a quiz, not a practice sheet.
+    bool versionsOffered() const;
+    // The versions chosen: 1 for the quiz alone.
+    int versions() const;
+    // What is shown, printed and saved: the sheet, or its versions.
+    std::vector<sorivan::output::SheetSource> sheets() const;
 
 private:
+    // FuriganaBox's items: a grade 1–7, 0 for every kanji, or these.
+    static constexpr int FuriganaMarks = -1;
+    static constexpr int FuriganaNone = -2;
+    static int furiganaCode(const sorivan::output::SheetOptions& options);
+
     void buildChoices();
     void buildPageBar();
     void applyChoices();

@@ -3,8 +3,11 @@
 #include "files/LocalPath.h"
 #include "files/QuizFile.h"
 #include "history/HistoryWords.h"
+#include "history/ReviewSchedule.h"
+#include "options/SheetSettings.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
+#include "readings/MecabAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -12,6 +15,7 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
+#include "windows/GradeDialog.h"
 #include "windows/RecordWindow.h"
 #include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
@@ -25,11 +29,15 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -88,6 +96,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     setAcceptDrops(true);
 
+    today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
@@ -170,12 +179,24 @@ void TForm1::createDialogsAndMenu() {
     N5->setObjectName(QStringLiteral("N5"));
     N6 = makeAction(PopupMenu1, "N6", QStringLiteral("選択した行から出題"));
     N7 = makeAction(PopupMenu1, "N7", QStringLiteral("出題範囲を解除"));
+    drawByGradeAction = makeAction(PopupMenu1, "drawByGradeAction", QStringLiteral("学年で選ぶ…"));
     N8 = PopupMenu1->addSeparator();
     N8->setObjectName(QStringLiteral("N8"));
     N9 = makeAction(PopupMenu1, "N9", QStringLiteral("例文で出題"));
     N9->setCheckable(true);
     N9->setEnabled(false);
     createHistoryMenu();
+    createRandomMenu();
+    aboutSeparator = PopupMenu1->addSeparator();
+    aboutAction = makeAction(PopupMenu1, "aboutAction", QStringLiteral("Sorivan について…"));
+    connect(aboutAction, &QAction::triggered, this, &TForm1::showAbout);
+}
+
+void TForm1::createRandomMenu() {
+    N15 = PopupMenu1->addSeparator();
+    N15->setObjectName(QStringLiteral("N15"));
+    N16 = makeAction(PopupMenu1, "N16", QStringLiteral("乱数を変える…"));
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
 }
 
 void TForm1::createHistoryMenu() {
@@ -184,9 +205,11 @@ void TForm1::createHistoryMenu() {
     N11 = makeAction(PopupMenu1, "N11", QStringLiteral("結果を記録…"));
     N12 = makeAction(PopupMenu1, "N12", QStringLiteral("間違えた語を出題範囲に"));
     N13 = makeAction(PopupMenu1, "N13", QStringLiteral("間違えた語を書き出す…"));
+    N14 = makeAction(PopupMenu1, "N14", QStringLiteral("復習を出題"));
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N12, &QAction::triggered, this, &TForm1::N12Click);
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
     ExportDialog = new FileDialog(FileDialog::Kind::Save, QStringLiteral("ExportDialog"), this);
     ExportDialog->setNameFilter(QStringLiteral("CSVファイル(*.csv)"));
     ExportDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -211,6 +234,7 @@ void TForm1::connectHandlers() {
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(drawByGradeAction, &QAction::triggered, this, &TForm1::drawByGrade);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showPopupMenu(StringGrid1->viewport()->mapToGlobal(at)); });
     QHeaderView* rowNumbers = StringGrid1->verticalHeader();
@@ -235,6 +259,8 @@ void TForm1::showPopupMenu(const QPoint& globalPosition) {
     N6->setEnabled(!selectedDataRows().empty());
     N7->setEnabled(!pool().isWholeTable());
     N12->setEnabled(DataCount() > 0);
+    drawByGradeAction->setEnabled(DataCount() > 0);
+    N14->setEnabled(DataCount() > 0);
     PopupMenu1->popup(globalPosition);
 }
 
@@ -361,32 +387,63 @@ void TForm1::followSentences() {
 }
 
 void TForm1::Button2Click() {
-    runGuarded(this, [this] {
-        using namespace sorivan::quiz;
-        const QuizRequest request{SpinEdit1->value(),
-                                  RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                                  CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked()};
-        const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
-        if (quiz.refusal != PickRefusal::None) {
-            MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
-            return;
-        }
-        // Told before the quiz is seen, as a load tells its doubtful rows:
-        // the teacher may mark the list, or cross the kanji out on paper.
-        if (!quiz.visibleAnswers.empty())
-            MessageBoxes::information(
-                this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
-        Form2->setQuizText(quiz.lines, request.kind, quiz.items);
-        Form2->setQuizToKeep(&history_, quizToKeep(quiz.rows, request.kind));
-        Form2->ShowModal();
-    });
+    runGuarded(this, [this] { makeAndShowQuiz({}); });
 }
 
-sorivan::history::QuizToKeep TForm1::quizToKeep(const std::vector<int>& rows,
+void TForm1::makeAndShowQuiz(std::vector<int> first) {
+    using namespace sorivan::quiz;
+    QuizRequest request{SpinEdit1->value(),
+                        RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
+                        CheckBox1->isChecked(), N9->isEnabled() && N9->isChecked(), startChosen_};
+    request.first = std::move(first);
+    request.furigana = furiganaFor(sorivan::output::SheetSettings::load());
+    const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
+    if (quiz.refusal != PickRefusal::None) {
+        MessageBoxes::information(this, QString::fromUtf8(refusalMessage(quiz.refusal)));
+        return;
+    }
+    // Told before the quiz is seen, as a load tells its doubtful rows:
+    // the teacher may mark the list, or cross the kanji out on paper.
+    if (!quiz.visibleAnswers.empty())
+        MessageBoxes::information(
+            this, QString::fromStdString(visibleAnswersMessage(quiz.visibleAnswers)));
+    Form2->setQuizText(quiz.lines, request.kind, quiz.items);
+    Form2->setQuizToKeep(&history_, quizToKeep(quiz, request.kind));
+    Form2->setMadeQuiz(quiz, request);
+    // The preview's ふりがな makes the same questions again.
+    Form2->remakeQuiz = [this, request, rows = quiz.rows,
+                         start = quiz.start](const sorivan::output::SheetOptions& options) {
+        QuizRequest again = request;
+        again.furigana = furiganaFor(options);
+        return composeQuiz(again, table_, rows, start);
+    };
+    Form2->ShowModal();
+}
+
+sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::output::SheetOptions& options) {
+    using sorivan::quiz::FuriganaMode;
+    if (options.furigana != FuriganaMode::Automatic)
+        return {options.furigana, {}, nullptr};
+    // The analyser is loaded on the first quiz that asks for it, and kept.
+    if (!analyser_) {
+        try {
+            analyser_ = std::make_unique<sorivan::readings::MecabAnalyser>();
+        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+            MessageBoxes::information(this,
+                                      QString::fromUtf8(missing.what()) +
+                                          QStringLiteral("\n例文の印のふりがなだけで作ります。"));
+            return {};
+        }
+    }
+    return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};
+}
+
+sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
     QuizToKeep quiz{kind == sorivan::quiz::QuizKind::Writing ? Kind::Writing : Kind::Reading,
-                    listName_.toStdString(), questionsOf(table_, rows), std::nullopt};
+                    listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
+                    made.start};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {
@@ -440,6 +497,30 @@ void TForm1::N7Click() {
     if (pool().isWholeTable())
         return; // greyed out in the menu
     setPool({});
+    followPoolSize();
+}
+
+void TForm1::showAbout() {
+    QMessageBox::about(
+        this, QStringLiteral("Sorivan について"),
+        QStringLiteral("<p><b>Sorivan %1</b> — 漢字小テスト作成ツール</p>"
+                       "<p>MIT ライセンスのフリーソフトウェアです。</p>"
+                       "<p>漢字の学年と画数は KANJIDIC2 によります。KANJIDIC2 は Electronic "
+                       "Dictionary Research and Development Group (EDRDG) の著作物で、同グループの"
+                       "ライセンス (CC BY-SA) に従って使っています。</p>"
+                       "<p>自動のふりがなは MeCab と IPA 辞書で読みます。</p>")
+            .arg(QStringLiteral(SORIVAN_VERSION)));
+}
+
+void TForm1::drawByGrade() {
+    sorivan::windows::GradeDialog dialog(table_, chosenGrades_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<int> rows = sorivan::quiz::rowsOfGrades(table_, dialog.grades());
+    if (rows.empty())
+        return; // OK is greyed out then
+    chosenGrades_ = dialog.grades();
+    setPool(QuestionPool::ofRows(rows, table_));
     followPoolSize();
 }
 
@@ -510,4 +591,46 @@ void TForm1::N13Click() {
         sorivan::output::QuizFile::write({{path, sorivan::history::wordListOf(missed)}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
+}
+
+void TForm1::N14Click() {
+    runGuarded(this, [this] {
+        using namespace sorivan::history;
+        std::vector<int> rows;
+        const auto due = dueWords(reviewSchedule(history_.open().recordedAnswers(), today()));
+        for (const int row : rowsInOrder(table_, due))
+            if (pool().contains(row, DataCount()))
+                rows.push_back(row);
+        if (rows.empty()) {
+            MessageBoxes::information(
+                this, pool().isWholeTable()
+                          ? QStringLiteral("この単語リストには、今日復習する語がありません")
+                          : QStringLiteral("出題範囲には、今日復習する語がありません"));
+            return;
+        }
+        makeAndShowQuiz(std::move(rows));
+    });
+}
+
+void TForm1::N16Click() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RandomDialog"));
+    dialog.setWindowTitle(QStringLiteral("乱数を変える"));
+    dialog.setLabelText(QStringLiteral("乱数の始まり（0〜4294967295。0 は起動したときの始まり）:"));
+    dialog.setTextValue(QString::number(random_.state()));
+    // The state is 32 bits unsigned: more than an int spin box holds.
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field)
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{1,10}")), field));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool ok = false;
+    const std::uint32_t start = dialog.textValue().trimmed().toUInt(&ok, 10);
+    if (!ok) {
+        MessageBoxes::information(this, QStringLiteral("乱数の始まりは 0〜4294967295 の整数です"));
+        return;
+    }
+    random_.restart(start);
+    startChosen_ = start != 0;
 }

@@ -2,7 +2,9 @@
 // The main window: loads a word list, makes quizzes, leaves the program.
 
 #include "history/HistoryFile.h"
+#include "quiz/GradeChoice.h"
 #include "quiz/QuestionPool.h"
+#include "quiz/QuizMaker.h"
 #include "quiz/QuizSheet.h"
 #include "quiz/RandomGenerator.h"
 #include "wordlist/WordListImport.h"
@@ -10,6 +12,10 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -24,6 +30,14 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TForm2;
+
+namespace sorivan::output {
+struct SheetOptions;
+}
+
+namespace sorivan::readings {
+class MecabAnalyser;
+}
 
 namespace sorivan::platform {
 class FileDialog;
@@ -52,19 +66,25 @@ public:
     QPushButton* Button3; // 終　　了
     sorivan::platform::FileDialog* OpenDialog1;
     QMenu* PopupMenu1;
-    QAction* N1;  // すべてクリア
-    QAction* N2;  // separator
-    QAction* N3;  // 先頭へジャンプ
-    QAction* N4;  // 最後へジャンプ
-    QAction* N5;  // separator
-    QAction* N6;  // 選択した行から出題
-    QAction* N7;  // 出題範囲を解除
-    QAction* N8;  // separator
-    QAction* N9;  // 例文で出題, checkable; enabled while the table has sentences
-    QAction* N10; // separator
-    QAction* N11; // 結果を記録…
-    QAction* N12; // 間違えた語を出題範囲に
-    QAction* N13; // 間違えた語を書き出す…
+    QAction* N1;                // すべてクリア
+    QAction* N2;                // separator
+    QAction* N3;                // 先頭へジャンプ
+    QAction* N4;                // 最後へジャンプ
+    QAction* N5;                // separator
+    QAction* N6;                // 選択した行から出題
+    QAction* N7;                // 出題範囲を解除
+    QAction* N8;                // separator
+    QAction* N9;                // 例文で出題, checkable; enabled while the table has sentences
+    QAction* N10;               // separator
+    QAction* N11;               // 結果を記録…
+    QAction* N12;               // 間違えた語を出題範囲に
+    QAction* N13;               // 間違えた語を書き出す…
+    QAction* N14;               // 復習を出題
+    QAction* N15;               // separator
+    QAction* N16;               // 乱数を変える…
+    QAction* drawByGradeAction; // 学年で選ぶ…
+    QAction* aboutSeparator;
+    QAction* aboutAction; // Sorivan について…
     sorivan::platform::FileDialog* ExportDialog;
     TForm2* Form2;
 
@@ -97,6 +117,20 @@ public:
     void N11Click();
     void N12Click();
     void N13Click();
+    // 学年で選ぶ…: the range set to the words of the grades chosen.
+    void drawByGrade();
+    // The version, the licence and the data the program is built from.
+    void showAbout();
+    // A quiz of the words due for review first, hardest first, then drawn
+    // from the range as 問題作成 draws.
+    void N14Click();
+    // Asks where the random sequence goes on from; 0 is where a run starts.
+    void N16Click();
+    // The day the review schedule is read on: the local date unless a test
+    // sets its own clock.
+    std::function<std::chrono::sys_days()> today;
+    // Where the next quiz's draws start from.
+    std::uint32_t randomState() const { return random_.state(); }
 
     // The quizzes handed out and their results, opened on first use.
     sorivan::history::HistoryFile& history() { return history_; }
@@ -122,15 +156,24 @@ private:
     // The number box's most: the pool's size.
     void followPoolSize();
     void createHistoryMenu();
-    sorivan::history::QuizToKeep quizToKeep(const std::vector<int>& rows,
+    sorivan::history::QuizToKeep quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                             sorivan::quiz::QuizKind kind);
+    void createRandomMenu();
+    void makeAndShowQuiz(std::vector<int> first);
     void followSentences();
+    // The ruby the options ask for, with the analyser it needs; a missing
+    // dictionary is told, and the list's marks stand.
+    sorivan::quiz::FuriganaRequest furiganaFor(const sorivan::output::SheetOptions& options);
 
     sorivan::wordlist::WordTable table_;
     sorivan::quiz::RandomGenerator random_;
+    // A start chosen other than 0: each sheet then ends with its own start.
+    bool startChosen_ = false;
     sorivan::platform::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;
-    QString listName_; // the loaded list's file name, for the history
-    QString listPath_; // and its path, which no export may write over
+    QString listName_;                     // the loaded list's file name, for the history
+    QString listPath_;                     // and its path, which no export may write over
+    sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
+    std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
 };

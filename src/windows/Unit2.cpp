@@ -5,6 +5,7 @@
 #include "pages/QuizPdf.h"
 #include "pages/QuizText.h"
 #include "pages/SheetPages.h"
+#include "quiz/QuizVersions.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -94,7 +95,11 @@ void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::Q
     buildContent();
     kind_ = kind;
     items_ = std::move(items);
+    // Versions are made only of the quiz the next setMadeQuiz() names.
+    made_.reset();
+    versionNumbers_.clear();
     Memo1->setPlainText(QuizText::fromSheet(lines));
+    Memo1->document()->setModified(false);
 }
 
 QString TForm2::viewText() const {
@@ -163,7 +168,26 @@ void TForm2::Button3Click() {
 void TForm2::Button4Click() {
     runGuarded(this, [this] {
         PreviewWindow preview({viewText(), kind_, items_, number_}, this);
-        preview.handedOut = [this] { keepHandedOut(); };
+        if (made_)
+            preview.versionsOf = [this](int versions) { return versionSheets(versions); };
+        preview.handedOut = [this, &preview] { keepHandedOut(preview.versions()); };
+        if (remakeQuiz)
+            preview.remakeSheet = [this, &preview](const sorivan::output::SheetOptions& options)
+                -> std::optional<sorivan::output::SheetSource> {
+                // Edits would be lost with the text made again: the teacher decides.
+                if (Memo1->document()->isModified() &&
+                    !MessageBoxes::confirm(&preview,
+                                           QStringLiteral("問題用紙は編集されています。ふりがなを"
+                                                          "付け直すと、編集した内容は失われます。"
+                                                          "付け直しますか？"),
+                                           MessageBoxes::Default::No))
+                    return std::nullopt;
+                sorivan::quiz::MadeQuiz made = remakeQuiz(options);
+                setQuizText(made.lines, kind_, made.items);
+                if (made_ || !made.rows.empty())
+                    setMadeQuiz(std::move(made), request_);
+                return sorivan::output::SheetSource{viewText(), kind_, items_, number_};
+            };
         preview.ShowModal();
     });
 }
@@ -173,15 +197,78 @@ void TForm2::setQuizToKeep(sorivan::history::HistoryFile* history,
     history_ = history;
     number_ = quiz.number;
     toKeep_ = std::move(quiz);
+    kept_.clear();
+    versionNumbers_.clear();
 }
 
-void TForm2::keepHandedOut() {
+void TForm2::setMadeQuiz(sorivan::quiz::MadeQuiz made, const sorivan::quiz::QuizRequest& request) {
+    made_ = std::move(made);
+    request_ = request;
+    versionNumbers_.clear();
+}
+
+std::optional<std::int64_t> TForm2::versionNumber(int v) const {
+    if (v == 0)
+        return number_;
+    const auto given = versionNumbers_.find(v);
+    return given != versionNumbers_.end() ? given->second : std::nullopt;
+}
+
+std::vector<sorivan::output::SheetSource> TForm2::versionSheets(int versions) {
+    if (versions <= 1 || !made_)
+        return {{viewText(), kind_, items_, number_}};
+    std::vector<sorivan::output::SheetSource> sheets;
+    const std::vector<sorivan::quiz::MadeQuiz> made =
+        sorivan::quiz::makeVersions(*made_, request_, versions);
+    for (int v = 0; v < versions; ++v) {
+        if (v > 0 && !versionNumbers_.contains(v)) {
+            // Given now so the preview shows it; a fault is told on keeping.
+            std::optional<std::int64_t> number;
+            if (history_ && toKeep_) {
+                try {
+                    number = history_->open().giveNumber();
+                } catch (const sorivan::history::HistoryError&) {
+                }
+            }
+            versionNumbers_[v] = number;
+        }
+        const sorivan::quiz::MadeQuiz& version = made[static_cast<std::size_t>(v)];
+        sorivan::output::SheetSource sheet(QuizText::fromSheet(version.lines), kind_, version.items,
+                                           versionNumber(v));
+        sheet.version = version.version;
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+void TForm2::keepHandedOut(int versions) {
     if (!history_ || !toKeep_)
         return;
-    try {
-        number_ = history_->open().keep(*toKeep_);
-        toKeep_.reset();
-    } catch (const sorivan::history::HistoryError& fault) {
-        MessageBoxes::error(this, QString::fromUtf8(fault.what()));
+    const bool several = versions > 1 && made_;
+    const auto orders =
+        several ? sorivan::quiz::versionOrders(toKeep_->questions.size(), versions, made_->start)
+                : std::vector<std::vector<std::size_t>>{};
+    for (int v = 0; v < (several ? versions : 1); ++v) {
+        if (kept_.contains(v))
+            continue;
+        sorivan::history::QuizToKeep quiz = *toKeep_;
+        quiz.number = versionNumber(v);
+        if (several) {
+            quiz.version = sorivan::quiz::versionLetter(v);
+            quiz.questions.clear();
+            for (const std::size_t drawn : orders[static_cast<std::size_t>(v)])
+                quiz.questions.push_back(toKeep_->questions[drawn]);
+        }
+        try {
+            const std::int64_t number = history_->open().keep(quiz);
+            if (v == 0)
+                number_ = number;
+            else
+                versionNumbers_[v] = number;
+            kept_.insert(v);
+        } catch (const sorivan::history::HistoryError& fault) {
+            MessageBoxes::error(this, QString::fromUtf8(fault.what()));
+            return;
+        }
     }
 }

@@ -2,10 +2,15 @@
 // The quiz window: shows the quiz sheet for editing, prints and saves it.
 
 #include "history/QuizHistory.h"
+#include "options/SheetOptions.h"
+#include "quiz/QuizMaker.h"
 #include "quiz/QuizSheet.h"
 
 #include <QDialog>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,10 @@ class FileDialog;
 
 namespace sorivan::history {
 class HistoryFile;
+}
+
+namespace sorivan::output {
+struct SheetSource;
 }
 
 class TForm2 : public QDialog {
@@ -60,13 +69,26 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The quiz shown made again from its rows for the preview's options
+    // (another ふりがな); set by the main window with each quiz.
+    std::function<sorivan::quiz::MadeQuiz(const sorivan::output::SheetOptions&)> remakeQuiz;
+
     // The quiz shown, kept in the history on its first print or save.
     void setQuizToKeep(sorivan::history::HistoryFile* history, sorivan::history::QuizToKeep quiz);
     // The quiz's number, when one was given.
     std::optional<std::int64_t> quizNumber() const { return number_; }
-    // After a print or a save: keeps the quiz unless kept already. A fault of
-    // the history is a box of its own; what was printed or saved stands.
-    void keepHandedOut();
+    // After a print or a save: keeps the quiz unless kept already; with
+    // versions, each version as a quiz of its own. A fault of the history is
+    // a box of its own; what was printed or saved stands.
+    void keepHandedOut(int versions = 1);
+
+    // The quiz as made, from which the preview makes its versions.
+    void setMadeQuiz(sorivan::quiz::MadeQuiz made, const sorivan::quiz::QuizRequest& request);
+    // The quiz's sheets in that many versions (1: the view's sheet alone),
+    // each with its number, given on first use so that the preview shows it.
+    std::vector<sorivan::output::SheetSource> versionSheets(int versions);
+    // The number version index v was given; none when none was.
+    std::optional<std::int64_t> versionNumber(int v) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,4 +102,9 @@ private:
     sorivan::history::HistoryFile* history_ = nullptr;
     std::optional<sorivan::history::QuizToKeep> toKeep_;
     std::optional<std::int64_t> number_;
+    // Which versions, by index, are kept already; the first is the quiz itself.
+    std::set<int> kept_;
+    std::optional<sorivan::quiz::MadeQuiz> made_;
+    sorivan::quiz::QuizRequest request_;
+    std::map<int, std::optional<std::int64_t>> versionNumbers_; // from the second version on
 };

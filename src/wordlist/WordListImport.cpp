@@ -3,6 +3,7 @@
 #include "text/Cp932.h"
 #include "text/TextLines.h"
 #include "text/UnicodeText.h"
+#include "wordlist/AnkiExport.h"
 #include "wordlist/ExampleSentence.h"
 #include "wordlist/WordListText.h"
 #include "wordlist/WordTable.h"
@@ -405,6 +406,8 @@ ImportReport importWordListFrom(WordTable& table, const ByteReader& read,
               : text::decodeUtf8(kept.bytes);
     if (!decoded.valid())
         throw MalformedTextError(path, lineAtEnd(decoded.text), utf16);
+    if (isAnkiExport(decoded.text))
+        return importWordListUnicode(table, ankiAsWordList(decoded.text), path);
     return importWordListUnicode(table, decoded.text, path);
 }
 

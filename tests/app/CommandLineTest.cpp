@@ -264,6 +264,111 @@ private slots:
 
     // --no-sentences gives, byte for byte, the quizzes of the list without
     // its sentences; without it the same rows are asked in their sentences.
+    // --grade draws only the words of those school years, with --rows too,
+    // and refuses more questions than they hold, saying how many there are.
+    void wordsByGrade() {
+        const QString list = QStringLiteral(SORIVAN_FIXTURES "/graded.csv");
+        const QString out = folder(QStringLiteral("grades"));
+        struct Case {
+            QStringList arguments;
+            int status;
+            QStringList words; // the words asked, in any order
+            QString said;      // on stderr
+        } cases[] = {
+            {{u"--count"_qs, u"3"_qs, u"--grade"_qs, u"3"_qs},
+             0,
+             {u"図書館"_qs, u"旅行"_qs, u"自転車"_qs},
+             {}},
+            {{u"--count"_qs, u"3"_qs, u"--grade"_qs, u"1,7"_qs},
+             0,
+             {u"人"_qs, u"学校"_qs, u"頬"_qs},
+             {}},
+            {{u"--count"_qs, u"2"_qs, u"--grade"_qs, u"3-4"_qs, u"--rows"_qs, u"4-5"_qs},
+             0,
+             {u"旅行"_qs, u"栃木"_qs},
+             {}},
+            {{u"--count"_qs, u"4"_qs, u"--grade"_qs, u"3"_qs},
+             1,
+             {},
+             u"問題数が出題範囲の語数を超えています！（3年の語は 3 語です）"_qs},
+            {{u"--count"_qs, u"1"_qs, u"--grade"_qs, u"2"_qs},
+             1,
+             {},
+             u"2年の語が単語リストにありません"_qs},
+            {{u"--count"_qs, u"1"_qs, u"--grade"_qs, u"8"_qs}, 2, {}, u"--grade 8"_qs},
+        };
+        int k = 0;
+        for (const Case& c : cases) {
+            const QString txt = out + QStringLiteral("/q%1.txt").arg(++k);
+            const Run run =
+                runSorivan(c.arguments + QStringList{u"--no-answers"_qs, u"--no-history"_qs,
+                                                     u"--output"_qs, txt, list},
+                           environment);
+            QCOMPARE(run.status, c.status);
+            QVERIFY2(run.err.contains(c.said), qPrintable(run.err));
+            if (c.status != 0) {
+                QVERIFY(!QFile::exists(txt));
+                continue;
+            }
+            QStringList asked;
+            for (const QString& line : textLines(txt))
+                if (line.startsWith(u'('))
+                    asked << line.section(u')', 1).section(u' ', 0, 0).section(u'[', 0, 0);
+            asked.sort();
+            QStringList expected = c.words;
+            expected.sort();
+            QCOMPARE(asked, expected);
+        }
+    }
+
+    // --furigana: ruby on the kanji not yet learnt, in the quiz text, never
+    // on a reading quiz's target; without the dictionary the sheet keeps the
+    // list's own marks and says why.
+    void furiganaByGrade() {
+        const QString list = path(QStringLiteral("furigana.csv"));
+        writeFile(list, QStringLiteral("家族,かぞく,家族で自転車を借りる。\n"
+                                       "旅行,りょこう,京都《きょうと》へ旅行する。\n")
+                            .toUtf8());
+        const QString out = folder(QStringLiteral("furigana"));
+        const auto run = [&](const QString& name, const QStringList& extra,
+                             const QProcessEnvironment& env) {
+            const Run made =
+                runSorivan(QStringList{u"--count"_qs, u"2"_qs, u"--no-history"_qs,
+                                       u"--no-answers"_qs, u"--output"_qs, out + u'/' + name}
+                               << extra << list,
+                           env);
+            return std::make_pair(made, textLines(out + u'/' + name).join(u'\n'));
+        };
+        const auto [marks, marksText] = run(u"marks.txt"_qs, {}, environment);
+        QCOMPARE(marks.status, 0);
+        QVERIFY2(marksText.contains(u"京都（きょうと）へ"_qs), qPrintable(marksText));
+        QVERIFY2(marksText.contains(u"で自転車を借りる"_qs), qPrintable(marksText));
+
+        QProcessEnvironment env = environment;
+        env.remove(u"SORIVAN_MECAB_DICTIONARY"_qs);
+        const auto [grade2, grade2Text] = run(u"grade2.txt"_qs, {u"--furigana"_qs, u"2"_qs}, env);
+        if (grade2.err.contains(u"mecab"_qs, Qt::CaseInsensitive))
+            QSKIP("MeCab or its dictionary is not installed here");
+        QCOMPARE(grade2.status, 0);
+        // 自転車 holds 転 (grade 3), 借 is grade 4, 旅 grade 3; 家族 is the target.
+        QVERIFY2(grade2Text.contains(u"〔家族〕で自転車（じてんしゃ）を借（か）りる"_qs),
+                 qPrintable(grade2Text));
+        QVERIFY2(grade2Text.contains(u"京都（きょうと）へ〔旅行〕する"_qs), qPrintable(grade2Text));
+
+        const auto [none, noneText] = run(u"none.txt"_qs, {u"--furigana"_qs, u"none"_qs}, env);
+        QCOMPARE(none.status, 0);
+        QVERIFY2(noneText.contains(u"京都へ〔旅行〕"_qs), qPrintable(noneText));
+
+        env.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, u"/nonexistent/sorivan-test/dic"_qs);
+        const auto [missing, missingText] =
+            run(u"missing.txt"_qs, {u"--furigana"_qs, u"all"_qs}, env);
+        QCOMPARE(missing.status, 0);
+        QVERIFY2(missing.err.contains(u"mecab-ipadic-utf8"_qs), qPrintable(missing.err));
+        QCOMPARE(missingText, marksText);
+
+        QCOMPARE(run(u"bad.txt"_qs, {u"--furigana"_qs, u"8"_qs}, env).first.status, 2);
+    }
+
     void sentencesInTheBatch() {
         const QByteArray words = QStringLiteral("漢字,かんじ\n旅行,りょこう\n承る,うけたまわる\n"
                                                 "時間,じかん\n駅,えき\n弾く,ひく\n")
@@ -751,6 +856,43 @@ private slots:
             << u"1191 x 842"_qs << 2;
     }
 
+    // A class's twenty sentence questions on one A4 landscape sheet, in
+    // either form and either kind, its key on one more.
+    void twentySentencesOnOneSheet() {
+        const QString list = GuiFixtures + u"/../../data/examples/sentences.csv"_qs;
+        for (const QString& form : {u"line"_qs, u"box"_qs})
+            for (const bool writing : {false, true}) {
+                const QString work = folder(u"twenty/"_qs + form + (writing ? u"w"_qs : u"r"_qs));
+                const QString pdf = work + u"/q.pdf"_qs;
+                QStringList options{u"--count"_qs,
+                                    u"20"_qs,
+                                    u"--layout"_qs,
+                                    u"vertical"_qs,
+                                    u"--sentence-form"_qs,
+                                    form,
+                                    u"--no-history"_qs,
+                                    u"--output"_qs,
+                                    pdf};
+                if (writing)
+                    options << u"--writing"_qs;
+                const Run run = runSorivan(options + QStringList{list}, environment);
+                QVERIFY2(run.status == 0, qPrintable(run.err));
+                QProcess pdfinfo;
+                pdfinfo.start(u"pdfinfo"_qs, {pdf});
+                QVERIFY(pdfinfo.waitForFinished(60000));
+                const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+                QVERIFY2(info.contains(QRegularExpression(u"Pages: +2\n"_qs)),
+                         qPrintable(form + info));
+            }
+        const Run refused = runSorivan({u"--count"_qs, u"2"_qs, u"--layout"_qs, u"vertical"_qs,
+                                        u"--sentence-form"_qs, u"round"_qs, u"--output"_qs,
+                                        folder(u"twenty"_qs) + u"/x.pdf"_qs, list},
+                                       environment);
+        QVERIFY(refused.status != 0);
+        QVERIFY2(refused.err.contains(u"--sentence-form must be line or box"_qs),
+                 qPrintable(refused.err));
+    }
+
     void sheetsOnTheirPaper() {
         QFETCH(QStringList, options);
         QFETCH(QString, size);
@@ -858,7 +1000,7 @@ private slots:
         const QStringList listed = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(listed.size(), 3); // the heading and two quizzes, the unkept run not among them
         QVERIFY(listed[1].startsWith(u"2\t"_qs) && listed[2].startsWith(u"1\t"_qs));
-        QVERIFY(listed[1].endsWith(u"\t4\twords20.csv\t"_qs));
+        QVERIFY(listed[1].contains(u"\t4\twords20.csv\t\t"_qs)); // not recorded; then its start
 
         // Questions 1 and 3 of the first quiz, as its sheet numbers them.
         QStringList asked;
@@ -915,8 +1057,8 @@ private slots:
         QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
     }
 
-    // The vertical sheet carries the number its quiz is kept under; without
-    // keeping there is none to show.
+    // The vertical sheet carries the number its quiz is kept under, beside
+    // its title and on its key; without keeping there is none to show.
     void verticalSheetShowsItsNumber() {
         const QString work = folder(QStringLiteral("numbered"));
         QProcessEnvironment own = environment;
@@ -934,8 +1076,9 @@ private slots:
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const QString text = pdfToText(work + u"/v.pdf"_qs);
+        // On the questions and again on the key, so that keys match their quizzes.
         for (const QString& line : lines.mid(1))
-            QVERIFY2(text.contains(u"No. "_qs + line.section(u'\t', 0, 0)), qPrintable(text));
+            QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside
@@ -958,9 +1101,12 @@ private slots:
                 others.push_back(box);
         }
         QVERIFY(mark);
-        const double topMargin = 12.7 / 25.4 * 72; // points
-        QVERIFY2(mark->bottom() <= topMargin && mark->top() >= 0,
-                 qPrintable(QString::number(mark->bottom())));
+        // Beside the title at the page's right, the date's size (its short
+        // side at least 3 mm), clear of every other character.
+        const double pageWidth = 297.0 / 25.4 * 72; // points, A4 landscape
+        QVERIFY2(mark->left() > 0.8 * pageWidth, qPrintable(QString::number(mark->left())));
+        QVERIFY2(std::min(mark->width(), mark->height()) >= 3.0 / 25.4 * 72,
+                 qPrintable(QString::number(mark->width())));
         for (const QRectF& other : others)
             QVERIFY(!other.intersects(*mark));
     }

@@ -1,6 +1,6 @@
 #include "layout/PracticeLayout.h"
 #include "SheetGeometry.h"
-#include "text/KanjiStrokes.h"
+#include "text/SchoolGrade.h"
 #include "typeset/HandForms.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ std::vector<PracticeWord> twoKanjiWords(std::size_t count) {
     std::vector<PracticeWord> words;
     std::u32string pair;
     for (char32_t c = 0x4E00; words.size() < count; ++c) {
-        if (!text::strokeCount(c))
+        if (text::strokeCount(c) == 0)
             continue;
         pair.push_back(c);
         if (pair.size() == 2) {
@@ -217,8 +217,8 @@ TEST(PracticeLayout, StrokeCountsAreKanjidicsFirst) {
     EXPECT_EQ(text::strokeCount(U'一'), 1);
     EXPECT_EQ(text::strokeCount(U'鬱'), 29);
     EXPECT_EQ(text::strokeCount(U'頬'), 15); // the CP932 form; 頰 has 16
-    EXPECT_FALSE(text::strokeCount(U'々'));
-    EXPECT_FALSE(text::strokeCount(U'あ'));
+    EXPECT_EQ(text::strokeCount(U'々'), 0);
+    EXPECT_EQ(text::strokeCount(U'あ'), 0);
     EXPECT_TRUE(text::isKanji(U'𠮟'));
     EXPECT_FALSE(text::isKanji(U'々'));
     EXPECT_FALSE(text::isKanji(U'ー'));

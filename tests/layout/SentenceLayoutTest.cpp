@@ -55,10 +55,11 @@ std::vector<quiz::QuizItem> itemsOf(QuizKind kind, std::size_t count) {
     return items;
 }
 
-std::u32string textOf(const PlacedPage& page, Role role) {
+// `repeated`: the page repeats the header beside its rule, left out here.
+std::u32string textOf(const PlacedPage& page, Role role, bool repeated = false) {
     std::u32string s;
     for (const PlacedGlyph& g : page.glyphs)
-        if (g.role == role)
+        if (g.role == role && !(repeated && g.cell.x >= page.lines.front().x1))
             s += g.text;
     return s;
 }
@@ -117,10 +118,11 @@ TEST_P(SentenceLayoutTest, SideLineAndBoxBesideTheTarget) {
             for (std::size_t j = i + 1; j < page.boxes.size(); ++j)
                 EXPECT_FALSE(overlap(page.boxes[i].rect, page.boxes[j].rect)) << "page " << p;
         }
-        (key ? keyBody : body) += textOf(page, Role::Text);
-        (key ? keyAnswers : answers) += textOf(page, Role::Answer);
+        const bool repeated = p != 0 && p != placed.questionPages;
+        (key ? keyBody : body) += textOf(page, Role::Text, repeated);
+        (key ? keyAnswers : answers) += textOf(page, Role::Answer, repeated);
         if (!key)
-            fixed += textOf(page, Role::Fixed);
+            fixed += textOf(page, Role::Fixed, repeated);
 
         for (const PlacedLine& line : page.lines) {
             if (line.y1 <= Area.y + 1e-6 && line.y2 >= Area.bottom() - 1e-6)
@@ -140,10 +142,11 @@ TEST_P(SentenceLayoutTest, SideLineAndBoxBesideTheTarget) {
                 }
             EXPECT_NEAR(bottom, line.y2, 1e-6);
             lined.push_back(beside);
-            // The answer's place starts at the target's top, right of the line.
+            // The answer's place starts at the target's top, right of the line
+            // past the lane the ruby of other words takes.
             const auto box =
                 std::find_if(page.boxes.begin(), page.boxes.end(), [&](const PlacedBox& b) {
-                    return b.rect.x > line.x1 && b.rect.x < line.x1 + 4 &&
+                    return b.rect.x > line.x1 && b.rect.x < line.x1 + 6 &&
                            std::abs(b.rect.y - line.y1) < 1e-6;
                 });
             EXPECT_NE(box, page.boxes.end()) << "no box beside the target";
@@ -228,7 +231,7 @@ TEST(SentenceLayout, FramesOfABandOneLength) {
         for (const PlacedLine& line : page.lines)
             for (const PlacedBox& b : page.boxes)
                 if (b.kind == PlacedBox::Kind::Frame && b.rect.x > line.x1 &&
-                    b.rect.x < line.x1 + 4 && std::abs(b.rect.y - line.y1) < 1e-6)
+                    b.rect.x < line.x1 + 6 && std::abs(b.rect.y - line.y1) < 1e-6)
                     heights.push_back(b.rect.height);
         ASSERT_EQ(heights.size(), 4u);
         for (const double h : heights)
@@ -260,15 +263,15 @@ TEST(SentenceLayout, MeasureAgreesWithTheColumns) {
             const SentenceQuestion q = sentenceQuestion(U"12", f.sentence, f.answer, kind, metrics);
             for (const double scale :
                  {SheetLengths::SmallestScale, 1.0, SheetLengths::LargestScale}) {
-                const SheetLengths l(A4Landscape, scale);
+                const SheetLengths l(scale);
                 const double height = sentenceHeight(q, l);
                 const std::vector<Column> one =
-                    sentenceColumns(q, l, std::numeric_limits<double>::infinity(), 0, false);
+                    sentenceColumns(q, l, std::numeric_limits<double>::infinity(), false);
                 ASSERT_EQ(one.size(), 1u) << f.name;
                 EXPECT_NEAR(height, one.front().height, 1e-9) << f.name << " " << scale;
                 for (const double limit : {height, height * 0.75, height / 2, height / 3, 30.0}) {
                     EXPECT_EQ(sentenceColumnCount(q, l, limit),
-                              sentenceColumns(q, l, limit, 0, false).size())
+                              sentenceColumns(q, l, limit, false).size())
                         << f.name << " " << scale << " " << limit;
                 }
             }

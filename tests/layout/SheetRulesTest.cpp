@@ -462,9 +462,10 @@ TEST(SheetRules, SideLineClearOfTheBox) {
                         g.cell.right() > line.x1 - 3 && g.cell.bottom() > line.y1 &&
                         g.cell.y < line.y2)
                         text = std::max(text, g.cell.right());
+                // The ruby lane stands between the side line and the box.
                 double box = 1e9;
                 for (const PlacedBox& b : page.boxes)
-                    if (b.rect.x >= line.x1 - 1e-6 && b.rect.x < line.x1 + 5 &&
+                    if (b.rect.x >= line.x1 - 1e-6 && b.rect.x < line.x1 + 7 &&
                         b.rect.bottom() > line.y1 && b.rect.y < line.y2 + 20)
                         box = std::min(box, b.rect.x);
                 ASSERT_GT(text, -1e9);
@@ -481,14 +482,14 @@ TEST(SheetRules, SideLineClearOfTheBox) {
 // target moves on with them to the next column.
 TEST(SheetRules, SquaresTallerThanTheirTargetKeepTogether) {
     const HandForms metrics;
-    const SheetLengths l(A4Landscape, 1.0);
+    const SheetLengths l(1.0);
     for (std::size_t lead = 0; lead <= 20; ++lead)
         for (double limit = 100; limit <= 160; limit += 1) {
             SCOPED_TRACE(::testing::Message() << lead << " characters before, " << limit << " mm");
             const quiz::SheetSentence sentence{repeated(KanaPool, lead), U"ちず", U"を見る。"};
             const SentenceQuestion q =
                 sentenceQuestion(U"1", sentence, U"地図", QuizKind::Writing, metrics);
-            const std::vector<Column> columns = sentenceColumns(q, l, limit, 0, false);
+            const std::vector<Column> columns = sentenceColumns(q, l, limit, false);
             std::vector<std::size_t> squares;
             std::vector<Rect> first;
             for (std::size_t c = 0; c < columns.size(); ++c)

@@ -111,7 +111,7 @@ Sheet makeSheet(const Case& c) {
     sheet.lines = quiz::composeQuizSheet(rows, c.kind, c.answers, table);
     const bool reading = c.kind == QuizKind::Reading;
     sheet.questionText = reading ? U"小テスト（読み取り）" : U"小テスト（書き取り）";
-    sheet.questionFixed = instructionFor(c.kind) + U"月日名前点";
+    sheet.questionFixed = instructionFor(c.kind) + U"月日名前点／" + digits(c.count);
     if (c.answers)
         sheet.keyFixed = U"解答";
     for (int k = 1; k <= c.count; ++k) {
@@ -203,6 +203,8 @@ const std::vector<Case> Cases = {
          const std::size_t a = lineOf(s, U"( 2)", headingLine(s));
          s.keyText = U"1がっこう3しゅくだい" + visible(text::decodeCp932(s.lines[a]));
          s.keyAnswers = U"学校宿題";
+         // A line out of shape is no question: the full mark counts two.
+         s.questionFixed.back() = U'2';
          s.squares = 4;
      }},
     // The answer line of question 1 deleted: a frame instead of its squares.
@@ -273,6 +275,11 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
     for (std::size_t p = 0; p < placed.pages.size(); ++p) {
         const PlacedPage& page = placed.pages[p];
         const bool key = p >= placed.questionPages;
+        // A later page repeats the header's short form beside its rule: the
+        // title, or 解答, once more.
+        const bool continued = p != 0 && p != placed.questionPages && !page.lines.empty() &&
+                               page.lines.front().x1 < area.right() - 1e-6;
+        std::u32string repeated;
         for (const PlacedBox& box : page.boxes) {
             EXPECT_TRUE(inside(box.rect, area)) << "page " << p;
             if (box.kind == PlacedBox::Kind::Square)
@@ -306,11 +313,19 @@ TEST_P(VerticalLayoutTest, EverythingPlacedOnceInsideWithoutOverlap) {
             } else {
                 EXPECT_TRUE(boxed || !touches);
             }
+            if (continued && g.cell.x >= page.lines.front().x1) {
+                repeated += g.text;
+                continue;
+            }
             std::u32string& to = g.role == Role::Fixed    ? (key ? keyFixed : questionFixed)
                                  : g.role == Role::Answer ? keyAnswers
                                  : key                    ? keyText
                                                           : questionText;
             to += g.text;
+        }
+        if (continued) {
+            for (const std::u32string_view part : {key ? U"解答" : U"名前", key ? U"解答" : U"点"})
+                EXPECT_NE(repeated.find(part), std::u32string::npos) << "page " << p;
         }
     }
     EXPECT_EQ(squares, sheet.squares);
@@ -448,7 +463,7 @@ std::size_t countQuestions(const PlacedPage& page) {
 
 // Over papers, orientations, kinds, counts and word lengths: every question
 // in a column of its own, right to left, bands top to bottom, a full band
-// across the width, squares within their sizes, the key over the questions.
+// across the width, squares of 10 to 20 mm, the key over the questions.
 TEST(VerticalLayout, FillsItsPagesOnEveryPaper) {
     struct Paper {
         const char* name;
@@ -477,7 +492,6 @@ TEST(VerticalLayout, FillsItsPagesOnEveryPaper) {
                         const PlacedSheet placed = layOutVertical(
                             readSheetStructure(makeSheet(c).lines), kind, page, HandForms());
                         const Rect area = usable(page);
-                        const double k = std::sqrt(page.width * page.height / (210.0 * 297.0));
                         ASSERT_EQ(placed.pages.size(), 2 * placed.questionPages);
                         // Long words written in kanji, or readings longer than a band, run on.
                         const bool runsOn =
@@ -492,11 +506,13 @@ TEST(VerticalLayout, FillsItsPagesOnEveryPaper) {
                             EXPECT_EQ(bodyBoxes(qp, area), bodyBoxes(kp, area)) << "page " << n;
                             for (const PlacedBox& b : qp.boxes)
                                 if (b.kind == PlacedBox::Kind::Square) {
-                                    EXPECT_GE(b.rect.width, 10 * k - 1e-6);
-                                    EXPECT_LE(b.rect.width, 20 * k + 1e-6);
+                                    // A child's hand, whatever the paper.
+                                    EXPECT_GE(b.rect.width, 10 - 1e-6);
+                                    EXPECT_LE(b.rect.width, 20 + 1e-6);
                                     EXPECT_NEAR(b.rect.width, b.rect.height, 1e-9);
                                 }
-                            const std::vector<Band> bands = bandsOf(qp, area, 2.4 * k);
+                            // Lengths do not grow with the paper: the least column gap is 2.5 mm.
+                            const std::vector<Band> bands = bandsOf(qp, area, 2.4);
                             const double width = bodyRight(qp, area) - area.x;
                             std::size_t most = 0;
                             for (const Band& band : bands)

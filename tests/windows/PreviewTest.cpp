@@ -412,6 +412,40 @@ private slots:
         QCOMPARE(pages, QList<int>(installed.size(), 2));
     }
 
+    // 例文の形 is the vertical sheet's: offered there only, it redraws the
+    // pages when chosen and is kept for the next preview.
+    void sentenceFormChosen() {
+        QList<bool> enabled;
+        QList<int> draws;
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           choose(preview->LayoutBox, int(SheetLayout::Text));
+                           enabled << preview->FormBox->isEnabled();
+                           choose(preview->LayoutBox, int(SheetLayout::Vertical));
+                           enabled << preview->FormBox->isEnabled();
+                           QCOMPARE(preview->FormBox->currentText(), QStringLiteral("――線"));
+                           int drawn = 0;
+                           const auto counting =
+                               connect(preview->Preview, &QPrintPreviewWidget::paintRequested,
+                                       [&drawn] { ++drawn; });
+                           choose(preview->FormBox, int(sorivan::layout::SentenceForm::Box));
+                           disconnect(counting);
+                           draws << drawn;
+                           QCOMPARE(preview->FormBox->currentText(), QStringLiteral("□"));
+                       });
+        QCOMPARE(enabled, (QList<bool>{false, true}));
+        QVERIFY(!draws.contains(0));
+        QCOMPARE(int(sorivan::output::SheetSettings::load().sentenceForm),
+                 int(sorivan::layout::SentenceForm::Box));
+        throughPreview([](TForm2* form) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+                       [&](PreviewWindow* preview) {
+                           QCOMPARE(preview->FormBox->currentText(), QStringLiteral("□"));
+                           choose(preview->FormBox, int(sorivan::layout::SentenceForm::Line));
+                       });
+        QCOMPARE(int(sorivan::output::SheetSettings::load().sentenceForm),
+                 int(sorivan::layout::SentenceForm::Line));
+    }
+
     // The page bar: next and back, the last page, two pages side by side,
     // fit to width and the whole page.
     void pageBar() {
@@ -696,9 +730,9 @@ private slots:
         const QStringList keys = QString::fromUtf8(conf.readAll())
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
-        // Layout, paper, orientation, face, answers; the practice sheet's rows,
-        // squares to trace and their grey.
-        QCOMPARE(keys.size(), 8);
+        // Layout, paper, orientation, face, answers, two-up; the practice
+        // sheet's rows, squares to trace and their grey.
+        QCOMPARE(keys.size(), 9);
     }
 
     // A settings file that cannot be read or written costs nothing but the

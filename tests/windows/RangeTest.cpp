@@ -232,11 +232,13 @@ private slots:
         QStringList entries;
         for (const QAction* action : form1->PopupMenu1->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(entries, (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
-                                       u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
-                                       u"出題範囲を解除"_qs, u"-"_qs, u"例文で出題"_qs, u"-"_qs,
-                                       u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
-                                       u"間違えた語を書き出す…"_qs}));
+        QCOMPARE(entries,
+                 (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
+                              u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
+                              u"出題範囲を解除"_qs, u"学年で選ぶ…"_qs, u"-"_qs, u"例文で出題"_qs,
+                              u"-"_qs, u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
+                              u"間違えた語を書き出す…"_qs, u"復習を出題"_qs, u"-"_qs,
+                              u"乱数を変える…"_qs, u"-"_qs, u"Sorivan について…"_qs}));
         QVERIFY(!form1->N6->isEnabled()); // no list loaded
         QVERIFY(!form1->N7->isEnabled());
         // A greyed entry does nothing when clicked.
@@ -291,7 +293,9 @@ private slots:
         const QString told = u"出題範囲: 41〜45, 58, 60行 (7語)"_qs;
         const QModelIndex cell = grid()->model()->index(46, 1);
         grid()->scrollTo(cell);
-        QCOMPARE(toolTipOver(grid()->viewport(), grid()->visualRect(cell).center()), told);
+        // A cell's tip tells its word's grade too: 語 is taught in the second year.
+        QCOMPARE(toolTipOver(grid()->viewport(), grid()->visualRect(cell).center()),
+                 told + u"\n学年: 2 — 語 2"_qs);
         QCOMPARE(toolTipOver(rowNumbers()->viewport(), rowNumberAt(41)), told);
 
         // Drawn dimmed, as the eye sees it: row 40 and its number lighter than row 41.
@@ -336,7 +340,7 @@ private slots:
         QCOMPARE(form1->pool().rows(), (Rows{3, 4, 5, 8}));
         QCOMPARE(form1->SpinEdit1->maxValue(), 4);
         QCOMPARE(grid()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
-                 u"出題範囲: 3〜5, 8行 (4語)"_qs);
+                 u"出題範囲: 3〜5, 8行 (4語)\n学年: 2 — 語 2"_qs);
 
         QCOMPARE(refusal(), QStringLiteral("問題数が出題範囲の語数を超えています！"));
         visitNumberBox();
@@ -348,7 +352,8 @@ private slots:
         QVERIFY(form1->pool().isWholeTable());
         QCOMPARE(form1->SpinEdit1->maxValue(), 10);
         QVERIFY(!dimmed(1));
-        QVERIFY(!grid()->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(grid()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 u"学年: 2 — 語 2"_qs);
         QCOMPARE(toolTipOver(rowNumbers()->viewport(), rowNumberAt(3)), QString());
     }
 

@@ -4,11 +4,13 @@
 
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
+#include "windows/GradeDialog.h"
 #include "windows/PreviewWindow.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -68,7 +70,19 @@ int main(int argc, char* argv[]) {
     driver.expect(QStringLiteral("Form2"),
                   [](QWidget* window) { static_cast<TForm2*>(window)->Button3->click(); });
     form1.Button2->click();
-    if (!driver.done() || !mainSaved || !quizSaved || !previewSaved) {
+
+    bool gradesSaved = false;
+    driver.expect(QStringLiteral("GradeDialog"), [&](QWidget* window) {
+        auto* dialog = static_cast<sorivan::windows::GradeDialog*>(window);
+        dialog->gradeBox(2)->setChecked(true);
+        dialog->gradeBox(3)->setChecked(true);
+        QTest::qWait(50);
+        gradesSaved =
+            dialog->grab().save(output.filePath(QStringLiteral("grade-dialog.png")), "PNG");
+        dialog->reject();
+    });
+    form1.drawByGrade();
+    if (!driver.done() || !mainSaved || !quizSaved || !previewSaved || !gradesSaved) {
         std::fprintf(stderr, "screenshots: a window could not be rendered\n");
         return 1;
     }

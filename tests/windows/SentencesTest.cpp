@@ -145,9 +145,10 @@ private slots:
     void menuEntryFollowsTheList() {
         rightClickGrid();
         const QList<QAction*> actions = form1->PopupMenu1->actions();
-        QCOMPARE(actions.size(), 13); // the history's entries follow
-        QVERIFY(actions[7]->isSeparator());
-        QCOMPARE(actions[8], form1->N9);
+        // The history's entries follow, then the draw's and the About box.
+        QCOMPARE(actions.size(), 19);
+        QVERIFY(actions[8]->isSeparator());
+        QCOMPARE(actions[9], form1->N9);
         QCOMPARE(form1->N9->text(), QStringLiteral("例文で出題"));
         QVERIFY(form1->N9->isCheckable());
         QVERIFY(!form1->N9->isEnabled());
@@ -228,8 +229,10 @@ private slots:
     void rowToolTipShowsTheSentence() {
         BoxSeen seen;
         QVERIFY(load(sentences, &seen));
-        QCOMPARE(toolTipOfRow(2), QStringLiteral("例文: 家族で〔旅行〕に行く。"));
-        QCOMPARE(toolTipOfRow(3), QString()); // no sentence kept
+        QCOMPARE(toolTipOfRow(2),
+                 QStringLiteral("例文: 家族で〔旅行〕に行く。\n学年: 3 — 旅 3, 行 2"));
+        // No sentence kept: only the word's grade, 弾 being a secondary school's kanji.
+        QCOMPARE(toolTipOfRow(3), QStringLiteral("学年: 中学 — 弾 中学"));
         // The window keeps its size and the grid its place.
         QCOMPARE(form1->size(), QSize(434, 265));
         QCOMPARE(grid()->geometry(), QRect(16, 20, 401, 120));

@@ -1,0 +1,62 @@
+#include "quiz/SheetStamp.h"
+
+#include <charconv>
+
+namespace sorivan::quiz {
+
+namespace {
+
+constexpr std::string_view Edition = " \x94\xc5";        // " 版"
+constexpr std::string_view Random = "\x97\x90\x90\x94 "; // "乱数 "
+constexpr std::string_view Between = "  ";
+
+} // namespace
+
+std::string stampLine(const SheetStamp& stamp) {
+    std::string line;
+    if (stamp.version != 0) {
+        line += stamp.version;
+        line += Edition;
+    }
+    if (stamp.start) {
+        if (!line.empty())
+            line += Between;
+        line += Random;
+        line += std::to_string(*stamp.start);
+    }
+    return line;
+}
+
+std::optional<SheetStamp> readStamp(std::string_view line) {
+    SheetStamp stamp;
+    if (line.size() >= 1 + Edition.size() && line[0] >= 'A' && line[0] <= 'Z' &&
+        line.substr(1, Edition.size()) == Edition) {
+        stamp.version = line[0];
+        line.remove_prefix(1 + Edition.size());
+        if (line.starts_with(Between))
+            line.remove_prefix(Between.size());
+        else if (!line.empty())
+            return std::nullopt;
+    }
+    if (line.starts_with(Random)) {
+        line.remove_prefix(Random.size());
+        std::uint32_t start = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), start);
+        if (error != std::errc() || end != line.data() + line.size() || line.empty())
+            return std::nullopt;
+        stamp.start = start;
+        line = {};
+    }
+    if (!line.empty() || stamp.empty())
+        return std::nullopt;
+    return stamp;
+}
+
+void appendStamp(std::vector<std::string>& lines, const SheetStamp& stamp) {
+    if (stamp.empty())
+        return;
+    lines.push_back(stampLine(stamp));
+    lines.emplace_back();
+}
+
+} // namespace sorivan::quiz

@@ -1,0 +1,271 @@
+// The window's chosen draw (乱数を変える…), the preview's versions (版) and
+// two quizzes on a sheet (2 枚取り), and the review menu entry, driven
+// through the real widgets.
+
+#include "GuiTestMain.h"
+#include "ModalDriver.h"
+#include "files/QtCp932.h"
+#include "history/HistoryWords.h"
+#include "history/QuizHistory.h"
+#include "history/ReviewSchedule.h"
+#include "options/SheetOptions.h"
+#include "options/SheetSettings.h"
+#include "widgets/SpinEdit.h"
+#include "windows/PreviewWindow.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+using sorivan::output::SheetLayout;
+
+namespace {
+
+const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
+
+void choose(QComboBox* box, const QVariant& value) {
+    const int wanted = box->findData(value);
+    QVERIFY2(wanted >= 0, qPrintable(value.toString()));
+    box->setFocus();
+    while (box->currentIndex() < wanted)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > wanted)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+QString pdfToText(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestVariants : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form1;
+    QTemporaryDir dir;
+
+    sorivan::history::QuizHistory& history() { return form1->history().open(); }
+
+    // 乱数を変える… answered with the text typed.
+    void chooseStart(const QString& typed) {
+        ModalDriver driver;
+        driver.expect(QStringLiteral("RandomDialog"), [typed](QWidget* w) {
+            auto* field = w->findChild<QLineEdit*>();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        form1->N16->trigger();
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+    }
+
+    // 問題作成 with count questions; the quiz window's text, then closed.
+    QString makeQuiz(int count) {
+        form1->SpinEdit1->setValue(count);
+        QString text;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&text](QWidget* w) {
+            auto* form2 = static_cast<TForm2*>(w);
+            text = form2->memoText();
+            form2->Button3->click();
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        return driver.done() ? text : QStringLiteral("<not shown>");
+    }
+
+private slots:
+    void init() {
+        form1 = std::make_unique<TForm1>();
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
+        QCOMPARE(form1->DataCount(), 20);
+    }
+
+    void cleanup() { form1.reset(); }
+
+    // A start chosen in the menu: its quiz ends with it and is made again
+    // from it; 0 goes back to the sheet every run begins with.
+    void startChosenFromTheMenu() {
+        QVERIFY(form1->N16->isVisible());
+        QCOMPARE(form1->N16->text(), u"乱数を変える…"_qs);
+        const QString first = makeQuiz(5);
+        QVERIFY(!first.contains(u"乱数"_qs));
+        chooseStart(u"2024"_qs);
+        QCOMPARE(form1->randomState(), 2024u);
+        const QString chosen = makeQuiz(5);
+        QVERIFY2(chosen.endsWith(u"乱数 2024\r\n\r\n"_qs), qPrintable(chosen));
+        chooseStart(u"2024"_qs);
+        QCOMPARE(makeQuiz(5), chosen);
+        chooseStart(u"0"_qs);
+        QCOMPARE(makeQuiz(5), first);
+        // Not a number: refused in the field itself, the start unchanged.
+        const std::uint32_t state = form1->randomState();
+        chooseStart(u"x"_qs);
+        QCOMPARE(form1->randomState(), state);
+    }
+
+    // Versions A and B chosen in the preview, saved as one PDF: each with
+    // its number and letter, each kept as a quiz of its own with its order.
+    void versionsFromThePreview() {
+        form1->SpinEdit1->setValue(20);
+        const std::size_t before = history().quizzes().size();
+        const QString pdf = dir.filePath(u"ab.pdf"_qs);
+        int shownVersions = 0;
+        QString stamps;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button4->click(); });
+        driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            if (!preview->VersionBox->isEnabled())
+                return;
+            choose(preview->LayoutBox, int(SheetLayout::Vertical));
+            choose(preview->VersionBox, 2);
+            shownVersions = preview->versions();
+            for (const auto& sheet : preview->sheets())
+                stamps += QLatin1Char(sheet.version);
+            QTest::mouseClick(preview->PdfButton, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("PdfDialog"), pdf);
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            choose(preview->VersionBox, 1);
+            choose(preview->LayoutBox, int(SheetLayout::Text));
+            QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button3->click(); });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QCOMPARE(shownVersions, 2);
+        QCOMPARE(stamps, u"AB"_qs);
+
+        const auto kept = history().quizzes();
+        QCOMPARE(kept.size(), before + 2);
+        const auto& a = kept[1];
+        const auto& b = kept[0];
+        QCOMPARE(a.version, 'A');
+        QCOMPARE(b.version, 'B');
+        const auto askedA = history().questions(a.number);
+        const auto askedB = history().questions(b.number);
+        QCOMPARE(askedA.size(), std::size_t{20});
+        QCOMPARE(askedB.size(), std::size_t{20});
+        for (std::size_t i = 0; i < askedA.size(); ++i)
+            QVERIFY(askedA[i] != askedB[i]);
+        QCOMPARE(form1->Form2->quizNumber().value_or(-1), a.number);
+        const QString text = pdfToText(pdf);
+        QVERIFY2(text.contains(u"No. %1 A"_qs.arg(a.number)) &&
+                     text.contains(u"No. %1 B"_qs.arg(b.number)),
+                 qPrintable(text));
+    }
+
+    // 2 枚取り: offered for the vertical sheet only; with versions A and B
+    // the halves of one sheet, their keys on the next; kept for the next preview.
+    void twoUpFromThePreview() {
+        form1->SpinEdit1->setValue(20);
+        int pagesAlone = 0;
+        int pagesTwoUp = 0;
+        bool offeredForText = true;
+        bool kept = false;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button4->click(); });
+        driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            if (!preview->VersionBox->isEnabled())
+                return;
+            choose(preview->LayoutBox, int(SheetLayout::Text));
+            offeredForText = preview->TwoUpBox->isEnabled();
+            choose(preview->LayoutBox, int(SheetLayout::Vertical));
+            choose(preview->PaperBox, int(sorivan::output::Paper::B4));
+            choose(preview->VersionBox, 2);
+            pagesAlone = preview->Preview->pageCount();
+            QTest::mouseClick(preview->TwoUpBox, Qt::LeftButton);
+            pagesTwoUp = preview->Preview->pageCount();
+            kept = sorivan::output::SheetSettings::load().twoUp;
+            QTest::mouseClick(preview->TwoUpBox, Qt::LeftButton);
+            choose(preview->PaperBox, int(sorivan::output::Paper::A4));
+            choose(preview->LayoutBox, int(SheetLayout::Text));
+            QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"),
+                      [](QWidget* w) { static_cast<TForm2*>(w)->Button3->click(); });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY(!offeredForText);
+        QCOMPARE(pagesAlone, 4); // A, its key, B, its key
+        QCOMPARE(pagesTwoUp, 2); // A beside B, then their keys
+        QVERIFY(kept);
+    }
+
+    // 復習を出題 on a day the test sets: the due words first, hardest
+    // first, the rest drawn; on the day they were asked, none is due.
+    void reviewFromTheMenu() {
+        using namespace sorivan::history;
+        const auto& table = form1->table();
+        QuizHistory& kept = history();
+        const auto first =
+            kept.keep({Kind::Reading, "words20.csv", questionsOf(table, {3, 5, 7}), std::nullopt});
+        kept.record(first, {{true, std::nullopt}, {true, std::nullopt}, {false, std::nullopt}});
+        const auto second =
+            kept.keep({Kind::Reading, "words20.csv", questionsOf(table, {5}), std::nullopt});
+        kept.record(second, {{true, std::nullopt}});
+        const auto kanji = [&table](int row) {
+            return sorivan::output::toQString(
+                table.cell(sorivan::wordlist::WordTable::KanjiCol, row));
+        };
+
+        form1->today = [] { return localToday() + std::chrono::days{1}; };
+        form1->SpinEdit1->setValue(4);
+        QString text;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&text](QWidget* w) {
+            auto* form2 = static_cast<TForm2*>(w);
+            text = form2->memoText();
+            form2->Button3->click();
+        });
+        QVERIFY(form1->N14->isEnabled());
+        QCOMPARE(form1->N14->text(), u"復習を出題"_qs);
+        form1->N14->trigger();
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY2(text.contains(u"( 1)"_qs + kanji(5) + u' ') &&
+                     text.contains(u"( 2)"_qs + kanji(3) + u' ') && text.contains(u"( 4)"_qs) &&
+                     !text.contains(u"( 5)"_qs),
+                 qPrintable(text));
+
+        form1->today = [] { return localToday(); };
+        BoxSeen seen;
+        ModalDriver none;
+        none.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
+        form1->N14->trigger();
+        QVERIFY(none.done());
+        QCOMPARE(seen.text, u"この単語リストには、今日復習する語がありません"_qs);
+    }
+};
+
+SORIVAN_GUI_TEST_MAIN(TestVariants)
+
+#include "VariantsTest.moc"
