@@ -255,24 +255,17 @@ void PreviewWindow::buildChoices() {
         select(FuriganaBox, furiganaCode(options_));
     }
     connect(FuriganaBox, &QComboBox::currentIndexChanged, this, [this] {
-        const SheetOptions before = options_;
         const int code = FuriganaBox->currentData().toInt();
         options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
                             : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
                                                    : sorivan::quiz::FuriganaMode::Automatic;
         options_.furiganaGrade = code > 0 ? code : 0;
-        if (remakeSheet) {
-            std::optional<sorivan::output::SheetSource> remade = remakeSheet(options_);
-            if (!remade) {
-                // The teacher kept the edited text: the choice goes back.
-                options_ = before;
-                const QSignalBlocker quiet(FuriganaBox);
-                select(FuriganaBox, furiganaCode(options_));
-                return;
-            }
-            sheet_ = std::move(*remade);
-        }
         sorivan::output::SheetSettings::store(options_);
+        // The sheet shown made again with it, unless the teacher keeps an
+        // edited text: the choice then waits for the next quiz.
+        if (remakeSheet)
+            if (std::optional<sorivan::output::SheetSource> remade = remakeSheet(options_))
+                sheet_ = std::move(*remade);
         applyChoices();
     });
 

@@ -83,7 +83,7 @@ public:
     std::function<void()> handedOut;
     // The sheet made again for another choice of ふりがな, which goes into the
     // quiz's text; nothing when it is not made again (the teacher kept an
-    // edited text). Unset, the choice holds for the next quiz only.
+    // edited text). Either way, or unset, the choice holds for the next quiz.
     std::function<std::optional<sorivan::output::SheetSource>(const sorivan::output::SheetOptions&)>
         remakeSheet;
 

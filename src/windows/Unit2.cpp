@@ -171,17 +171,23 @@ void TForm2::Button4Click() {
         if (made_)
             preview.versionsOf = [this](int versions) { return versionSheets(versions); };
         preview.handedOut = [this, &preview] { keepHandedOut(preview.versions()); };
+        // Asked once a preview: an edited text is made again only if the teacher agrees.
+        std::optional<bool> remakeEdited;
         if (remakeQuiz)
-            preview.remakeSheet = [this, &preview](const sorivan::output::SheetOptions& options)
+            preview.remakeSheet = [this, &preview,
+                                   &remakeEdited](const sorivan::output::SheetOptions& options)
                 -> std::optional<sorivan::output::SheetSource> {
-                // Edits would be lost with the text made again: the teacher decides.
-                if (Memo1->document()->isModified() &&
-                    !MessageBoxes::confirm(&preview,
-                                           QStringLiteral("問題用紙は編集されています。ふりがなを"
-                                                          "付け直すと、編集した内容は失われます。"
-                                                          "付け直しますか？"),
-                                           MessageBoxes::Default::No))
-                    return std::nullopt;
+                if (Memo1->document()->isModified()) {
+                    if (!remakeEdited)
+                        remakeEdited = MessageBoxes::confirm(
+                            &preview,
+                            QStringLiteral("問題用紙は編集されています。ふりがなを付け直すと、"
+                                           "編集した内容は失われます。付け直しますか？\n"
+                                           "（いいえ: ふりがなは次に作る問題から変わります）"),
+                            MessageBoxes::Default::No);
+                    if (!*remakeEdited)
+                        return std::nullopt;
+                }
                 sorivan::quiz::MadeQuiz made = remakeQuiz(options);
                 setQuizText(made.lines, kind_, made.items);
                 if (made_ || !made.rows.empty())

@@ -1,0 +1,164 @@
+// ふりがな in the preview as a teacher uses it: the choice writes the ruby
+// into the quiz text, the same questions made again; an edited text is
+// kept unless the teacher says otherwise; the choice holds for the next quiz.
+
+#include "GuiTestMain.h"
+#include "ModalDriver.h"
+#include "PrivateHome.h"
+#include "options/SheetSettings.h"
+#include "readings/MecabAnalyser.h"
+#include "widgets/SpinEdit.h"
+#include "windows/PreviewWindow.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TestFurigana : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form1;
+    QTemporaryDir dir;
+
+    void reactivate() {
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+    }
+
+    // 問題作成, then inQuiz in the quiz window, which may open the preview
+    // and answer it with inPreview; both are closed after.
+    void throughQuiz(const std::function<void(TForm2*)>& inQuiz,
+                     const std::function<void(PreviewWindow*, ModalDriver&)>& inPreview = {}) {
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            inQuiz(form);
+            if (inPreview) {
+                ModalDriver inner;
+                inner.expect(QStringLiteral("PreviewWindow"), [&](QWidget* p) {
+                    auto* preview = static_cast<PreviewWindow*>(p);
+                    inPreview(preview, inner);
+                    QTest::mouseClick(preview->CloseButton, Qt::LeftButton);
+                });
+                QTest::mouseClick(form->Button4, Qt::LeftButton);
+                QVERIFY2(inner.done() && inner.missed().isEmpty(),
+                         qPrintable(inner.missed().join(u',')));
+            }
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        reactivate();
+    }
+
+    static void choose(QComboBox* box, int code) {
+        const int wanted = box->findData(code);
+        QVERIFY(wanted >= 0);
+        box->setFocus();
+        while (box->currentIndex() < wanted)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > wanted)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        try {
+            sorivan::readings::MecabAnalyser analyser;
+        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+            QSKIP(missing.what());
+        }
+    }
+
+    void init() {
+        sorivan::output::SheetSettings::store({});
+        form1 = std::make_unique<TForm1>();
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        const QString list = dir.filePath(QStringLiteral("sentences.csv"));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("家族,かぞく,家族で自転車を借りる。\n").toUtf8());
+        file.close();
+        ModalDriver driver;
+        driver.typeFileName(QStringLiteral("OpenDialog1"), list);
+        QTest::mouseClick(form1->Button1, Qt::LeftButton);
+        QVERIFY(driver.done());
+        reactivate();
+        QCOMPARE(form1->DataCount(), 1);
+        QLineEdit* count = form1->SpinEdit1->lineEdit();
+        QTest::mouseClick(count, Qt::LeftButton);
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("1"));
+    }
+
+    void cleanup() { form1.reset(); }
+
+    void choiceWritesTheRubyIntoTheQuiz() {
+        QString before, byGrade, none;
+        throughQuiz([&](TForm2* form) { before = form->Memo1->toPlainText(); },
+                    [&](PreviewWindow* preview, ModalDriver&) {
+                        QCOMPARE(preview->FuriganaBox->currentText(), QStringLiteral("印のみ"));
+                        choose(preview->FuriganaBox, 2);
+                        byGrade =
+                            static_cast<TForm2*>(preview->parentWidget())->Memo1->toPlainText();
+                        choose(preview->FuriganaBox, -2);
+                        none = static_cast<TForm2*>(preview->parentWidget())->Memo1->toPlainText();
+                        choose(preview->FuriganaBox, 2);
+                    });
+        QVERIFY2(before.contains(QStringLiteral("〔家族〕で自転車を借りる")), qPrintable(before));
+        // 転 is taught in the third year, 借 in the fourth; the target gets none.
+        QVERIFY2(byGrade.contains(QStringLiteral("〔家族〕で自転車（じてんしゃ）を借（か）りる")),
+                 qPrintable(byGrade));
+        QVERIFY2(none.contains(QStringLiteral("〔家族〕で自転車を借りる")), qPrintable(none));
+        const sorivan::output::SheetOptions kept = sorivan::output::SheetSettings::load();
+        QCOMPARE(int(kept.furigana), int(sorivan::quiz::FuriganaMode::Automatic));
+        QCOMPARE(kept.furiganaGrade, 2);
+
+        // The next quiz is made with it.
+        QString next;
+        throughQuiz([&](TForm2* form) { next = form->Memo1->toPlainText(); });
+        QVERIFY2(next.contains(QStringLiteral("自転車（じてんしゃ）")), qPrintable(next));
+    }
+
+    // Asked once a preview, whichever way the choice is walked: いいえ keeps
+    // the edited text, and the choice waits for the next quiz.
+    void anEditedTextIsKeptUnlessTheTeacherSaysSo() {
+        QString edited, afterNo;
+        BoxSeen seen;
+        throughQuiz(
+            [&](TForm2* form) {
+                form->Memo1->moveCursor(QTextCursor::End);
+                QTest::keyClicks(form->Memo1, QStringLiteral("x"));
+                edited = form->Memo1->toPlainText();
+            },
+            [&](PreviewWindow* preview, ModalDriver& driver) {
+                driver.answerBox(QStringLiteral("ConfirmationBox"), QStringLiteral("いいえ(&N)"),
+                                 &seen);
+                choose(preview->FuriganaBox, 0);
+                afterNo = static_cast<TForm2*>(preview->parentWidget())->Memo1->toPlainText();
+            });
+        QVERIFY2(seen.text.contains(QStringLiteral("編集されています")), qPrintable(seen.text));
+        QCOMPARE(seen.defaultButton, QStringLiteral("いいえ(&N)"));
+        QCOMPARE(afterNo, edited);
+        QCOMPARE(int(sorivan::output::SheetSettings::load().furigana),
+                 int(sorivan::quiz::FuriganaMode::Automatic));
+        QString next;
+        throughQuiz([&](TForm2* form) { next = form->Memo1->toPlainText(); });
+        QVERIFY2(next.contains(QStringLiteral("家族（かぞく）")) ||
+                     next.contains(QStringLiteral("自転車（じてんしゃ）")),
+                 qPrintable(next));
+    }
+};
+
+SORIVAN_GUI_TEST_MAIN(TestFurigana)
+#include "FuriganaTest.moc"
