@@ -100,25 +100,48 @@ double emsOfLine(const std::u32string& line, bool vertical, const VerticalMetric
     return ems;
 }
 
+// How many lines a line takes, wrapped within `room` at size f.
+std::size_t wrappedCount(const std::vector<std::pair<Cell, double>>& units, double f, double room) {
+    std::size_t count = 1;
+    double u = 0;
+    for (const auto& unit : units) {
+        if (u > 0 && u + unit.second * f > room + Rounding) {
+            ++count;
+            u = 0;
+        }
+        u += unit.second * f;
+    }
+    return count;
+}
+
+// The length a line wraps within: its parts made about even, in as many
+// lines as `length` needs, so that no kana is left alone at the end.
+double evenLength(const std::vector<std::pair<Cell, double>>& units, double f, double length) {
+    const std::size_t lines = wrappedCount(units, f, length);
+    if (lines == 1)
+        return length;
+    double total = 0;
+    for (const auto& unit : units)
+        total += unit.second * f;
+    double room = total / static_cast<double>(lines);
+    while (room < length && wrappedCount(units, f, room) > lines)
+        room += 0.5 * f;
+    return std::min(room, length);
+}
+
 // The lines set in size within `length` along the row, wrapped, each
 // `size` across; lines past `depth` across are left out.
 void placeInfo(PlacedPage& page, const Axes& axes, double u0, double length, double depth,
                const std::vector<std::u32string>& lines, bool vertical,
                const VerticalMetrics& metrics, double size) {
+    std::vector<std::vector<std::pair<Cell, double>>> units;
+    for (const std::u32string& line : lines)
+        units.push_back(unitsOf(line, vertical, metrics));
     // Shrunk, down to the legible least, until every line fits.
     const auto subLines = [&](double f) {
         std::size_t count = 0;
-        for (const std::u32string& line : lines) {
-            double u = 0;
-            ++count;
-            for (const auto& unit : unitsOf(line, vertical, metrics)) {
-                if (u > 0 && u + unit.second * f > length + Rounding) {
-                    ++count;
-                    u = 0;
-                }
-                u += unit.second * f;
-            }
-        }
+        for (const auto& line : units)
+            count += wrappedCount(line, f, length);
         return count;
     };
     double f = size;
@@ -127,11 +150,12 @@ void placeInfo(PlacedPage& page, const Axes& axes, double u0, double length, dou
         f *= 0.9;
     const double pitch = f * 1.2;
     double v = 0;
-    for (const std::u32string& line : lines) {
+    for (const auto& line : units) {
+        const double room = evenLength(line, f, length);
         double u = 0;
-        for (const auto& [cell, ems] : unitsOf(line, vertical, metrics)) {
+        for (const auto& [cell, ems] : line) {
             const double du = ems * f;
-            if (u > 0 && u + du > length + Rounding) {
+            if (u > 0 && u + du > room + Rounding) {
                 v += pitch;
                 u = 0;
             }

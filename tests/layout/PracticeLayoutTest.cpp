@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -182,6 +183,34 @@ TEST(PracticeLayout, EachKanjiOnceAndNoKana) {
         if (inside(g.cell, first))
             beside += g.text;
     EXPECT_EQ(beside, U"13画話すはなす");
+}
+
+// A reading too long for its column runs on in parts of about even length,
+// not with one kana left alone (しゅくだ / い).
+TEST(PracticeLayout, AWrappedReadingLeavesNoKanaAlone) {
+    const std::vector<PracticeWord> words = {{U"家族", U"かぞく"},     {U"学校", U"がっこう"},
+                                             {U"天気", U"てんき"},     {U"電車", U"でんしゃ"},
+                                             {U"宿題", U"しゅくだい"}, {U"歩く", U"あるく"}};
+    const PracticeSheet sheet =
+        layOutPractice(words, {PracticeDirection::Vertical, 3, 20}, paper(297, 210), HandForms());
+    ASSERT_FALSE(sheet.pages.empty());
+    const PracticePage& p = sheet.pages[0];
+    bool wrapped = false;
+    for (const Rect& row : p.rows) {
+        // Down the page each line of the text beside a model is a column.
+        std::map<long, std::u32string> columns;
+        for (const PlacedGlyph& g : p.page.glyphs)
+            if (inside(g.cell, row))
+                columns[std::lround(g.cell.x * 100)] += g.text;
+        for (const auto& [x, text] : columns) {
+            const bool kana = std::all_of(text.begin(), text.end(),
+                                          [](char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; });
+            EXPECT_FALSE(kana && text.size() == 1) << "a kana alone at x " << x / 100.0;
+            wrapped = wrapped || (kana && text.size() < 5 && text.back() == U'い');
+        }
+    }
+    // The fit leaves しゅくだい too long for one column.
+    EXPECT_TRUE(wrapped);
 }
 
 // The teacher's own title heads the sheet, across or down, cut where a
