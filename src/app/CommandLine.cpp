@@ -30,6 +30,10 @@ struct Options {
     QCommandLineOption orientation{QStringLiteral("orientation"), QString(),
                                    QStringLiteral("ORIENTATION")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
+    QCommandLineOption direction{QStringLiteral("direction"), QString(),
+                                 QStringLiteral("DIRECTION")};
+    QCommandLineOption trace{QStringLiteral("trace"), QString(), QStringLiteral("N")};
+    QCommandLineOption grey{QStringLiteral("grey"), QString(), QStringLiteral("PERCENT")};
     QCommandLineOption sentenceForm{QStringLiteral("sentence-form"), QString(),
                                     QStringLiteral("FORM")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
@@ -95,6 +99,38 @@ QStringList withoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+// The practice sheet's rows, traced squares and their grey; what was wrong,
+// or nothing. Rows across come on portrait paper unless told otherwise.
+QString readPracticeOptions(const QCommandLineParser& parser, const Options& o,
+                            output::SheetLayout layout, output::SheetOptions& sheet) {
+    using layout::PracticeChoice;
+    const bool practice = layout == output::SheetLayout::Practice;
+    for (const QCommandLineOption* option : {&o.direction, &o.trace, &o.grey})
+        if (parser.isSet(*option) && !practice)
+            return QStringLiteral("--%1 is for --layout practice").arg(option->names().first());
+    if (parser.isSet(o.direction)) {
+        const auto value =
+            output::valueOf(output::PracticeDirectionNames, parser.value(o.direction));
+        if (!value)
+            return QStringLiteral("--direction must be vertical or horizontal");
+        sheet.practice.direction = *value;
+        if (*value == layout::PracticeDirection::Horizontal)
+            sheet.orientation = QPageLayout::Portrait;
+    }
+    if (parser.isSet(o.trace) &&
+        (!readNumber(parser.value(o.trace), sheet.practice.traced) || sheet.practice.traced < 0 ||
+         sheet.practice.traced > PracticeChoice::MostTraced))
+        return QStringLiteral("--trace must be a whole number from 0 to %1")
+            .arg(PracticeChoice::MostTraced);
+    if (parser.isSet(o.grey) && (!readNumber(parser.value(o.grey), sheet.practice.grey) ||
+                                 sheet.practice.grey < PracticeChoice::LeastGrey ||
+                                 sheet.practice.grey > PracticeChoice::MostGrey))
+        return QStringLiteral("--grey must be a whole number from %1 to %2 (per cent of black)")
+            .arg(PracticeChoice::LeastGrey)
+            .arg(PracticeChoice::MostGrey);
+    return {};
+}
+
 // The layout, paper, orientation and face; what was wrong, or nothing.
 QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
                          BatchRequest& request) {
@@ -103,10 +139,12 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     if (parser.isSet(o.layout)) {
         const auto value = output::valueOf(output::LayoutNames, parser.value(o.layout));
         if (!value)
-            return QStringLiteral("--layout must be text or vertical");
+            return QStringLiteral("--layout must be text, vertical or practice");
         layout = *value;
     }
     output::SheetOptions sheet = output::SheetOptions::forLayout(layout);
+    if (const QString why = readPracticeOptions(parser, o, layout, sheet); !why.isEmpty())
+        return why;
     if (parser.isSet(o.paper)) {
         const std::optional<output::Paper> paper =
             output::paperNamed(parser.value(o.paper).toUpper());
@@ -121,8 +159,8 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         sheet.orientation = *value;
     }
     if (parser.isSet(o.font)) {
-        if (layout != SheetLayout::Vertical)
-            return QStringLiteral("--font is for --layout vertical");
+        if (layout == SheetLayout::Text)
+            return QStringLiteral("--font is for --layout vertical or practice");
         sheet.family = parser.value(o.font);
         if (sheet.family.isEmpty())
             return QStringLiteral("--font needs a family");
@@ -143,9 +181,10 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
             return QStringLiteral("--two-up is for --layout vertical");
         sheet.twoUp = true;
     }
-    if (layout == SheetLayout::Vertical &&
+    if (layout != SheetLayout::Text &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return QStringLiteral("--layout vertical needs a .pdf output");
+        return QStringLiteral("--layout %1 needs a .pdf output")
+            .arg(output::keyOf(output::LayoutNames, layout));
     request.sheet = sheet;
     return {};
 }
@@ -225,6 +264,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({o.help, o.version, o.count, o.writing, o.noAnswers, o.quizzes, o.output});
     parser.addOptions({o.layout, o.paper, o.orientation, o.font, o.sentenceForm});
+    parser.addOptions({o.direction, o.trace, o.grey});
     parser.addOption(o.rows);
     parser.addOption(o.grade);
     parser.addOption(o.furigana);
@@ -263,6 +303,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         parser.isSet(o.quizzes) || parser.isSet(o.output) || parser.isSet(o.rows) ||
         parser.isSet(o.grade) || parser.isSet(o.layout) || parser.isSet(o.paper) ||
         parser.isSet(o.orientation) || parser.isSet(o.font) || parser.isSet(o.sentenceForm) ||
+        parser.isSet(o.direction) || parser.isSet(o.trace) || parser.isSet(o.grey) ||
         parser.isSet(o.noSentences) || parser.isSet(o.missed) || parser.isSet(o.noHistory) ||
         parser.isSet(o.seed) || parser.isSet(o.versions) || parser.isSet(o.review) ||
         parser.isSet(o.twoUp);
@@ -371,8 +412,9 @@ QString CommandLine::usageText() {
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
         "               [--grade LIST] [--furigana F]\n"
         "               [--no-sentences]\n"
-        "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
+        "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
+        "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
         "               [--sentence-form line|box] [--title TEXT] [--missed | --review]\n"
         "               [--no-history] [--seed N] [--versions N] [--two-up]\n"
         "               --output PATH WORDLIST\n"
@@ -426,12 +468,24 @@ QString CommandLine::helpText() {
                "                 extension made .txt; with K > 1 one file per quiz, numbered:\n"
                "                 quiz.txt becomes quiz-1.txt, quiz-2.txt, ...\n"
                "  --layout L     text (the sheet as 保存 and 印刷 lay it out, the default) or\n"
-               "                 vertical (縦書き: squares, frames and a name box; .pdf only)\n"
+               "                 vertical (縦書き: squares, frames and a name box; .pdf only) or\n"
+               "                 practice (練習プリント: each kanji of the words drawn, once a\n"
+               "                 sheet, large with its stroke order and count, the word and its\n"
+               "                 reading, squares to trace and squares to write in; .pdf only)\n"
                "  --paper P      A4 (default), B5, B4 (JIS B) or A3 / 用紙\n"
                "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
                "                 Klee One, when installed, in any case / 縦書きの書体\n"
+               "  --direction D  practice: vertical (rows as columns right to left, the\n"
+               "                 default, on landscape) or horizontal (rows across, on\n"
+               "                 portrait) / 練習プリントの向き\n"
+               "  --trace N      practice: squares with the kanji in grey to trace, 0 to 10,\n"
+               "                 3 by default / なぞる字の数\n"
+               "  --grey P       practice: the traced kanji's grey, 5 to 60 per cent of black,\n"
+               "                 20 by default / なぞる字の濃さ\n"
+               "                 The models need the stroke-order face: apt install\n"
+               "                 fonts-kanjistrokeorders; without it they print plain.\n"
                "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
                "                 小テスト（書き取り）, as an edited title in the quiz window\n"
                "                 / 題名\n"

@@ -8,6 +8,7 @@
 #include "history/HistoryFile.h"
 #include "history/HistoryWords.h"
 #include "history/ReviewSchedule.h"
+#include "options/PageSetup.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
@@ -262,6 +263,16 @@ void QuizBatch::run(const BatchRequest& given) {
                                          .toStdString());
         request.sheet.family = face;
     }
+    if (request.sheet.layout == output::SheetLayout::Practice) {
+        // A sheet to practise on is no quiz to mark: the history keeps none.
+        // Its words are practised as the list writes them, not as a sentence
+        // inflects them; the same words are drawn either way.
+        request.keepHistory = false;
+        request.sentences = false;
+        if (!output::hasStrokeOrderFace())
+            std::fprintf(stderr, "sorivan: %s\n",
+                         output::missingStrokeOrderFace().toUtf8().constData());
+    }
     using output::QuizFile;
     using output::QuizText;
     const QStringList paths = outputPaths(request);
@@ -362,7 +373,7 @@ void QuizBatch::run(const BatchRequest& given) {
     if (wantsPdf(request.output)) {
         const QFont font = QuizText::font();
         const output::SheetOptions& options = request.sheet;
-        const QFont face = options.layout == output::SheetLayout::Vertical
+        const QFont face = options.layout != output::SheetLayout::Text
                                ? output::VerticalFont::face(options.family)
                                : font;
         const auto told = [&](const std::runtime_error& error, int k) {

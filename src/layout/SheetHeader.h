@@ -28,6 +28,10 @@ public:
     // What a continuation page repeats: the number, the title and the boxes;
     // the key's header is short already.
     SheetHeader continuation() const;
+    // A sheet to practise on: its title and instruction, the date and the
+    // name, no score.
+    static SheetHeader practice(std::u32string_view title, std::u32string_view instruction,
+                                const VerticalMetrics& metrics);
 
     bool empty() const { return parts_.empty(); }
 
@@ -46,6 +50,7 @@ private:
         Kind kind = Kind::Note;
         std::vector<Cell> cells;
         PlacedGlyph::Role role = PlacedGlyph::Role::Text;
+        bool score = true; // Boxes: the score's too
     };
     std::vector<Part> parts_;
     std::size_t fullMark_ = 0; // the questions counted, for the score box

@@ -7,7 +7,7 @@ namespace sorivan::output {
 SheetOptions SheetOptions::forLayout(SheetLayout layout) {
     SheetOptions options;
     options.layout = layout;
-    if (layout == SheetLayout::Vertical)
+    if (layout != SheetLayout::Text)
         options.orientation = QPageLayout::Landscape;
     return options;
 }

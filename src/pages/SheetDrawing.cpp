@@ -52,6 +52,8 @@ SheetDrawing::SheetDrawing(PainterSurface& surface, const QPageLayout& page, con
         vertical_.emplace(options_.family);
         if (options_.twoUp)
             twoUp_.emplace(TwoUpSheet::of(options_));
+    } else if (options_.layout == SheetLayout::Practice) {
+        practice_.emplace(options_.family);
     } else
         lines_.open();
 }
@@ -62,13 +64,18 @@ SheetDrawing::~SheetDrawing() = default;
 void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& font,
                          const SheetOptions& options) {
     const QFont checked =
-        options.layout == SheetLayout::Vertical ? VerticalFont::face(options.family) : font;
+        options.layout != SheetLayout::Text ? VerticalFont::face(options.family) : font;
     for (const SheetSource& sheet : sheets)
         QuizText::printableLines(sheet.text, checked);
 }
 
 std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
+    if (practice_) {
+        for (layout::PracticePage& page : practice_->layOut(sheet, page_, options_.practice).pages)
+            pages.emplace_back(std::move(page));
+        return pages;
+    }
     if (twoUp_) {
         Half half{
             SheetPages::layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm)};
@@ -179,6 +186,8 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
         } else if (const auto* text = std::get_if<print::TextPage>(&page)) {
             for (const print::TextRun& run : *text)
                 surface_.drawText(run.x, run.y, run.bytes);
+        } else if (const auto* practice = std::get_if<layout::PracticePage>(&page)) {
+            practice_->draw(surface_.painter(), *practice, page_, options_.practice.grey);
         } else {
             const VerticalPage& vertical = std::get<VerticalPage>(page);
             SheetPages::drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);

@@ -2,10 +2,12 @@
 // A quiz's pages in the layout and on the paper chosen: the one drawing that
 // printing, the preview and the PDF share, so none of them can differ.
 
+#include "layout/PageGeometry.h"
 #include "options/SheetOptions.h"
 #include "quiz/QuizSheet.h"
 #include "typeset/PlacedSheet.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -59,9 +61,14 @@ public:
     layOutVertical(const SheetSource& sheet, const QPageLayout& page, VerticalFont& font,
                    layout::SentenceForm form = layout::SentenceForm::Line);
 
-    // One page, the painter's origin at the top left of the printable area.
+    // The page layout's paper and printable area, as the layouts take them.
+    static layout::PageGeometry geometry(const QPageLayout& page);
+
+    // One page, the painter's origin at the top left of the printable area;
+    // its characters in ink.
     static void drawVerticalPage(QPainter& painter, const layout::PlacedPage& page,
-                                 const QPageLayout& layout, VerticalFont& font);
+                                 const QPageLayout& layout, VerticalFont& font,
+                                 const QColor& ink = Qt::black);
 };
 
 } // namespace sorivan::output

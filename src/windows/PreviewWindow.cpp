@@ -8,6 +8,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PracticeChoices.h"
 #include "widgets/PrintDialog.h"
 #include "widgets/PushButton.h"
 #include "widgets/WindowLayout.h"
@@ -89,6 +90,7 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     auto* all = new QVBoxLayout(this);
     all->addLayout(paperChoices);
     all->addLayout(quizChoices);
+    all->addWidget(Practice = new sorivan::widgets::PracticeChoices(this));
     all->addLayout(pageBar);
     all->addWidget(Preview, 1);
     all->addLayout(buttons);
@@ -145,12 +147,13 @@ PreviewWindow::PreviewWindow(const sorivan::output::SheetSource& sheet, QWidget*
     PdfDialog->setNameFilter(pdfFilter());
     PdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {LayoutBox,      PaperBox,      OrientationBox,   FontBox,
-                        FormBox,        AnswersBox,    TwoUpBox,         VersionBox,
-                        FuriganaBox,    FirstButton,   PreviousButton,   PageBox,
-                        NextButton,     LastButton,    ZoomOutButton,    ZoomInButton,
-                        FitWidthButton, FitPageButton, SinglePageButton, FacingPagesButton,
-                        PrintButton,    PdfButton,     CloseButton};
+    QWidget* order[] = {
+        LayoutBox,          PaperBox,          OrientationBox,    FontBox,        FormBox,
+        AnswersBox,         TwoUpBox,          VersionBox,        FuriganaBox,    Practice->RowsBox,
+        Practice->TraceBox, Practice->GreyBox, FirstButton,       PreviousButton, PageBox,
+        NextButton,         LastButton,        ZoomOutButton,     ZoomInButton,   FitWidthButton,
+        FitPageButton,      SinglePageButton,  FacingPagesButton, PrintButton,    PdfButton,
+        CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -250,6 +253,7 @@ void PreviewWindow::buildChoices() {
         const QSignalBlocker quietToo(TwoUpBox);
         TwoUpBox->setChecked(options_.twoUp);
     }
+    Practice->setChoice(options_.practice);
     {
         const QSignalBlocker quiet(FuriganaBox);
         select(FuriganaBox, furiganaCode(options_));
@@ -275,9 +279,13 @@ void PreviewWindow::buildChoices() {
             orientations_[options_.layout] = options_.orientation;
             options_.layout = layout;
             const auto kept = orientations_.find(layout);
-            options_.orientation = kept != orientations_.end()
-                                       ? kept->second
-                                       : SheetOptions::forLayout(layout).orientation;
+            // Practice rows across the page are made for portrait paper.
+            const bool across =
+                layout == SheetLayout::Practice &&
+                options_.practice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            options_.orientation = kept != orientations_.end() ? kept->second
+                                   : across                    ? QPageLayout::Portrait
+                                            : SheetOptions::forLayout(layout).orientation;
             select(OrientationBox, int(options_.orientation));
         } else {
             options_.orientation = QPageLayout::Orientation(OrientationBox->currentData().toInt());
@@ -292,6 +300,16 @@ void PreviewWindow::buildChoices() {
     };
     for (QComboBox* box : {LayoutBox, PaperBox, OrientationBox, FontBox, FormBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(Practice, &sorivan::widgets::PracticeChoices::changed, this, [this, changed] {
+        const sorivan::layout::PracticeChoice choice = Practice->choice();
+        // Rows down the page come on landscape, rows across on portrait.
+        if (choice.direction != options_.practice.direction) {
+            const bool across = choice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            select(OrientationBox, int(across ? QPageLayout::Portrait : QPageLayout::Landscape));
+        }
+        options_.practice = choice;
+        changed();
+    });
     connect(AnswersBox, &QCheckBox::toggled, this, changed);
     connect(TwoUpBox, &QCheckBox::toggled, this, changed);
 }
@@ -364,11 +382,14 @@ void PreviewWindow::buildPageBar() {
 }
 
 void PreviewWindow::applyChoices() {
-    FontBox->setEnabled(options_.layout == SheetLayout::Vertical && FontBox->count() > 0);
+    FontBox->setEnabled(options_.layout != SheetLayout::Text && FontBox->count() > 0);
+    Practice->setVisible(options_.layout == SheetLayout::Practice);
     AnswersBox->setEnabled(options_.layout == SheetLayout::Text);
     FormBox->setEnabled(options_.layout == SheetLayout::Vertical);
     TwoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
-    VersionBox->setEnabled(bool(versionsOf));
+    VersionBox->setEnabled(versionsOffered());
+    // The practice sheet practises the words, not their sentences.
+    FuriganaBox->setEnabled(options_.layout != SheetLayout::Practice);
     sorivan::output::setPage(*printer_, options_.pageLayout());
     Preview->updatePreview();
 }
@@ -420,8 +441,13 @@ std::string PreviewWindow::pdf() const {
     return sorivan::output::QuizPdf::render(sheets(), options_);
 }
 
+// A sheet to practise on is no quiz to give in versions.
+bool PreviewWindow::versionsOffered() const {
+    return versionsOf && options_.layout != SheetLayout::Practice;
+}
+
 int PreviewWindow::versions() const {
-    return versionsOf ? VersionBox->currentData().toInt() : 1;
+    return versionsOffered() ? VersionBox->currentData().toInt() : 1;
 }
 
 std::vector<sorivan::output::SheetSource> PreviewWindow::sheets() const {
@@ -432,7 +458,7 @@ std::vector<sorivan::output::SheetSource> PreviewWindow::sheets() const {
 
 int PreviewWindow::ShowModal() {
     // Versions are known only once the quiz window has said how to make them.
-    VersionBox->setEnabled(bool(versionsOf));
+    VersionBox->setEnabled(versionsOffered());
     if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
         const QRect free = where->availableGeometry();
         resize(size().boundedTo(free.size() * 9 / 10));
@@ -459,8 +485,7 @@ void PreviewWindow::PrintClick() {
         if (!printer)
             return;
         SheetPages::print(*printer, shown, options_);
-        if (handedOut)
-            handedOut();
+        handOut();
     });
 }
 
@@ -473,7 +498,12 @@ void PreviewWindow::PdfClick() {
         const QString path = sorivan::output::QuizFile::pdfPath(PdfDialog->fileName());
         sorivan::output::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
-        if (handedOut)
-            handedOut();
+        handOut();
     });
+}
+
+void PreviewWindow::handOut() {
+    // A sheet to practise on is no quiz: nothing to keep or mark.
+    if (handedOut && options_.layout != SheetLayout::Practice)
+        handedOut();
 }

@@ -23,6 +23,9 @@ class QSpinBox;
 namespace sorivan::platform {
 class FileDialog;
 }
+namespace sorivan::widgets {
+class PracticeChoices;
+}
 
 class PreviewWindow : public QDialog {
     Q_OBJECT
@@ -41,6 +44,8 @@ public:
     QCheckBox* TwoUpBox = nullptr;       // 2 枚取り: two half-size quizzes a sheet
     QComboBox* VersionBox = nullptr;     // 版: the quiz alone, or A and B, ... A to D
     QComboBox* FuriganaBox = nullptr;    // ふりがな
+    // 練習プリント's own choices, shown for it alone.
+    sorivan::widgets::PracticeChoices* Practice = nullptr;
     QPushButton* FirstButton = nullptr;
     QPushButton* PreviousButton = nullptr;
     QSpinBox* PageBox = nullptr;
@@ -84,6 +89,8 @@ public:
 
     // The quiz's sheets in that many versions; unset, the 版 choice is off.
     std::function<std::vector<sorivan::output::SheetSource>(int)> versionsOf;
+    // Whether 版 is offered: versions known, and a quiz, not a practice sheet.
+    bool versionsOffered() const;
     // The versions chosen: 1 for the quiz alone.
     int versions() const;
     // What is shown, printed and saved: the sheet, or its versions.
@@ -101,6 +108,7 @@ private:
     void updatePageBar();
     void draw(QPrinter* printer);
     void showDrawError();
+    void handOut();
 
     sorivan::output::SheetSource sheet_;
     sorivan::output::SheetOptions options_;

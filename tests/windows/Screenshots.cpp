@@ -1,6 +1,6 @@
 // Renders the windows offscreen into PNG files for the README: a small word
 // list loaded through the open dialog, a quiz made from it, and its preview
-// as the vertical sheet.
+// as the vertical sheet and as a practice sheet.
 
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
@@ -57,6 +57,14 @@ int main(int argc, char* argv[]) {
         preview->FitPageButton->click();
         QTest::qWait(200);
         previewSaved = preview->grab().save(output.filePath(QStringLiteral("preview.png")), "PNG");
+        // The same words as a practice sheet, its own choices shown.
+        preview->LayoutBox->setCurrentIndex(
+            preview->LayoutBox->findText(QStringLiteral("練習プリント")));
+        preview->FitPageButton->click();
+        QTest::qWait(200);
+        previewSaved =
+            previewSaved &&
+            preview->grab().save(output.filePath(QStringLiteral("preview-practice.png")), "PNG");
         preview->CloseButton->click();
     });
     driver.expect(QStringLiteral("Form2"),
