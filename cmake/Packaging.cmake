@@ -18,11 +18,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # works without one), and Qt's translations give its dialogs Japanese buttons.
 # The history loads libsqlite3 when first opened, which shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libsqlite3-0")
-# The vertical sheet offers IPA明朝 and Klee One (教科書体) beside IPAゴシック.
+# The vertical sheet offers IPA明朝 and Klee One (教科書体) beside IPAゴシック;
+# the practice sheet draws its models in the stroke-order face.
 # Automatic furigana loads libmecab2 and reads its IPA dictionary when first
 # asked, which shlibdeps cannot see either; without them only marked ruby prints.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fcitx5-frontend-qt6, qt6-translations-l10n, fonts-ipafont-mincho, fonts-klee, libmecab2, mecab-ipadic-utf8")
+    "fcitx5-frontend-qt6, qt6-translations-l10n, fonts-ipafont-mincho, fonts-klee, fonts-kanjistrokeorders, libmecab2, mecab-ipadic-utf8")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "kanji reading and writing quizzes from a word list")
 # CPack puts the summary first and indents these lines itself.

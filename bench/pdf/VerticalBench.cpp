@@ -127,13 +127,17 @@ bareClassSet(const std::vector<typeset::PlacedPage>& pages) {
                 painter.setFont(font->second);
                 const QPointF centre((g.cell.x + g.cell.width / 2 - paint.x()) * dots,
                                      (g.cell.y + g.cell.height / 2 - paint.y()) * dots);
+                const QString text =
+                    QString::fromUcs4(g.text.data(), static_cast<qsizetype>(g.text.size()));
+                // Only what turns turns the painter.
+                if (g.form.kind != typeset::VerticalForm::Kind::Rotated) {
+                    painter.drawText(centre + QPointF(-pixels / 2.0, pixels * 0.38), text);
+                    continue;
+                }
                 painter.save();
                 painter.translate(centre);
-                if (g.form.kind == typeset::VerticalForm::Kind::Rotated)
-                    painter.rotate(90);
-                painter.drawText(
-                    QPointF(-pixels / 2.0, pixels * 0.38),
-                    QString::fromUcs4(g.text.data(), static_cast<qsizetype>(g.text.size())));
+                painter.rotate(90);
+                painter.drawText(QPointF(-pixels / 2.0, pixels * 0.38), text);
                 painter.restore();
             }
         }

@@ -33,6 +33,10 @@ struct Options {
     QCommandLineOption orientation{QStringLiteral("orientation"), QString(),
                                    QStringLiteral("ORIENTATION")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
+    QCommandLineOption direction{QStringLiteral("direction"), QString(),
+                                 QStringLiteral("DIRECTION")};
+    QCommandLineOption trace{QStringLiteral("trace"), QString(), QStringLiteral("N")};
+    QCommandLineOption grey{QStringLiteral("grey"), QString(), QStringLiteral("PERCENT")};
     QCommandLineOption sentenceForm{QStringLiteral("sentence-form"), QString(),
                                     QStringLiteral("FORM")};
     QCommandLineOption rows{QStringLiteral("rows"), QString(), QStringLiteral("LIST")};
@@ -53,9 +57,10 @@ struct Options {
 
     // Any of these asks for the batch mode (--title and --furigana alone do not).
     std::vector<const QCommandLineOption*> batch() const {
-        return {&count,     &writing, &noAnswers,   &quizzes, &output,       &rows,        &grade,
-                &layout,    &paper,   &orientation, &font,    &sentenceForm, &noSentences, &missed,
-                &noHistory, &seed,    &versions,    &review,  &twoUp};
+        return {&count,       &writing,   &noAnswers, &quizzes,     &output,   &rows,
+                &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
+                &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
+                &twoUp,       &direction, &trace,     &grey};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {
@@ -112,6 +117,38 @@ QStringList withoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+// The practice sheet's rows, traced squares and their grey; what was wrong,
+// or nothing. Rows across come on portrait paper unless told otherwise.
+QString readPracticeOptions(const QCommandLineParser& parser, const Options& o,
+                            options::SheetLayout layout, options::SheetOptions& sheet) {
+    using layout::PracticeChoice;
+    const bool practice = layout == options::SheetLayout::Practice;
+    for (const QCommandLineOption* option : {&o.direction, &o.trace, &o.grey})
+        if (parser.isSet(*option) && !practice)
+            return QStringLiteral("--%1 is for --layout practice").arg(option->names().first());
+    if (parser.isSet(o.direction)) {
+        const auto value =
+            options::valueOf(options::PracticeDirectionNames, parser.value(o.direction));
+        if (!value)
+            return QStringLiteral("--direction must be vertical or horizontal");
+        sheet.practice.direction = *value;
+        if (*value == layout::PracticeDirection::Horizontal)
+            sheet.orientation = QPageLayout::Portrait;
+    }
+    if (parser.isSet(o.trace) &&
+        (!readNumber(parser.value(o.trace), sheet.practice.traced) || sheet.practice.traced < 0 ||
+         sheet.practice.traced > PracticeChoice::MostTraced))
+        return QStringLiteral("--trace must be a whole number from 0 to %1")
+            .arg(PracticeChoice::MostTraced);
+    if (parser.isSet(o.grey) && (!readNumber(parser.value(o.grey), sheet.practice.grey) ||
+                                 sheet.practice.grey < PracticeChoice::LeastGrey ||
+                                 sheet.practice.grey > PracticeChoice::MostGrey))
+        return QStringLiteral("--grey must be a whole number from %1 to %2 (per cent of black)")
+            .arg(PracticeChoice::LeastGrey)
+            .arg(PracticeChoice::MostGrey);
+    return {};
+}
+
 // The layout, paper, orientation and face; what was wrong, or nothing.
 QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
                          BatchRequest& request) {
@@ -120,10 +157,12 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     if (parser.isSet(o.layout)) {
         const auto value = options::valueOf(options::LayoutNames, parser.value(o.layout));
         if (!value)
-            return QStringLiteral("--layout must be text or vertical");
+            return QStringLiteral("--layout must be text, vertical or practice");
         layout = *value;
     }
     options::SheetOptions sheet = options::SheetOptions::forLayout(layout);
+    if (const QString why = readPracticeOptions(parser, o, layout, sheet); !why.isEmpty())
+        return why;
     if (parser.isSet(o.paper)) {
         const std::optional<options::Paper> paper =
             options::paperNamed(parser.value(o.paper).toUpper());
@@ -138,8 +177,8 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
         sheet.orientation = *value;
     }
     if (parser.isSet(o.font)) {
-        if (layout != SheetLayout::Vertical)
-            return QStringLiteral("--font is for --layout vertical");
+        if (layout == SheetLayout::Text)
+            return QStringLiteral("--font is for --layout vertical or practice");
         sheet.family = parser.value(o.font);
         if (sheet.family.isEmpty())
             return QStringLiteral("--font needs a family");
@@ -160,9 +199,10 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
             return QStringLiteral("--two-up is for --layout vertical");
         sheet.twoUp = true;
     }
-    if (layout == SheetLayout::Vertical &&
+    if (layout != SheetLayout::Text &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return QStringLiteral("--layout vertical needs a .pdf output");
+        return QStringLiteral("--layout %1 needs a .pdf output")
+            .arg(options::keyOf(options::LayoutNames, layout));
     request.sheet = sheet;
     return {};
 }
@@ -415,8 +455,9 @@ QString CommandLine::usageText() {
         "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
         "               [--grade LIST] [--furigana F]\n"
         "               [--no-sentences]\n"
-        "               [--layout text|vertical] [--paper A4|B5|B4|A3]\n"
+        "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
+        "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
         "               [--sentence-form line|box] [--title TEXT] [--missed | --review]\n"
         "               [--no-history] [--seed N] [--versions N] [--two-up]\n"
         "               --output PATH WORDLIST\n"
@@ -470,12 +511,24 @@ QString CommandLine::helpText() {
                "                 extension made .txt; with K > 1 one file per quiz, numbered:\n"
                "                 quiz.txt becomes quiz-1.txt, quiz-2.txt, ...\n"
                "  --layout L     text (the sheet as 保存 and 印刷 lay it out, the default) or\n"
-               "                 vertical (縦書き: squares, frames and a name box; .pdf only)\n"
+               "                 vertical (縦書き: squares, frames and a name box; .pdf only) or\n"
+               "                 practice (練習プリント: each kanji of the words drawn, once a\n"
+               "                 sheet, large with its stroke order and count, the word and its\n"
+               "                 reading, squares to trace and squares to write in; .pdf only)\n"
                "  --paper P      A4 (default), B5, B4 (JIS B) or A3 / 用紙\n"
                "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
                "                 Klee One, when installed, in any case / 縦書きの書体\n"
+               "  --direction D  practice: vertical (rows as columns right to left, the\n"
+               "                 default, on landscape) or horizontal (rows across, on\n"
+               "                 portrait) / 練習プリントの向き\n"
+               "  --trace N      practice: squares with the kanji in grey to trace, 0 to 10,\n"
+               "                 3 by default / なぞる字の数\n"
+               "  --grey P       practice: the traced kanji's grey, 5 to 60 per cent of black,\n"
+               "                 20 by default / なぞる字の濃さ\n"
+               "                 The models need the stroke-order face: apt install\n"
+               "                 fonts-kanjistrokeorders; without it they print plain.\n"
                "  --title TEXT   the sheet's title in place of 小テスト（読み取り）or\n"
                "                 小テスト（書き取り）, as an edited title in the quiz window\n"
                "                 / 題名\n"

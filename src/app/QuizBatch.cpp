@@ -8,6 +8,7 @@
 #include "history/HistoryFile.h"
 #include "history/HistoryWords.h"
 #include "history/ReviewSchedule.h"
+#include "options/PageSetup.h"
 #include "pages/QuizText.h"
 #include "pages/SheetDrawing.h"
 #include "pages/SheetPdf.h"
@@ -311,7 +312,17 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
 
 void QuizBatch::run(const BatchRequest& given) {
     using namespace sorivan::quiz;
-    const BatchRequest request = withFaceFound(given);
+    BatchRequest request = withFaceFound(given);
+    if (request.sheet.layout == options::SheetLayout::Practice) {
+        // A sheet to practise on is no quiz to mark: the history keeps none.
+        // Its words are practised as the list writes them, not as a sentence
+        // inflects them; the same words are drawn either way.
+        request.keepHistory = false;
+        request.quiz.withSentences = false;
+        if (!options::hasStrokeOrderFace())
+            std::fprintf(stderr, "sorivan: %s\n",
+                         options::missingStrokeOrderFace().toUtf8().constData());
+    }
     using files::QuizFile;
     using pages::QuizText;
     const QStringList paths = outputPaths(request);
@@ -384,7 +395,7 @@ void QuizBatch::run(const BatchRequest& given) {
     if (files::QuizFile::isPdfPath(request.output)) {
         const QFont font = QuizText::font();
         const options::SheetOptions& options = request.sheet;
-        const QFont face = options.layout == options::SheetLayout::Vertical
+        const QFont face = options.layout != options::SheetLayout::Text
                                ? pages::VerticalFont::face(options.family)
                                : font;
         const auto told = [&](const std::runtime_error& error, int k) {

@@ -10,12 +10,13 @@ namespace {
 using Role = typeset::PlacedGlyph::Role;
 
 // Date, name and score in one column, the score at its foot with its full
-// mark; all of it shrunk together on a page too short for it.
-typeset::Column boxesColumn(const SheetLengths& l, double limit, std::size_t fullMark) {
+// mark; all of it shrunk together on a page too short for it. A sheet that
+// is not marked has no score.
+typeset::Column boxesColumn(const SheetLengths& l, double limit, bool score, std::size_t fullMark) {
     const double label = l.number;
     const double dateHeight = 4 * l.boxCell;
     const double nameHeight = 2 * label + l.inner + 8 * l.nameCell;
-    const double scoreHeight = 3 * l.nameCell + l.boxCell;
+    const double scoreHeight = score ? 3 * l.nameCell + l.boxCell : -l.boxesGap;
     const double total = dateHeight + nameHeight + scoreHeight + 2 * l.boxesGap;
     const double f = total > limit ? limit / total : 1.0;
     const double width = l.boxesWidth * f;
@@ -38,6 +39,10 @@ typeset::Column boxesColumn(const SheetLengths& l, double limit, std::size_t ful
     fixed(U"前", y + label * f, label * f);
     y += (2 * label + l.inner) * f;
     p.boxes.push_back({typeset::PlacedBox::Kind::Frame, {0, y, width, 8 * l.nameCell * f}});
+    if (!score) {
+        column.height = y + 8 * l.nameCell * f;
+        return column;
+    }
     const double scoreTop =
         std::max(y + (8 * l.nameCell + l.boxesGap) * f, limit - scoreHeight * f);
     p.boxes.push_back({typeset::PlacedBox::Kind::Frame, {0, scoreTop, width, scoreHeight * f}});
@@ -127,6 +132,16 @@ SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind k
     return header;
 }
 
+SheetHeader SheetHeader::practice(std::u32string_view title, std::u32string_view instruction,
+                                  const typeset::VerticalMetrics& metrics) {
+    SheetHeader header;
+    header.parts_.push_back({Part::Kind::Title, typeset::cellsOf(title, metrics), Role::Fixed});
+    header.parts_.push_back(
+        {Part::Kind::Instruction, typeset::cellsOf(instruction, metrics), Role::Fixed});
+    header.parts_.push_back({Part::Kind::Boxes, {}, Role::Fixed, false});
+    return header;
+}
+
 SheetHeader SheetHeader::key(const typeset::VerticalMetrics& metrics, std::u32string_view number) {
     SheetHeader header;
     header.key_ = true;
@@ -169,7 +184,7 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         if (part.kind == Part::Kind::Boxes) {
-            put(boxesColumn(l, area.height, fullMark_), l.unitGap);
+            put(boxesColumn(l, area.height, part.score, fullMark_), l.unitGap);
             continue;
         }
         if (part.kind == Part::Kind::Number) {

@@ -30,6 +30,10 @@ public:
     // What a continuation page repeats: the number, the title and the boxes;
     // the key's header is short already.
     SheetHeader continuation() const;
+    // A sheet to practise on: its title and instruction, the date and the
+    // name, no score.
+    static SheetHeader practice(std::u32string_view title, std::u32string_view instruction,
+                                const typeset::VerticalMetrics& metrics);
 
     bool empty() const { return parts_.empty(); }
 
@@ -48,6 +52,7 @@ private:
         Kind kind = Kind::Note;
         std::vector<typeset::Cell> cells;
         typeset::PlacedGlyph::Role role = typeset::PlacedGlyph::Role::Text;
+        bool score = true; // Boxes: the score's too
     };
     std::vector<Part> parts_;
     std::size_t fullMark_ = 0; // the questions counted, for the score box

@@ -54,6 +54,16 @@ QString familyCaption(const QString& family) {
     return family;
 }
 
+bool hasStrokeOrderFace() {
+    return QFontDatabase::families().contains(QString::fromUtf8(StrokeOrderFace));
+}
+
+QString missingStrokeOrderFace() {
+    return QStringLiteral("書き順のフォント %1 がないので、お手本は書き順なしで印刷します"
+                          "（apt install %2 で入ります）")
+        .arg(QString::fromUtf8(StrokeOrderFace), QString::fromUtf8(StrokeOrderPackage));
+}
+
 void setPage(QPagedPaintDevice& device, const QPageLayout& layout) {
     device.setPageLayout(layout);
 }

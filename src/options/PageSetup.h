@@ -26,10 +26,21 @@ template <typename Value> struct Named {
     const char* caption; // UTF-8
 };
 
-inline constexpr std::array<Named<SheetLayout>, 2> LayoutNames{{
+inline constexpr std::array<Named<SheetLayout>, 3> LayoutNames{{
     {SheetLayout::Text, "text", "横書き"},
     {SheetLayout::Vertical, "vertical", "縦書き"},
+    {SheetLayout::Practice, "practice", "練習プリント"},
 }};
+
+// The practice sheet's rows: down the page right to left, or across it.
+inline constexpr std::array<Named<layout::PracticeDirection>, 2> PracticeDirectionNames{{
+    {layout::PracticeDirection::Vertical, "vertical", "縦"},
+    {layout::PracticeDirection::Horizontal, "horizontal", "横"},
+}};
+
+// The face the practice sheet draws its models in, and how to get it.
+inline constexpr const char* StrokeOrderFace = "KanjiStrokeOrders";
+inline constexpr const char* StrokeOrderPackage = "fonts-kanjistrokeorders";
 
 // B5 and B4 are the JIS sizes (pageSize()).
 inline constexpr std::array<Named<Paper>, 4> PaperNames{{
@@ -103,6 +114,11 @@ std::optional<Paper> paperNamed(const QString& name);
 QString defaultFamily();
 QStringList verticalFamilies();
 QString familyCaption(const QString& family);
+
+// Whether the stroke-order face is installed; when it is not, the line
+// that says so and how to install it.
+bool hasStrokeOrderFace();
+QString missingStrokeOrderFace();
 
 // Every device a sheet is drawn on (printer, PDF writer, the preview's
 // printer) takes its page from here.

@@ -7,7 +7,7 @@ namespace sorivan::options {
 SheetOptions SheetOptions::forLayout(SheetLayout layout) {
     SheetOptions options;
     options.layout = layout;
-    if (layout == SheetLayout::Vertical)
+    if (layout != SheetLayout::Text)
         options.orientation = QPageLayout::Landscape;
     return options;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // How a quiz is put on paper: the layout, the paper and its orientation,
 // the vertical sheet's face, where the text sheet's answers start, and the
-// sentences' ruby.
+// sentences' ruby and the practice sheet's choices.
 
 #include "quiz/Furigana.h"
 
+#include "layout/PracticeLayout.h"
 #include "layout/SentenceForm.h"
 
 #include <QPageLayout>
@@ -15,6 +16,7 @@ namespace sorivan::options {
 enum class SheetLayout {
     Text,     // 横書き: the text sheet line by line, as "印刷" prints it
     Vertical, // 縦書き: the school sheet with squares and frames
+    Practice, // 練習プリント: each kanji to trace and write, with its stroke order
 };
 
 // The JIS B sizes Japanese schools use, not ISO B.
@@ -37,8 +39,11 @@ struct SheetOptions {
     // (1–7; 0 every kanji), or none.
     quiz::FuriganaMode furigana = quiz::FuriganaMode::Marked;
     int furiganaGrade = 0;
+    // Practice layout: rows down or across, the squares to trace and their grey.
+    layout::PracticeChoice practice;
 
-    // A4 for both; portrait for the text sheet, landscape for the vertical one.
+    // A4 for all; portrait for the text sheet, landscape for the vertical and
+    // practice ones.
     static SheetOptions forLayout(SheetLayout layout);
 
     // The paper in its orientation, inside the margins a printer leaves

@@ -23,6 +23,21 @@ std::optional<QByteArray> bytesOf(const QString& path) {
     return file.readAll();
 }
 
+// A number kept out of its range, or no number, keeps the default.
+void readPractice(const QSettings& settings, layout::PracticeChoice& practice) {
+    using layout::PracticeChoice;
+    if (const auto direction = valueOf(PracticeDirectionNames,
+                                       settings.value(QStringLiteral("practiceRows")).toString()))
+        practice.direction = *direction;
+    bool ok = false;
+    const int traced = settings.value(QStringLiteral("practiceTraced")).toInt(&ok);
+    if (ok && traced >= 0 && traced <= PracticeChoice::MostTraced)
+        practice.traced = traced;
+    const int grey = settings.value(QStringLiteral("practiceGrey")).toInt(&ok);
+    if (ok && grey >= PracticeChoice::LeastGrey && grey <= PracticeChoice::MostGrey)
+        practice.grey = grey;
+}
+
 // "marks", "none", "all" or a grade "1"…"7".
 QString furiganaKey(const SheetOptions& options) {
     switch (options.furigana) {
@@ -79,6 +94,7 @@ SheetOptions SheetSettings::load() {
         options.sentenceForm = layout::SentenceForm::Box;
     options.twoUp = settings.value(QStringLiteral("twoUp")).toString() == QLatin1String("true");
     readFuriganaKey(settings.value(QStringLiteral("furigana")).toString(), options);
+    readPractice(settings, options.practice);
     return options;
 }
 
@@ -108,6 +124,10 @@ void SheetSettings::store(const SheetOptions& options) {
         settings.setValue(QStringLiteral("furigana"), furiganaKey(options));
     else
         settings.remove(QStringLiteral("furigana"));
+    settings.setValue(QStringLiteral("practiceRows"),
+                      keyOf(PracticeDirectionNames, options.practice.direction));
+    settings.setValue(QStringLiteral("practiceTraced"), options.practice.traced);
+    settings.setValue(QStringLiteral("practiceGrey"), options.practice.grey);
     settings.endGroup();
     settings.sync();
 }

@@ -52,6 +52,8 @@ SheetDrawing::SheetDrawing(PainterSurface& surface, const QPageLayout& page, con
         vertical_.emplace(options_.family);
         if (options_.twoUp)
             twoUp_.emplace(options::TwoUpSheet::of(options_));
+    } else if (options_.layout == options::SheetLayout::Practice) {
+        practice_.emplace(options_.family);
     } else
         lines_.open();
 }
@@ -61,15 +63,19 @@ SheetDrawing::~SheetDrawing() = default;
 
 void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& font,
                          const options::SheetOptions& options) {
-    const QFont checked = options.layout == options::SheetLayout::Vertical
-                              ? VerticalFont::face(options.family)
-                              : font;
+    const QFont checked =
+        options.layout != options::SheetLayout::Text ? VerticalFont::face(options.family) : font;
     for (const SheetSource& sheet : sheets)
         QuizText::printableLines(sheet.text, checked);
 }
 
 std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
+    if (practice_) {
+        for (layout::PracticePage& page : practice_->layOut(sheet, page_, options_.practice).pages)
+            pages.emplace_back(std::move(page));
+        return pages;
+    }
     if (twoUp_) {
         Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm)};
         if (!waiting_) {
@@ -189,6 +195,8 @@ void SheetDrawing::draw(const std::vector<SheetPage>& pages, const std::vector<i
         } else if (const auto* text = std::get_if<print::TextPage>(&page)) {
             for (const print::TextRun& run : *text)
                 surface_.drawText(run.x, run.y, run.bytes);
+        } else if (const auto* practice = std::get_if<layout::PracticePage>(&page)) {
+            practice_->draw(surface_.painter(), *practice, page_, options_.practice.grey);
         } else {
             const VerticalPage& vertical = std::get<VerticalPage>(page);
             drawVerticalPage(surface_.painter(), vertical.placed, page_, *vertical_);

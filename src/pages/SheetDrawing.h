@@ -7,6 +7,7 @@
 
 #include "options/SheetOptions.h"
 #include "options/TwoUpSheet.h"
+#include "pages/PracticePages.h"
 #include "pages/SheetSource.h"
 #include "pages/VerticalFont.h"
 #include "print/LinePrinter.h"
@@ -35,8 +36,8 @@ struct TwoUpPage {
     typeset::PlacedPage placed;
 };
 
-// A page of either layout, ready to be drawn.
-using SheetPage = std::variant<print::TextPage, VerticalPage, TwoUpPage>;
+// A page of any layout, ready to be drawn.
+using SheetPage = std::variant<print::TextPage, VerticalPage, TwoUpPage, layout::PracticePage>;
 
 class SheetDrawing {
 public:
@@ -92,6 +93,7 @@ private:
     std::optional<VerticalFont> vertical_;
     std::optional<options::TwoUpSheet> twoUp_;
     std::optional<Half> waiting_;
+    std::optional<pages::PracticePages> practice_;
     bool firstSheet_ = true;
     bool begun_ = false;
     bool firstPage_ = true;

@@ -35,10 +35,6 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
     // The stamp is for the text sheet; the vertical one shows its letter by
     // the quiz's number.
     std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
-    const QRectF paint = page.paintRect(QPageLayout::Millimeter);
-    const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const layout::PageGeometry geometry{
-        full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
     // "12", or "12 A" for a version; the letter alone without a kept number.
     std::u32string number;
     if (sheet.number)
@@ -50,11 +46,17 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
         number.push_back(static_cast<char32_t>(sheet.version));
     }
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  geometry, font.metrics(), number, form);
+                                  pageGeometry(page), font.metrics(), number, form);
+}
+
+layout::PageGeometry pageGeometry(const QPageLayout& page) {
+    const QRectF paint = page.paintRect(QPageLayout::Millimeter);
+    const QRectF full = page.fullRect(QPageLayout::Millimeter);
+    return {full.width(), full.height(), {paint.x(), paint.y(), paint.width(), paint.height()}};
 }
 
 void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const QPageLayout& layout,
-                      VerticalFont& font) {
+                      VerticalFont& font, const QColor& ink) {
     QPaintDevice* device = painter.device();
     const double dots = device->logicalDpiX() / 25.4;
     const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
@@ -84,11 +86,17 @@ void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const 
     for (const typeset::PlacedLine& line : page.lines)
         painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
 
-    painter.setPen(Qt::black);
+    painter.setPen(ink);
+    // Each change of the painter's state is written into the PDF: the font
+    // is set when its size changes, the painter turned only for what turns.
+    int shownPixels = -1;
     for (const typeset::PlacedGlyph& glyph : page.glyphs) {
         const int pixels = static_cast<int>(std::lround(glyph.size * dots));
         const VerticalFont::Sized& sized = font.at(pixels, device);
-        painter.setFont(sized.font);
+        if (pixels != shownPixels) {
+            painter.setFont(sized.font);
+            shownPixels = pixels;
+        }
         const QString text =
             QString::fromUcs4(glyph.text.data(), static_cast<qsizetype>(glyph.text.size()));
         const QRectF cell = rect(glyph.cell);
@@ -98,10 +106,18 @@ void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const 
         const QPointF centre =
             cell.center() + QPointF(glyph.form.dx * pixels, glyph.form.dy * pixels);
         const bool rotated = glyph.form.kind == typeset::VerticalForm::Kind::Rotated;
-        // Two digits side by side are narrowed to their one cell, a turned
-        // run to its cell's height.
-        const double room = rotated ? cell.height() : cell.width();
-        const double squeeze = std::min(1.0, room * 0.95 / std::max(advance, 1.0));
+        // Two digits side by side are narrowed to their one cell and a turned
+        // run to its cell's height, with a little room at their ends; one
+        // upright character only when it is wider than its cell by more than
+        // its size's rounding to whole pixels.
+        const double room = rotated                 ? cell.height() * 0.95
+                            : glyph.text.size() > 1 ? cell.width() * 0.95
+                                                    : cell.width() + 1;
+        const double squeeze = std::min(1.0, room / std::max(advance, 1.0));
+        if (!rotated && squeeze == 1.0) {
+            painter.drawText(centre + QPointF(-advance / 2, -height / 2 + ascent), text);
+            continue;
+        }
         painter.save();
         painter.translate(centre);
         if (rotated)
@@ -111,10 +127,10 @@ void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const 
         if (rotated && text == QStringLiteral("\u2015")) {
             // A dash fills its cell, so that "――" reads as one line, as the
             // side line it names does; faces leave a gap at its ends.
-            const QRectF ink = sized.metrics.tightBoundingRect(text);
-            if (ink.width() > 0) {
-                stretch = cell.height() / ink.width();
-                left = -ink.center().x();
+            const QRectF drawn = sized.metrics.tightBoundingRect(text);
+            if (drawn.width() > 0) {
+                stretch = cell.height() / drawn.width();
+                left = -drawn.center().x();
             }
         }
         if (stretch != 1.0)

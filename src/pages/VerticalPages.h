@@ -2,9 +2,12 @@
 // A vertical sheet's pages: the sheet set down columns on the paper in its
 // face, and each page drawn with a painter, whatever the device.
 
+#include "layout/PageGeometry.h"
 #include "layout/SentenceForm.h"
 #include "pages/SheetSource.h"
 #include "typeset/PlacedSheet.h"
+
+#include <QColor>
 
 class QPageLayout;
 class QPainter;
@@ -20,8 +23,12 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
                                     VerticalFont& font,
                                     layout::SentenceForm form = layout::SentenceForm::Line);
 
-// One page, the painter's origin at the top left of the printable area.
+// The page layout's paper and printable area, as the layouts take them.
+layout::PageGeometry pageGeometry(const QPageLayout& page);
+
+// One page, the painter's origin at the top left of the printable area; its
+// characters in ink.
 void drawVerticalPage(QPainter& painter, const typeset::PlacedPage& page, const QPageLayout& layout,
-                      VerticalFont& font);
+                      VerticalFont& font, const QColor& ink = Qt::black);
 
 } // namespace sorivan::pages

@@ -8,6 +8,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PracticeChoices.h"
 #include "widgets/PrintDialog.h"
 #include "widgets/PushButton.h"
 #include "widgets/WindowLayout.h"
@@ -92,6 +93,7 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     auto* all = new QVBoxLayout(this);
     all->addLayout(paperChoices);
     all->addLayout(quizChoices);
+    all->addWidget(Practice = new sorivan::widgets::PracticeChoices(this));
     all->addLayout(pageBar);
     all->addWidget(pagesView, 1);
     all->addLayout(buttons);
@@ -149,12 +151,15 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     pdfDialog->setNameFilter(FileDialog::pdfFilter());
     pdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
 
-    QWidget* order[] = {
-        layoutBox,           paperBox,       orientationBox, fontBox,          sentenceFormBox,
-        answersOnNewPageBox, twoUpBox,       versionBox,     furiganaBox,      firstPageButton,
-        previousPageButton,  pageBox,        nextPageButton, lastPageButton,   zoomOutButton,
-        zoomInButton,        fitWidthButton, fitPageButton,  singlePageButton, facingPagesButton,
-        printButton,         savePdfButton,  closeButton};
+    QWidget* order[] = {layoutBox,         paperBox,           orientationBox,
+                        fontBox,           sentenceFormBox,    answersOnNewPageBox,
+                        twoUpBox,          versionBox,         furiganaBox,
+                        Practice->RowsBox, Practice->TraceBox, Practice->GreyBox,
+                        firstPageButton,   previousPageButton, pageBox,
+                        nextPageButton,    lastPageButton,     zoomOutButton,
+                        zoomInButton,      fitWidthButton,     fitPageButton,
+                        singlePageButton,  facingPagesButton,  printButton,
+                        savePdfButton,     closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -250,6 +255,7 @@ void PreviewWindow::buildChoices() {
         const QSignalBlocker quietToo(twoUpBox);
         twoUpBox->setChecked(options_.twoUp);
     }
+    Practice->setChoice(options_.practice);
     {
         const QSignalBlocker quiet(furiganaBox);
         select(furiganaBox, furiganaCode(options_));
@@ -275,9 +281,13 @@ void PreviewWindow::buildChoices() {
             orientations_[options_.layout] = options_.orientation;
             options_.layout = layout;
             const auto kept = orientations_.find(layout);
-            options_.orientation = kept != orientations_.end()
-                                       ? kept->second
-                                       : SheetOptions::forLayout(layout).orientation;
+            // Practice rows across the page are made for portrait paper.
+            const bool across =
+                layout == SheetLayout::Practice &&
+                options_.practice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            options_.orientation = kept != orientations_.end() ? kept->second
+                                   : across                    ? QPageLayout::Portrait
+                                            : SheetOptions::forLayout(layout).orientation;
             select(orientationBox, int(options_.orientation));
         } else {
             options_.orientation = QPageLayout::Orientation(orientationBox->currentData().toInt());
@@ -293,6 +303,16 @@ void PreviewWindow::buildChoices() {
     };
     for (QComboBox* box : {layoutBox, paperBox, orientationBox, fontBox, sentenceFormBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
+    connect(Practice, &sorivan::widgets::PracticeChoices::changed, this, [this, changed] {
+        const sorivan::layout::PracticeChoice choice = Practice->choice();
+        // Rows down the page come on landscape, rows across on portrait.
+        if (choice.direction != options_.practice.direction) {
+            const bool across = choice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            select(orientationBox, int(across ? QPageLayout::Portrait : QPageLayout::Landscape));
+        }
+        options_.practice = choice;
+        changed();
+    });
     connect(answersOnNewPageBox, &QCheckBox::toggled, this, changed);
     connect(twoUpBox, &QCheckBox::toggled, this, changed);
 }
@@ -366,11 +386,14 @@ void PreviewWindow::buildPageBar() {
 }
 
 void PreviewWindow::applyChoices() {
-    fontBox->setEnabled(options_.layout == SheetLayout::Vertical && fontBox->count() > 0);
+    fontBox->setEnabled(options_.layout != SheetLayout::Text && fontBox->count() > 0);
+    Practice->setVisible(options_.layout == SheetLayout::Practice);
     answersOnNewPageBox->setEnabled(options_.layout == SheetLayout::Text);
     sentenceFormBox->setEnabled(options_.layout == SheetLayout::Vertical);
     twoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
-    versionBox->setEnabled(bool(versionsOf));
+    versionBox->setEnabled(versionsOffered());
+    // The practice sheet practises the words, not their sentences.
+    furiganaBox->setEnabled(options_.layout != SheetLayout::Practice);
     sorivan::options::setPage(*printer_, options_.pageLayout());
     pagesView->updatePreview();
 }
@@ -422,8 +445,13 @@ std::string PreviewWindow::pdf() const {
     return sorivan::pages::SheetPdf::render(sheets(), options_);
 }
 
+// A sheet to practise on is no quiz to give in versions.
+bool PreviewWindow::versionsOffered() const {
+    return versionsOf && options_.layout != SheetLayout::Practice;
+}
+
 int PreviewWindow::versions() const {
-    return versionsOf ? versionBox->currentData().toInt() : 1;
+    return versionsOffered() ? versionBox->currentData().toInt() : 1;
 }
 
 std::vector<sorivan::pages::SheetSource> PreviewWindow::sheets() const {
@@ -434,7 +462,7 @@ std::vector<sorivan::pages::SheetSource> PreviewWindow::sheets() const {
 
 int PreviewWindow::ShowModal() {
     // Versions are known only once the quiz window has said how to make them.
-    versionBox->setEnabled(bool(versionsOf));
+    versionBox->setEnabled(versionsOffered());
     if (const QScreen* where = parentWidget() ? parentWidget()->screen() : screen()) {
         const QRect free = where->availableGeometry();
         resize(size().boundedTo(free.size() * 9 / 10));
@@ -461,8 +489,7 @@ void PreviewWindow::printSheet() {
         if (!printer)
             return;
         SheetPages::print(*printer, shown, options_);
-        if (handedOut)
-            handedOut();
+        handOut();
     });
 }
 
@@ -475,9 +502,14 @@ void PreviewWindow::savePdf() {
         const QString path = sorivan::files::QuizFile::pdfPath(pdfDialog->fileName());
         sorivan::files::QuizFile::write({{path, pdf()}});
         MessageBoxes::information(this, QDir::toNativeSeparators(path));
-        if (handedOut)
-            handedOut();
+        handOut();
     });
+}
+
+void PreviewWindow::handOut() {
+    // A sheet to practise on is no quiz: nothing to keep or mark.
+    if (handedOut && options_.layout != SheetLayout::Practice)
+        handedOut();
 }
 
 } // namespace sorivan::windows

@@ -23,6 +23,9 @@ class QSpinBox;
 namespace sorivan::widgets {
 class FileDialog;
 }
+namespace sorivan::widgets {
+class PracticeChoices;
+}
 
 namespace sorivan::windows {
 
@@ -43,6 +46,8 @@ public:
     QCheckBox* twoUpBox = nullptr;            // 2 枚取り: two half-size quizzes a sheet
     QComboBox* versionBox = nullptr;          // 版: the quiz alone, or A and B, ... A to D
     QComboBox* furiganaBox = nullptr;         // ふりがな
+    // 練習プリント's own choices, shown for it alone.
+    sorivan::widgets::PracticeChoices* Practice = nullptr;
     QPushButton* firstPageButton = nullptr;
     QPushButton* previousPageButton = nullptr;
     QSpinBox* pageBox = nullptr;
@@ -84,6 +89,8 @@ public:
 
     // The quiz's sheets in that many versions; unset, the 版 choice is off.
     std::function<std::vector<sorivan::pages::SheetSource>(int)> versionsOf;
+    // Whether 版 is offered: versions known, and a quiz, not a practice sheet.
+    bool versionsOffered() const;
     // The versions chosen: 1 for the quiz alone.
     int versions() const;
     // What is shown, printed and saved: the sheet, or its versions.
@@ -101,6 +108,7 @@ private:
     void updatePageBar();
     void draw(QPrinter* printer);
     void showDrawError();
+    void handOut();
 
     sorivan::pages::SheetSource sheet_;
     sorivan::options::SheetOptions options_;

@@ -764,7 +764,9 @@ private slots:
         const QStringList keys = QString::fromUtf8(conf.readAll())
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QRegularExpression(QStringLiteral("^[^\\[]")));
-        QCOMPARE(keys.size(), 6); // layout, paper, orientation, font, answers, two-up
+        // Layout, paper, orientation, face, answers, two-up; the practice
+        // sheet's rows, squares to trace and their grey.
+        QCOMPARE(keys.size(), 9);
     }
 
     // A settings file that cannot be read or written costs nothing but the

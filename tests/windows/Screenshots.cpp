@@ -1,6 +1,6 @@
 // Renders the windows offscreen into PNG files for the README: a small word
 // list loaded through the open dialog, a quiz made from it, and its preview
-// as the vertical sheet.
+// as the vertical sheet and as a practice sheet.
 
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
@@ -59,6 +59,14 @@ int main(int argc, char* argv[]) {
         preview->fitPageButton->click();
         QTest::qWait(200);
         previewSaved = preview->grab().save(output.filePath(QStringLiteral("preview.png")), "PNG");
+        // The same words as a practice sheet, its own choices shown.
+        preview->layoutBox->setCurrentIndex(
+            preview->layoutBox->findText(QStringLiteral("練習プリント")));
+        preview->fitPageButton->click();
+        QTest::qWait(200);
+        previewSaved =
+            previewSaved &&
+            preview->grab().save(output.filePath(QStringLiteral("preview-practice.png")), "PNG");
         preview->closeButton->click();
     });
     driver.expect(QStringLiteral("Form2"),
