@@ -372,9 +372,9 @@ private slots:
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            pages::drawVerticalPage(painter, page,
-                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
-                             font);
+            pages::drawVerticalPage(
+                painter, page, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
+                font);
         }
         const double px = 300 / 25.4;
         const auto inkedRow = [&](int y) {
