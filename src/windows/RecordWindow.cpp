@@ -56,7 +56,16 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     setObjectName(QStringLiteral("RecordWindow"));
     setWindowTitle(QStringLiteral("結果を記録"));
     resize(560, 520);
+    createControls();
+    layOutControls();
+    listQuizzes();
+    connectControls();
+    if (quizList->topLevelItemCount() > 0)
+        quizList->setCurrentItem(quizList->topLevelItem(0));
+    quizList->setFocus();
+}
 
+void RecordWindow::createControls() {
     quizList =
         makeList(this, "quizList",
                  {QStringLiteral("No."), QStringLiteral("日時"), QStringLiteral("種類"),
@@ -74,7 +83,9 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     okCancelButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okCancelButtons->setObjectName(QStringLiteral("okCancelButtons"));
     okCancelButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+}
 
+void RecordWindow::layOutControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labelFor(this, QStringLiteral("小テスト(&Q):"), quizList));
     layout->addWidget(quizList, 2);
@@ -87,7 +98,10 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     form->addRow(labelFor(this, QStringLiteral("間違えた人数(&P):"), pupilsBox), pupilsBox);
     layout->addLayout(form);
     layout->addWidget(okCancelButtons);
+}
 
+// Every kept quiz, in the history's order, with its number kept on its row.
+void RecordWindow::listQuizzes() {
     for (const sorivan::history::KeptQuiz& quiz : history_.quizzes()) {
         auto* item = new QTreeWidgetItem(
             quizList, {QString::number(quiz.number), QString::fromStdString(quiz.madeAt),
@@ -96,7 +110,9 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
                        quiz.recorded ? QStringLiteral("済") : QString()});
         item->setData(0, NumberRole, QVariant::fromValue<qlonglong>(quiz.number));
     }
+}
 
+void RecordWindow::connectControls() {
     connect(quizList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         sorivan::widgets::runGuarded(this, [&] { showQuiz(item); });
     });
@@ -118,10 +134,6 @@ RecordWindow::RecordWindow(QuizHistory& history, QWidget* parent)
     connect(okCancelButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     questionList->installEventFilter(this);
     numbersEdit->installEventFilter(this);
-
-    if (quizList->topLevelItemCount() > 0)
-        quizList->setCurrentItem(quizList->topLevelItem(0));
-    quizList->setFocus();
 }
 
 void RecordWindow::showQuiz(QTreeWidgetItem* item) {

@@ -41,6 +41,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createControls();
+    void layOutControls();
+    void listQuizzes();
+    void connectControls();
     void showQuiz(QTreeWidgetItem* item);
     void toggle(QTreeWidgetItem* question);
     void setMissed(QTreeWidgetItem* question, bool missed);
