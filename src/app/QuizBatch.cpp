@@ -284,6 +284,148 @@ quiz::FuriganaRequest furiganaFor(const BatchRequest& request,
     return furigana;
 }
 
+// A sheet to practise on is no quiz to mark: the history keeps none. Its
+// words are practised as the list writes them, not as a sentence inflects
+// them; the same words are drawn either way.
+BatchRequest forPractice(BatchRequest request) {
+    request.keepHistory = false;
+    request.quiz.withSentences = false;
+    if (!options::hasStrokeOrderFace())
+        std::fprintf(stderr, "sorivan: %s\n",
+                     options::missingStrokeOrderFace().toUtf8().constData());
+    return request;
+}
+
+// The quiz the run makes: one generator from its start, the quizzes of one
+// fresh run.
+quiz::QuizRequest quizOf(const BatchRequest& request, const quiz::QuestionPool& pool,
+                         const wordlist::WordTable& table, history::HistoryFile& history,
+                         std::optional<readings::MecabAnalyser>& analyser) {
+    quiz::QuizRequest quiz = request.quiz;
+    quiz.stampStart = request.seed != 0;
+    if (request.review)
+        quiz.first = dueRows(pool, table, history);
+    quiz.furigana = furiganaFor(request, analyser);
+    return quiz;
+}
+
+// The sheets of the run as they are written: each quiz made, its notes
+// told, its title put in.
+class MadeSheets {
+public:
+    MadeSheets(const BatchRequest& request, const quiz::QuizRequest& quiz,
+               const wordlist::WordTable& table, const quiz::QuestionPool& pool)
+        : request_(request), quiz_(quiz), table_(table), pool_(pool),
+          made_(quiz, table, pool, request.seed, request.versions),
+          sheets_(request.quizzes * request.versions),
+          // The title line as the sheet composes it, with the title given instead.
+          title_(request.title
+                     ? std::optional(std::string(11, ' ') + files::toCp932(*request.title))
+                     : std::nullopt) {}
+
+    int sheets() const { return sheets_; }
+    const pages::SheetSource& first() const { return first_; }
+    void makeFirst() { first_ = next(); }
+    // Sheet k: the first as made before, then each made as it is asked for.
+    pages::SheetSource take(int k) { return k == 0 ? std::exchange(first_, {}) : next(); }
+
+    // A sheet its face cannot draw, told by the word list's line.
+    std::runtime_error told(const std::runtime_error& error, const QFont& face, int k) const {
+        return cannotDraw(error, {table_, drawn_, quiz_.kind, quiz_.withAnswers}, face, k, sheets_);
+    }
+
+private:
+    pages::SheetSource next();
+    void refuse(quiz::PickRefusal refusal) const;
+
+    const BatchRequest& request_;
+    const quiz::QuizRequest& quiz_;
+    const wordlist::WordTable& table_;
+    const quiz::QuestionPool& pool_;
+    SheetSequence made_;
+    int sheets_;
+    std::optional<std::string> title_;
+    int madeCount_ = 0;
+    std::vector<int> drawn_; // the rows of the sheet made last
+    pages::SheetSource first_;
+};
+
+void MadeSheets::refuse(quiz::PickRefusal refusal) const {
+    if (refusal == quiz::PickRefusal::TooManyForRange && request_.missed)
+        throw std::runtime_error(
+            QStringLiteral("%1（--missed: 出題できる前回間違えた語は %2 語です）")
+                .arg(QString::fromUtf8(quiz::refusalMessage(refusal)))
+                .arg(pool_.size(table_.DataCount()))
+                .toStdString());
+    if (refusal != quiz::PickRefusal::None)
+        throw std::runtime_error(quiz::refusalMessage(refusal));
+}
+
+pages::SheetSource MadeSheets::next() {
+    quiz::MadeQuiz made = made_.next();
+    refuse(made.refusal);
+    ++madeCount_;
+    // What the window tells after 問題作成, each note a line.
+    for (const std::string& note : made.visibleAnswers)
+        std::fprintf(
+            stderr, "sorivan: %s%s\n", note.c_str(),
+            sheets_ > 1
+                ? QStringLiteral("（%1 番目の問題用紙）").arg(madeCount_).toUtf8().constData()
+                : "");
+    if (title_)
+        made.lines.front() = *title_;
+    drawn_ = std::move(made.rows);
+    pages::SheetSource sheet{pages::QuizText::asSaved(made.lines), quiz_.kind,
+                             std::move(made.items)};
+    sheet.version = made.version;
+    return sheet;
+}
+
+// Every sheet into one PDF, checked before the file is opened.
+void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made,
+              BatchKeeping& keeping) {
+    const QFont font = pages::QuizText::font();
+    const options::SheetOptions& options = request.sheet;
+    const QFont face = options.layout != options::SheetLayout::Text
+                           ? pages::VerticalFont::face(options.family)
+                           : font;
+    try {
+        pages::SheetDrawing::check({made.first()}, font, options);
+    } catch (const std::runtime_error& error) {
+        throw made.told(error, face, 0);
+    }
+    files::PendingFiles files({path});
+    QPdfWriter writer(&files.device(0));
+    pages::SheetPdf pdf(writer, font, options);
+    // The vertical sheet shows each quiz's number: given before it is drawn.
+    const bool numbered = request.keepHistory && options.layout == options::SheetLayout::Vertical;
+    for (int k = 0; k < made.sheets(); ++k) {
+        pages::SheetSource sheet = made.take(k);
+        sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
+        try {
+            pdf.add(sheet);
+        } catch (const std::runtime_error& error) {
+            throw made.told(error, face, k);
+        }
+        keeping.written(sheet.number);
+    }
+    pdf.finish();
+    files.commit();
+}
+
+// Each sheet into its own text file.
+void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping) {
+    using files::QuizFile;
+    QuizFile::encode(made.first().text); // refuses before any file is opened
+    files::PendingFiles files(paths);
+    for (int k = 0; k < made.sheets(); ++k) {
+        const std::string bytes = QuizFile::encode(made.take(k).text);
+        files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
+        keeping.written(std::nullopt);
+    }
+    files.commit();
+}
+
 } // namespace
 
 QStringList QuizBatch::outputPaths(const BatchRequest& request) {
@@ -311,130 +453,41 @@ QStringList QuizBatch::outputPaths(const BatchRequest& request) {
 }
 
 void QuizBatch::run(const BatchRequest& given) {
-    using namespace sorivan::quiz;
     BatchRequest request = withFaceFound(given);
-    if (request.sheet.layout == options::SheetLayout::Practice) {
-        // A sheet to practise on is no quiz to mark: the history keeps none.
-        // Its words are practised as the list writes them, not as a sentence
-        // inflects them; the same words are drawn either way.
-        request.keepHistory = false;
-        request.quiz.withSentences = false;
-        if (!options::hasStrokeOrderFace())
-            std::fprintf(stderr, "sorivan: %s\n",
-                         options::missingStrokeOrderFace().toUtf8().constData());
-    }
-    using files::QuizFile;
-    using pages::QuizText;
+    if (request.sheet.layout == options::SheetLayout::Practice)
+        request = forPractice(std::move(request));
     const QStringList paths = outputPaths(request);
     refuseOutputs(request, paths);
     wordlist::WordTable table;
     readWordList(request, table);
     history::HistoryFile history;
-    const QuestionPool pool = drawnFrom(request, table, history);
+    const quiz::QuestionPool pool = drawnFrom(request, table, history);
     // Kept once the files are in place.
     BatchKeeping keeping(history, request, table);
 
-    // One generator from its start: the quizzes of one fresh run.
-    QuizRequest quiz = request.quiz;
-    quiz.stampStart = request.seed != 0;
-    const QuizKind kind = quiz.kind;
-    if (request.review)
-        quiz.first = dueRows(pool, table, history);
     // The analyser only when asked for: its dictionary takes a while to load.
     std::optional<readings::MecabAnalyser> analyser;
-    quiz.furigana = furiganaFor(request, analyser);
-    SheetSequence sheetsMade(quiz, table, pool, request.seed, request.versions);
-    const int sheets = request.quizzes * request.versions;
-    std::vector<int> drawn; // the rows of the sheet made last
-    // The title line as the sheet composes it, with the title given instead.
-    const std::optional<std::string> title =
-        request.title ? std::optional(std::string(11, ' ') + files::toCp932(*request.title))
-                      : std::nullopt;
-    int madeCount = 0;
-    const auto next = [&] {
-        MadeQuiz made = sheetsMade.next();
-        if (made.refusal == PickRefusal::TooManyForRange && request.missed)
-            throw std::runtime_error(
-                QStringLiteral("%1（--missed: 出題できる前回間違えた語は %2 語です）")
-                    .arg(QString::fromUtf8(refusalMessage(made.refusal)))
-                    .arg(pool.size(table.DataCount()))
-                    .toStdString());
-        if (made.refusal != PickRefusal::None)
-            throw std::runtime_error(refusalMessage(made.refusal));
-        ++madeCount;
-        // What the window tells after 問題作成, each note a line.
-        for (const std::string& note : made.visibleAnswers)
-            std::fprintf(
-                stderr, "sorivan: %s%s\n", note.c_str(),
-                sheets > 1
-                    ? QStringLiteral("（%1 番目の問題用紙）").arg(madeCount).toUtf8().constData()
-                    : "");
-        if (title)
-            made.lines.front() = *title;
-        drawn = std::move(made.rows);
-        pages::SheetSource sheet{QuizText::asSaved(made.lines), kind, std::move(made.items)};
-        sheet.version = made.version;
-        return sheet;
-    };
+    const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser);
+    MadeSheets made(request, quiz, table, pool);
 
     // The quizzes made again for the history, as a fresh run makes them.
-    QuizRequest drawOnly = quiz;
+    quiz::QuizRequest drawOnly = quiz;
     drawOnly.furigana = {}; // the rows do not depend on the ruby
     SheetSequence again(drawOnly, table, pool, request.seed, request.versions);
     const auto rowsAgain = [&] {
-        MadeQuiz made = again.next();
-        return QuizAgain{std::move(made.rows), made.start, made.version};
+        quiz::MadeQuiz madeAgain = again.next();
+        return QuizAgain{std::move(madeAgain.rows), madeAgain.start, madeAgain.version};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
     // are committed together; only one quiz is held at a time. The first is
     // made before any file is opened, so that a quiz that cannot be made is
     // the error shown.
-    pages::SheetSource first = next();
-    const auto quizText = [&](int k) { return k == 0 ? std::exchange(first, {}) : next(); };
-    if (files::QuizFile::isPdfPath(request.output)) {
-        const QFont font = QuizText::font();
-        const options::SheetOptions& options = request.sheet;
-        const QFont face = options.layout != options::SheetLayout::Text
-                               ? pages::VerticalFont::face(options.family)
-                               : font;
-        const auto told = [&](const std::runtime_error& error, int k) {
-            return cannotDraw(error, {table, drawn, kind, quiz.withAnswers}, face, k, sheets);
-        };
-        try {
-            pages::SheetDrawing::check({first}, font, options);
-        } catch (const std::runtime_error& error) {
-            throw told(error, 0);
-        }
-        files::PendingFiles files({paths.constFirst()});
-        QPdfWriter writer(&files.device(0));
-        pages::SheetPdf pdf(writer, font, options);
-        // The vertical sheet shows each quiz's number: given before it is drawn.
-        const bool numbered =
-            request.keepHistory && options.layout == options::SheetLayout::Vertical;
-        for (int k = 0; k < sheets; ++k) {
-            pages::SheetSource sheet = quizText(k);
-            sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
-            try {
-                pdf.add(sheet);
-            } catch (const std::runtime_error& error) {
-                throw told(error, k);
-            }
-            keeping.written(sheet.number);
-        }
-        pdf.finish();
-        files.commit();
-        keeping.commit(rowsAgain);
-        return;
-    }
-    QuizFile::encode(first.text); // refuses before any file is opened
-    files::PendingFiles files(paths);
-    for (int k = 0; k < sheets; ++k) {
-        const std::string bytes = QuizFile::encode(quizText(k).text);
-        files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
-        keeping.written(std::nullopt);
-    }
-    files.commit();
+    made.makeFirst();
+    if (files::QuizFile::isPdfPath(request.output))
+        writePdf(request, paths.constFirst(), made, keeping);
+    else
+        writeText(paths, made, keeping);
     keeping.commit(rowsAgain);
 }
 

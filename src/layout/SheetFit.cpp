@@ -147,6 +147,159 @@ std::size_t pagesAt(const SheetFit& fit, const std::vector<BodyBlock>& blocks,
     return fit.headerPages + (fit.bodyOnNextPage ? 1 : 0) + at.page + 1;
 }
 
+// What the fit is asked to place, with the blocks that fit the page's
+// height whole at the smallest size.
+struct FitInput {
+    const std::vector<BodyBlock>& blocks;
+    const SheetHeader& header;
+    const std::optional<SheetHeader>& keyHeader;
+    const typeset::Rect& area;
+    std::vector<bool> whole;
+};
+
+constexpr double Smallest = SheetLengths::SmallestScale;
+constexpr double Largest = SheetLengths::LargestScale;
+// More bands than this never help: each would hold less than a question.
+constexpr std::size_t MostBands = 24;
+
+std::vector<bool> wholeBlocks(const std::vector<BodyBlock>& blocks, const typeset::Rect& area) {
+    const SheetLengths smallest(Smallest);
+    std::vector<bool> whole;
+    for (const BodyBlock& block : blocks)
+        whole.push_back(block.columns(smallest, area.height) == 1);
+    return whole;
+}
+
+SheetFit geometryAt(const FitInput& in, double scale) {
+    return geometryAt(in.blocks, in.header, in.keyHeader, in.area, scale);
+}
+
+// The bands: as few as a scale allows, since every band more shortens
+// the columns; 0 when no count gives `limit` pages or fewer.
+std::size_t bandsFor(const FitInput& in, double scale, std::size_t limit) {
+    SheetFit fit = geometryAt(in, scale);
+    for (std::size_t bands = 1; bands <= MostBands; ++bands) {
+        setBands(fit, bands, in.area);
+        if (!bandsHold(fit))
+            break; // and no more bands will
+        if (pagesAt(fit, in.blocks, in.whole) <= limit)
+            return bands;
+    }
+    return 0;
+}
+
+// The fewest pages the questions can take at the smallest size.
+std::size_t fewestPages(const FitInput& in) {
+    std::size_t fewest = Unlimited;
+    SheetFit fit = geometryAt(in, Smallest);
+    for (std::size_t bands = 1; bands <= MostBands; ++bands) {
+        setBands(fit, bands, in.area);
+        if (!bandsHold(fit))
+            break;
+        fewest = std::min(fewest, pagesAt(fit, in.blocks, in.whole));
+    }
+    return fewest;
+}
+
+// The scale: the largest size at which the questions still take no more
+// than the fewest pages. A teacher wants one sheet a quiz first, then
+// squares a child can write in.
+double bestScale(const FitInput& in, std::size_t fewest) {
+    if (fewest == Unlimited)
+        return Smallest;
+    if (bandsFor(in, Largest, fewest) > 0)
+        return Largest;
+    // Finer steps than these give the same sheet to the eye.
+    constexpr int Steps = 16;
+    double best = Smallest;
+    double high = Largest;
+    for (int step = 0; step < Steps; ++step) {
+        const double mid = (best + high) / 2;
+        (bandsFor(in, mid, fewest) > 0 ? best : high) = mid;
+    }
+    return best;
+}
+
+// Each page's share of the columns over its bands; the upper bands take
+// the odd columns: 11 as 6 and 5. The first page's header leaves it fewer
+// columns a band.
+std::vector<std::size_t> evenCaps(const SheetFit& fit, std::size_t pagesTaken) {
+    std::size_t columns = 0;
+    for (const std::vector<ColumnSlot>& block : fit.slots)
+        columns += block.size();
+    std::vector<std::size_t> caps(pagesTaken * fit.bands);
+    std::size_t left = columns;
+    for (std::size_t p = 0; p < pagesTaken; ++p) {
+        const std::size_t capacity = p == 0 ? fit.firstCapacity : fit.capacity;
+        const std::size_t share = (left + pagesTaken - p - 1) / (pagesTaken - p);
+        for (std::size_t b = 0; b < fit.bands; ++b) {
+            const std::size_t even = share / fit.bands + (b < share % fit.bands ? 1 : 0);
+            caps[p * fit.bands + b] = std::clamp<std::size_t>(even, 1, capacity);
+            left -= std::min(left, caps[p * fit.bands + b]);
+        }
+    }
+    return caps;
+}
+
+// The spacing: the questions spread over the pages they take, each page's
+// share over its bands, so that no band (and no last page) holds a few alone.
+// Returns the pages the questions take.
+std::size_t spreadEvenly(SheetFit& fit, const std::vector<BodyBlock>& blocks) {
+    Cursor at;
+    fit.slots = assign(fit, blocks, {}, at);
+    const std::size_t pagesTaken = fit.bodyPages();
+    std::vector<std::size_t> caps = evenCaps(fit, pagesTaken);
+    // Blocks that do not fill their bands exactly may need a column more a band.
+    for (bool more = true; more;) {
+        Cursor even;
+        std::vector<std::vector<ColumnSlot>> slots = assign(fit, blocks, caps, even);
+        if (pagesOf(slots) <= pagesTaken) {
+            fit.caps = caps;
+            fit.slots = std::move(slots);
+            break;
+        }
+        more = false;
+        for (std::size_t b = 0; b < caps.size(); ++b)
+            if (caps[b] < (b < fit.bands ? fit.firstCapacity : fit.capacity)) {
+                ++caps[b];
+                more = true;
+            }
+    }
+    return pagesTaken;
+}
+
+// A band's columns share its width: the first at the right beside the
+// header, the last at the left edge, unless the band has so few that
+// they would stand apart; then the widest spacing that still reads as
+// one sheet, from the right.
+void setPitches(SheetFit& fit, const std::vector<BodyBlock>& blocks, const typeset::Rect& area,
+                std::size_t pagesTaken) {
+    fit.pitch.assign(pagesTaken, 0);
+    std::vector<std::size_t> most(pagesTaken, 0);
+    fit.bandFrames.assign(pagesTaken * fit.bands, 0);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        for (const ColumnSlot& slot : fit.slots[b])
+            most[slot.page] = std::max(most[slot.page], slot.column + 1);
+        if (fit.slots[b].size() == 1) {
+            const ColumnSlot& slot = fit.slots[b].front();
+            std::size_t& frame = fit.bandFrames[slot.page * fit.bands + slot.band];
+            frame = std::max(frame, blocks[b].frameCells());
+        }
+    }
+    for (std::size_t p = 0; p < pagesTaken; ++p) {
+        const double room = fit.right(p, area) - area.x;
+        const double widest = fit.lengths.widestPitch(fit.columnWidth);
+        // 0: a page without questions, spaced by what the key puts there.
+        if (most[p] == 0)
+            fit.pitch[p] = 0;
+        else if (most[p] == 1)
+            fit.pitch[p] = widest;
+        else
+            fit.pitch[p] =
+                std::min(widest, (room - fit.columnWidth) / static_cast<double>(most[p] - 1));
+    }
+}
+
 } // namespace
 
 std::size_t SheetFit::bodyPages() const {
@@ -175,124 +328,16 @@ double SheetFit::top(std::size_t band, const typeset::Rect& area) const {
 
 SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
                   const std::optional<SheetHeader>& keyHeader, const typeset::Rect& area) {
-    constexpr double Smallest = SheetLengths::SmallestScale;
-    constexpr double Largest = SheetLengths::LargestScale;
-    // More bands than this never help: each would hold less than a question.
-    constexpr std::size_t MostBands = 24;
-    const SheetLengths smallest(Smallest);
-    std::vector<bool> whole;
-    for (const BodyBlock& block : blocks)
-        whole.push_back(block.columns(smallest, area.height) == 1);
-    // The bands: as few as a scale allows, since every band more shortens
-    // the columns; 0 when no count gives `limit` pages or fewer.
-    const auto bandsFor = [&](double scale, std::size_t limit) -> std::size_t {
-        SheetFit fit = geometryAt(blocks, header, keyHeader, area, scale);
-        for (std::size_t bands = 1; bands <= MostBands; ++bands) {
-            setBands(fit, bands, area);
-            if (!bandsHold(fit))
-                break; // and no more bands will
-            if (pagesAt(fit, blocks, whole) <= limit)
-                return bands;
-        }
-        return 0;
-    };
-
-    // The scale: the fewest pages the questions can take at the smallest
-    // size, then the largest size at which they still take no more. A teacher
-    // wants one sheet a quiz first, then squares a child can write in.
-    std::size_t fewest = Unlimited;
-    {
-        SheetFit fit = geometryAt(blocks, header, keyHeader, area, Smallest);
-        for (std::size_t bands = 1; bands <= MostBands; ++bands) {
-            setBands(fit, bands, area);
-            if (!bandsHold(fit))
-                break;
-            fewest = std::min(fewest, pagesAt(fit, blocks, whole));
-        }
-    }
-    double best = Smallest;
-    if (fewest != Unlimited && bandsFor(Largest, fewest) > 0) {
-        best = Largest;
-    } else if (fewest != Unlimited) {
-        // Finer steps than these give the same sheet to the eye.
-        constexpr int Steps = 16;
-        double high = Largest;
-        for (int step = 0; step < Steps; ++step) {
-            const double mid = (best + high) / 2;
-            (bandsFor(mid, fewest) > 0 ? best : high) = mid;
-        }
-    }
+    const FitInput in{blocks, header, keyHeader, area, wholeBlocks(blocks, area)};
+    const std::size_t fewest = fewestPages(in);
+    const double best = bestScale(in, fewest);
     const std::size_t bestBands =
-        fewest == Unlimited ? 1 : std::max<std::size_t>(1, bandsFor(best, fewest));
+        fewest == Unlimited ? 1 : std::max<std::size_t>(1, bandsFor(in, best, fewest));
 
     SheetFit fit = geometryAt(blocks, header, keyHeader, area, best);
     setBands(fit, bestBands, area);
-    // The spacing: the questions spread over the pages they take, each
-    // page's share over its bands, so that no band (and no last page) holds
-    // a few alone. The first page's header leaves it fewer columns a band.
-    Cursor at;
-    fit.slots = assign(fit, blocks, {}, at);
-    const std::size_t pagesTaken = fit.bodyPages();
-    std::size_t columns = 0;
-    for (const std::vector<ColumnSlot>& block : fit.slots)
-        columns += block.size();
-    std::vector<std::size_t> caps(pagesTaken * fit.bands);
-    std::size_t left = columns;
-    for (std::size_t p = 0; p < pagesTaken; ++p) {
-        const std::size_t capacity = p == 0 ? fit.firstCapacity : fit.capacity;
-        const std::size_t share = (left + pagesTaken - p - 1) / (pagesTaken - p);
-        // The upper bands take the odd columns: 11 as 6 and 5.
-        for (std::size_t b = 0; b < fit.bands; ++b) {
-            const std::size_t even = share / fit.bands + (b < share % fit.bands ? 1 : 0);
-            caps[p * fit.bands + b] = std::clamp<std::size_t>(even, 1, capacity);
-            left -= std::min(left, caps[p * fit.bands + b]);
-        }
-    }
-    // Blocks that do not fill their bands exactly may need a column more a band.
-    for (bool more = true; more;) {
-        Cursor even;
-        std::vector<std::vector<ColumnSlot>> slots = assign(fit, blocks, caps, even);
-        if (pagesOf(slots) <= pagesTaken) {
-            fit.caps = caps;
-            fit.slots = std::move(slots);
-            break;
-        }
-        more = false;
-        for (std::size_t b = 0; b < caps.size(); ++b)
-            if (caps[b] < (b < fit.bands ? fit.firstCapacity : fit.capacity)) {
-                ++caps[b];
-                more = true;
-            }
-    }
-
-    // A band's columns share its width: the first at the right beside the
-    // header, the last at the left edge, unless the band has so few that
-    // they would stand apart; then the widest spacing that still reads as
-    // one sheet, from the right.
-    fit.pitch.assign(pagesTaken, 0);
-    std::vector<std::size_t> most(pagesTaken, 0);
-    fit.bandFrames.assign(pagesTaken * fit.bands, 0);
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        for (const ColumnSlot& slot : fit.slots[b])
-            most[slot.page] = std::max(most[slot.page], slot.column + 1);
-        if (fit.slots[b].size() == 1) {
-            const ColumnSlot& slot = fit.slots[b].front();
-            std::size_t& frame = fit.bandFrames[slot.page * fit.bands + slot.band];
-            frame = std::max(frame, blocks[b].frameCells());
-        }
-    }
-    for (std::size_t p = 0; p < pagesTaken; ++p) {
-        const double room = fit.right(p, area) - area.x;
-        const double widest = fit.lengths.widestPitch(fit.columnWidth);
-        // 0: a page without questions, spaced by what the key puts there.
-        if (most[p] == 0)
-            fit.pitch[p] = 0;
-        else if (most[p] == 1)
-            fit.pitch[p] = widest;
-        else
-            fit.pitch[p] =
-                std::min(widest, (room - fit.columnWidth) / static_cast<double>(most[p] - 1));
-    }
+    const std::size_t pagesTaken = spreadEvenly(fit, blocks);
+    setPitches(fit, blocks, area, pagesTaken);
     return fit;
 }
 

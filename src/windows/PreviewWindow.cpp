@@ -68,21 +68,7 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     setSizeGripEnabled(true);
     if (parent)
         setFont(parent->font());
-
-    // The pages are drawn for no particular printer: on a PDF device, with
-    // the margins the PDF and the batch use, so that what is shown is what
-    // "PDF保存…" writes.
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    sorivan::options::setPage(*printer_, options_.pageLayout());
-    pagesView = new QPrintPreviewWidget(printer_.get(), this);
-    pagesView->setObjectName(QStringLiteral("pagesView"));
-    pagesView->setZoomMode(QPrintPreviewWidget::FitInView);
-    // The pages' view keeps Tab for itself: it takes the focus from a click
-    // only, so that the keyboard walks the controls and the page bar.
-    if (auto* view = pagesView->findChild<QGraphicsView*>())
-        view->setFocusPolicy(Qt::ClickFocus);
-    connect(pagesView, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
-    connect(pagesView, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
+    buildPagesView();
 
     // The choices in two rows: in one they would hold the window wider than
     // a small screen.
@@ -99,6 +85,35 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     all->addLayout(buttons);
 
     buildChoices();
+    layOutChoices(paperChoices, quizChoices);
+    buildPageBar();
+    layOutPageBar(pageBar);
+    buildButtons(buttons);
+    buildPdfDialog();
+    setTabOrders();
+
+    applyChoices();
+    resize(960, 720);
+}
+
+void PreviewWindow::buildPagesView() {
+    // The pages are drawn for no particular printer: on a PDF device, with
+    // the margins the PDF and the batch use, so that what is shown is what
+    // "PDF保存…" writes.
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    sorivan::options::setPage(*printer_, options_.pageLayout());
+    pagesView = new QPrintPreviewWidget(printer_.get(), this);
+    pagesView->setObjectName(QStringLiteral("pagesView"));
+    pagesView->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The pages' view keeps Tab for itself: it takes the focus from a click
+    // only, so that the keyboard walks the controls and the page bar.
+    if (auto* view = pagesView->findChild<QGraphicsView*>())
+        view->setFocusPolicy(Qt::ClickFocus);
+    connect(pagesView, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::draw);
+    connect(pagesView, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageBar);
+}
+
+void PreviewWindow::layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizChoices) {
     const auto labelled = [this](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(field);
@@ -119,8 +134,9 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     quizChoices->addSpacing(12);
     labelled(quizChoices, QStringLiteral("ふりがな"), furiganaBox);
     quizChoices->addStretch(1);
+}
 
-    buildPageBar();
+void PreviewWindow::layOutPageBar(QHBoxLayout* pageBar) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{firstPageButton, previousPageButton, pageBox,
                                          pageCountLabel, nextPageButton, lastPageButton})
@@ -133,7 +149,9 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     pageBar->addWidget(singlePageButton);
     pageBar->addWidget(facingPagesButton);
     pageBar->addStretch(1);
+}
 
+void PreviewWindow::buildButtons(QHBoxLayout* buttons) {
     printButton = button(this, "printButton", QStringLiteral("印刷…"));
     savePdfButton = button(this, "savePdfButton", QStringLiteral("PDF保存…"));
     closeButton = button(this, "closeButton", QStringLiteral("閉じる"));
@@ -145,12 +163,17 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
     connect(printButton, &QPushButton::clicked, this, &PreviewWindow::printSheet);
     connect(savePdfButton, &QPushButton::clicked, this, &PreviewWindow::savePdf);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void PreviewWindow::buildPdfDialog() {
     pdfDialog = new sorivan::widgets::FileDialog(sorivan::widgets::FileDialog::Kind::Save,
                                                  QStringLiteral("pdfDialog"), this);
     pdfDialog->setNameFilter(FileDialog::pdfFilter());
     pdfDialog->setDefaultSuffix(QStringLiteral("pdf"));
+}
 
+// The keyboard walks the window as it reads: the choices, the page bar, the buttons.
+void PreviewWindow::setTabOrders() {
     QWidget* order[] = {layoutBox,         paperBox,           orientationBox,
                         fontBox,           sentenceFormBox,    answersOnNewPageBox,
                         twoUpBox,          versionBox,         furiganaBox,
@@ -162,9 +185,6 @@ PreviewWindow::PreviewWindow(const sorivan::pages::SheetSource& sheet, QWidget* 
                         savePdfButton,     closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-
-    applyChoices();
-    resize(960, 720);
 }
 
 PreviewWindow::~PreviewWindow() {

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
@@ -102,8 +103,14 @@ private:
     static constexpr int FuriganaNone = -2;
     static int furiganaCode(const sorivan::options::SheetOptions& options);
 
+    void buildPagesView();
     void buildChoices();
+    void layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizChoices);
     void buildPageBar();
+    void layOutPageBar(QHBoxLayout* pageBar);
+    void buildButtons(QHBoxLayout* buttons);
+    void buildPdfDialog();
+    void setTabOrders();
     void applyChoices();
     void updatePageBar();
     void draw(QPrinter* printer);
