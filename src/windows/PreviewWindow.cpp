@@ -205,6 +205,29 @@ int PreviewWindow::furiganaCode(const SheetOptions& options) {
 }
 
 void PreviewWindow::buildChoices() {
+    buildSheetChoices();
+    buildVersionBox();
+    buildFuriganaBox();
+    showOptions();
+    connect(furiganaBox, &QComboBox::currentIndexChanged, this, &PreviewWindow::furiganaChosen);
+    for (QComboBox* box : {layoutBox, paperBox, orientationBox, fontBox, sentenceFormBox})
+        connect(box, &QComboBox::currentIndexChanged, this, &PreviewWindow::choiceChanged);
+    connect(Practice, &sorivan::widgets::PracticeChoices::changed, this, [this] {
+        const sorivan::layout::PracticeChoice choice = Practice->choice();
+        // Rows down the page come on landscape, rows across on portrait.
+        if (choice.direction != options_.practice.direction) {
+            const bool across = choice.direction == sorivan::layout::PracticeDirection::Horizontal;
+            select(orientationBox, int(across ? QPageLayout::Portrait : QPageLayout::Landscape));
+        }
+        options_.practice = choice;
+        choiceChanged();
+    });
+    connect(answersOnNewPageBox, &QCheckBox::toggled, this, &PreviewWindow::choiceChanged);
+    connect(twoUpBox, &QCheckBox::toggled, this, &PreviewWindow::choiceChanged);
+}
+
+// The choices of the sheet itself: layout, paper, face and how it is set out.
+void PreviewWindow::buildSheetChoices() {
     layoutBox = new QComboBox(this);
     layoutBox->setObjectName(QStringLiteral("layoutBox"));
     for (const auto& named : sorivan::options::LayoutNames)
@@ -239,7 +262,9 @@ void PreviewWindow::buildChoices() {
     twoUpBox->setObjectName(QStringLiteral("twoUpBox"));
     twoUpBox->setToolTip(QStringLiteral(
         "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2）"));
+}
 
+void PreviewWindow::buildVersionBox() {
     versionBox = new QComboBox(this);
     versionBox->setObjectName(QStringLiteral("versionBox"));
     versionBox->addItem(QStringLiteral("なし"), 1);
@@ -249,7 +274,9 @@ void PreviewWindow::buildChoices() {
     versionBox->setToolTip(
         QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
     connect(versionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
+}
 
+void PreviewWindow::buildFuriganaBox() {
     // The ruby of the sentences: the list's marks, automatic ruby by grade, or none.
     furiganaBox = new QComboBox(this);
     furiganaBox->setObjectName(QStringLiteral("furiganaBox"));
@@ -262,7 +289,10 @@ void PreviewWindow::buildChoices() {
     furiganaBox->setToolTip(
         QStringLiteral("例文のふりがな。自動のふりがなは問題用紙の文に書き込まれ、"
                        "問題用紙の画面で直せます"));
+}
 
+// The stored options shown in the choices, without announcing them as changes.
+void PreviewWindow::showOptions() {
     select(layoutBox, int(options_.layout));
     select(paperBox, int(options_.paper));
     select(orientationBox, int(options_.orientation));
@@ -280,61 +310,49 @@ void PreviewWindow::buildChoices() {
         const QSignalBlocker quiet(furiganaBox);
         select(furiganaBox, furiganaCode(options_));
     }
-    connect(furiganaBox, &QComboBox::currentIndexChanged, this, [this] {
-        const int code = furiganaBox->currentData().toInt();
-        options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
-                            : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
-                                                   : sorivan::quiz::FuriganaMode::Automatic;
-        options_.furiganaGrade = code > 0 ? code : 0;
-        sorivan::options::SheetSettings::store(options_);
-        // The sheet shown made again with it, unless the teacher keeps an
-        // edited text: the choice then waits for the next quiz.
-        if (remakeSheet)
-            if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_))
-                sheet_ = std::move(*remade);
-        applyChoices();
-    });
+}
 
-    const auto changed = [this] {
-        const auto layout = SheetLayout(layoutBox->currentData().toInt());
-        if (layout != options_.layout) {
-            orientations_[options_.layout] = options_.orientation;
-            options_.layout = layout;
-            const auto kept = orientations_.find(layout);
-            // Practice rows across the page are made for portrait paper.
-            const bool across =
-                layout == SheetLayout::Practice &&
-                options_.practice.direction == sorivan::layout::PracticeDirection::Horizontal;
-            options_.orientation = kept != orientations_.end() ? kept->second
-                                   : across                    ? QPageLayout::Portrait
-                                            : SheetOptions::forLayout(layout).orientation;
-            select(orientationBox, int(options_.orientation));
-        } else {
-            options_.orientation = QPageLayout::Orientation(orientationBox->currentData().toInt());
-        }
-        options_.paper = Paper(paperBox->currentData().toInt());
-        options_.family = fontBox->currentData().toString();
-        options_.sentenceForm =
-            sorivan::layout::SentenceForm(sentenceFormBox->currentData().toInt());
-        options_.answersOnNewPage = answersOnNewPageBox->isChecked();
-        options_.twoUp = twoUpBox->isChecked();
-        sorivan::options::SheetSettings::store(options_);
-        applyChoices();
-    };
-    for (QComboBox* box : {layoutBox, paperBox, orientationBox, fontBox, sentenceFormBox})
-        connect(box, &QComboBox::currentIndexChanged, this, changed);
-    connect(Practice, &sorivan::widgets::PracticeChoices::changed, this, [this, changed] {
-        const sorivan::layout::PracticeChoice choice = Practice->choice();
-        // Rows down the page come on landscape, rows across on portrait.
-        if (choice.direction != options_.practice.direction) {
-            const bool across = choice.direction == sorivan::layout::PracticeDirection::Horizontal;
-            select(orientationBox, int(across ? QPageLayout::Portrait : QPageLayout::Landscape));
-        }
-        options_.practice = choice;
-        changed();
-    });
-    connect(answersOnNewPageBox, &QCheckBox::toggled, this, changed);
-    connect(twoUpBox, &QCheckBox::toggled, this, changed);
+// A ruby chosen: stored, and the sheet shown made again with it.
+void PreviewWindow::furiganaChosen() {
+    const int code = furiganaBox->currentData().toInt();
+    options_.furigana = code == FuriganaMarks  ? sorivan::quiz::FuriganaMode::Marked
+                        : code == FuriganaNone ? sorivan::quiz::FuriganaMode::None
+                                               : sorivan::quiz::FuriganaMode::Automatic;
+    options_.furiganaGrade = code > 0 ? code : 0;
+    sorivan::options::SheetSettings::store(options_);
+    // The sheet shown made again with it, unless the teacher keeps an
+    // edited text: the choice then waits for the next quiz.
+    if (remakeSheet)
+        if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_))
+            sheet_ = std::move(*remade);
+    applyChoices();
+}
+
+// Any other choice of the sheet: stored and shown at once.
+void PreviewWindow::choiceChanged() {
+    const auto layout = SheetLayout(layoutBox->currentData().toInt());
+    if (layout != options_.layout) {
+        orientations_[options_.layout] = options_.orientation;
+        options_.layout = layout;
+        const auto kept = orientations_.find(layout);
+        // Practice rows across the page are made for portrait paper.
+        const bool across =
+            layout == SheetLayout::Practice &&
+            options_.practice.direction == sorivan::layout::PracticeDirection::Horizontal;
+        options_.orientation = kept != orientations_.end() ? kept->second
+                               : across                    ? QPageLayout::Portrait
+                                        : SheetOptions::forLayout(layout).orientation;
+        select(orientationBox, int(options_.orientation));
+    } else {
+        options_.orientation = QPageLayout::Orientation(orientationBox->currentData().toInt());
+    }
+    options_.paper = Paper(paperBox->currentData().toInt());
+    options_.family = fontBox->currentData().toString();
+    options_.sentenceForm = sorivan::layout::SentenceForm(sentenceFormBox->currentData().toInt());
+    options_.answersOnNewPage = answersOnNewPageBox->isChecked();
+    options_.twoUp = twoUpBox->isChecked();
+    sorivan::options::SheetSettings::store(options_);
+    applyChoices();
 }
 
 void PreviewWindow::buildPageBar() {

@@ -105,6 +105,12 @@ private:
 
     void buildPagesView();
     void buildChoices();
+    void buildSheetChoices();
+    void buildVersionBox();
+    void buildFuriganaBox();
+    void showOptions();
+    void furiganaChosen();
+    void choiceChanged();
     void layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizChoices);
     void buildPageBar();
     void layOutPageBar(QHBoxLayout* pageBar);
