@@ -356,6 +356,13 @@ void PreviewWindow::choiceChanged() {
 }
 
 void PreviewWindow::buildPageBar() {
+    buildPageButtons();
+    buildViewButtons();
+    connectPageBar();
+}
+
+// The pages: first, previous, the page's number, next, last.
+void PreviewWindow::buildPageButtons() {
     firstPageButton = button(this, "firstPageButton", QStringLiteral("|◀"));
     firstPageButton->setToolTip(QStringLiteral("最初のページ"));
     previousPageButton = button(this, "previousPageButton", QStringLiteral("◀"));
@@ -372,7 +379,10 @@ void PreviewWindow::buildPageBar() {
     lastPageButton->setToolTip(QStringLiteral("最後のページ"));
     for (QPushButton* b : {firstPageButton, previousPageButton, nextPageButton, lastPageButton})
         b->setFixedWidth(36);
+}
 
+// The view: zoom, fit, one page or two.
+void PreviewWindow::buildViewButtons() {
     zoomOutButton = button(this, "zoomOutButton", QStringLiteral("－"));
     zoomOutButton->setToolTip(QStringLiteral("縮小"));
     zoomOutButton->setFixedWidth(36);
@@ -392,7 +402,9 @@ void PreviewWindow::buildPageBar() {
     views->addButton(singlePageButton);
     views->addButton(facingPagesButton);
     singlePageButton->setChecked(true);
+}
 
+void PreviewWindow::connectPageBar() {
     // The widget tells of a page change only when it scrolls to the page.
     const auto goTo = [this](int page) {
         pagesView->setCurrentPage(page);

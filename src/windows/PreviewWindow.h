@@ -113,6 +113,9 @@ private:
     void choiceChanged();
     void layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizChoices);
     void buildPageBar();
+    void buildPageButtons();
+    void buildViewButtons();
+    void connectPageBar();
     void layOutPageBar(QHBoxLayout* pageBar);
     void buildButtons(QHBoxLayout* buttons);
     void buildPdfDialog();
