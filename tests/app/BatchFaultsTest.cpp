@@ -2,6 +2,7 @@
 // request cannot be met: exit status, the files left, the history, and what
 // the user is told.
 
+#include "ChildProcess.h"
 #include "PrivateHome.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
@@ -21,6 +22,8 @@
 using sorivan::history::QuizHistory;
 
 using sorivan::tests::readFile;
+using sorivan::tests::Run;
+using sorivan::tests::runChild;
 using sorivan::tests::writeFile;
 
 namespace {
@@ -28,34 +31,17 @@ namespace {
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
 
-struct Run {
-    int status = -1;
-    QString err;
-};
-
 // rlim_t 0 for no limit on the size of any file the child writes.
 Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environment,
                rlim_t fileSizeLimit = 0) {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    if (fileSizeLimit > 0)
-        child.setChildProcessModifier([fileSizeLimit] {
-            // Ignored, the signal leaves the write to fail short instead of killing.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    child.start(Binary, arguments);
-    Run run;
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
-        child.kill();
-        child.waitForFinished();
-        run.err = QStringLiteral("<did not end normally>");
-        return run;
-    }
-    run.status = child.exitCode();
-    run.err = QString::fromUtf8(child.readAllStandardError());
-    return run;
+    if (fileSizeLimit == 0)
+        return runChild(Binary, arguments, environment);
+    return runChild(Binary, arguments, environment, {}, [fileSizeLimit] {
+        // Ignored, the signal leaves the write to fail short instead of killing.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
 }
 
 // The numbers of the quizzes kept, newest first.

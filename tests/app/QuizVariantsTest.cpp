@@ -1,6 +1,7 @@
 // The batch's chosen draw, versions, two quizzes on a sheet and re-tests,
 // run as a child process on a history of the test's own.
 
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 
@@ -17,17 +18,13 @@
 
 using sorivan::tests::pdfToText;
 using sorivan::tests::readFile;
+using sorivan::tests::Run;
+using sorivan::tests::runChild;
 
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 // A text sheet's questions, in order, and its key's answer to each number.
 struct TextSheet {
@@ -83,20 +80,7 @@ class TestQuizVariants : public QObject {
     Run sorivan(const QStringList& arguments, const QString& work) {
         QProcessEnvironment own = environment;
         own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
-        QProcess child;
-        child.setProcessEnvironment(own);
-        child.start(Binary, arguments);
-        Run run;
-        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
-            child.kill();
-            child.waitForFinished();
-            run.err = QStringLiteral("<did not end normally>");
-            return run;
-        }
-        run.status = child.exitCode();
-        run.out = QString::fromUtf8(child.readAllStandardOutput());
-        run.err = QString::fromUtf8(child.readAllStandardError());
-        return run;
+        return runChild(Binary, arguments, own);
     }
 
 private slots:
