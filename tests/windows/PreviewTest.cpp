@@ -2,6 +2,7 @@
 // choice, its PDF against the batch mode's, its errors, and the choices kept
 // from one start to the next in a settings folder of the test's own.
 
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
 #include "options/PageSetup.h"
@@ -40,6 +41,8 @@
 #include <optional>
 
 using namespace sorivan::windows;
+
+using sorivan::tests::MainWindowFixture;
 
 using sorivan::options::Paper;
 using sorivan::options::SheetLayout;
@@ -152,18 +155,10 @@ void choose(QComboBox* box, const QVariant& value) {
 
 } // namespace
 
-class TestPreview : public QObject {
+class TestPreview : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
-
-    void typeCount(int count) {
-        QLineEdit* field = form1->SpinEdit1->lineEdit();
-        QTest::mouseClick(field, Qt::LeftButton);
-        field->selectAll();
-        QTest::keyClicks(field, QString::number(count));
-    }
 
     // Makes a quiz, runs inQuiz in the quiz window and then inPreview in the
     // preview it opens, and closes both.
@@ -195,15 +190,13 @@ private slots:
 
     void init() {
         forgetChoices();
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         ModalDriver driver;
         driver.typeFileName(QStringLiteral("OpenDialog1"),
                             Fixtures + QStringLiteral("/words5.csv"));
         QTest::mouseClick(form1->Button1, Qt::LeftButton);
         QVERIFY(driver.done());
-        typeCount(5);
+        typeCount(QStringLiteral("5"));
     }
 
     void cleanup() { form1.reset(); }

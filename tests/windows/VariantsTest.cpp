@@ -3,6 +3,7 @@
 // through the real widgets.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
@@ -32,6 +33,8 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::MainWindowFixture;
+
 using sorivan::options::SheetLayout;
 
 using sorivan::tests::pdfToText;
@@ -52,10 +55,9 @@ void choose(QComboBox* box, const QVariant& value) {
 
 } // namespace
 
-class TestVariants : public QObject {
+class TestVariants : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
 
     sorivan::history::QuizHistory& history() { return form1->history().open(); }
@@ -90,9 +92,7 @@ class TestVariants : public QObject {
 
 private slots:
     void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
         QCOMPARE(form1->DataCount(), 20);
     }
