@@ -2,6 +2,7 @@
 // into the quiz text, the same questions made again; an edited text is
 // kept unless the teacher says otherwise; the choice holds for the next quiz.
 
+#include "ComboChoice.h"
 #include "GuiTestMain.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
@@ -24,6 +25,7 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::choose;
 using sorivan::tests::MainWindowFixture;
 
 class TestFurigana : public MainWindowFixture {
@@ -56,16 +58,6 @@ class TestFurigana : public MainWindowFixture {
         QVERIFY2(driver.done() && driver.missed().isEmpty(),
                  qPrintable(driver.missed().join(u',')));
         reactivate();
-    }
-
-    static void choose(QComboBox* box, int code) {
-        const int wanted = box->findData(code);
-        QVERIFY(wanted >= 0);
-        box->setFocus();
-        while (box->currentIndex() < wanted)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > wanted)
-            QTest::keyClick(box, Qt::Key_Up);
     }
 
 private slots:

@@ -2,6 +2,7 @@
 // choice, its PDF against the batch mode's, its errors, and the choices kept
 // from one start to the next in a settings folder of the test's own.
 
+#include "ComboChoice.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
@@ -42,6 +43,7 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::choose;
 using sorivan::tests::MainWindowFixture;
 
 using sorivan::options::Paper;
@@ -140,17 +142,6 @@ QList<QSizeF> pageItems(QPrintPreviewWidget* preview) {
 
 QPageSize::PageSizeId pageId(Paper paper) {
     return sorivan::options::pageSize(paper).id();
-}
-
-// Picks the item with this data in a combo box by keys, as a user does.
-void choose(QComboBox* box, const QVariant& value) {
-    const int wanted = box->findData(value);
-    QVERIFY2(wanted >= 0, qPrintable(value.toString()));
-    box->setFocus();
-    while (box->currentIndex() < wanted)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > wanted)
-        QTest::keyClick(box, Qt::Key_Up);
 }
 
 } // namespace

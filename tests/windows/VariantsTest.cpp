@@ -2,6 +2,7 @@
 // two quizzes on a sheet (2 枚取り), and the review menu entry, driven
 // through the real widgets.
 
+#include "ComboChoice.h"
 #include "GuiTestMain.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
@@ -33,6 +34,7 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::choose;
 using sorivan::tests::MainWindowFixture;
 
 using sorivan::options::SheetLayout;
@@ -42,16 +44,6 @@ using sorivan::tests::pdfToText;
 namespace {
 
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-void choose(QComboBox* box, const QVariant& value) {
-    const int wanted = box->findData(value);
-    QVERIFY2(wanted >= 0, qPrintable(value.toString()));
-    box->setFocus();
-    while (box->currentIndex() < wanted)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > wanted)
-        QTest::keyClick(box, Qt::Key_Up);
-}
 
 } // namespace
 
