@@ -21,10 +21,7 @@
 
 using sorivan::history::QuizHistory;
 
-using sorivan::tests::readFile;
-using sorivan::tests::Run;
-using sorivan::tests::runChild;
-using sorivan::tests::writeFile;
+using namespace sorivan::tests;
 
 namespace {
 

@@ -33,11 +33,7 @@
 
 using namespace sorivan::windows;
 
-using sorivan::tests::pdfToText;
-using sorivan::tests::readFile;
-using sorivan::tests::Run;
-using sorivan::tests::runChild;
-using sorivan::tests::writeFile;
+using namespace sorivan::tests;
 
 namespace {
 

@@ -19,9 +19,7 @@
 using sorivan::history::QuizHistory;
 using sorivan::history::Result;
 
-using sorivan::tests::readFile;
-using sorivan::tests::Run;
-using sorivan::tests::runChild;
+using namespace sorivan::tests;
 
 namespace {
 

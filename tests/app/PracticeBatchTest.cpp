@@ -12,8 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using sorivan::tests::Run;
-using sorivan::tests::runChild;
+using namespace sorivan::tests;
 
 namespace {
 

@@ -16,10 +16,7 @@
 #include <set>
 #include <sqlite3.h>
 
-using sorivan::tests::pdfToText;
-using sorivan::tests::readFile;
-using sorivan::tests::Run;
-using sorivan::tests::runChild;
+using namespace sorivan::tests;
 
 namespace {
 
