@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 
 namespace sorivan::tests {
 
@@ -40,6 +41,16 @@ inline Run runChild(const QString& program, const QStringList& arguments,
     run.out = QString::fromUtf8(child.readAllStandardOutput());
     run.err = QString::fromUtf8(child.readAllStandardError());
     return run;
+}
+
+// A tool's standard output (pdfinfo, pdffonts, pdftoppm, ...); throws when it
+// fails or does not end, which fails the case that asked.
+inline QString toolOutput(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        throw std::runtime_error((program + u' ' + arguments.join(u' ')).toStdString() + " failed");
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace sorivan::tests
