@@ -3,7 +3,7 @@
 // the user is told.
 
 #include "ChildProcess.h"
-#include "PrivateHome.h"
+#include "CoreTestMain.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/QuizHistory.h"
@@ -213,11 +213,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    const PrivateHome home;
-    QCoreApplication app(argc, argv);
-    TestBatchFaults test;
-    return QTest::qExec(&test, argc, argv);
-}
+SORIVAN_CORE_TEST_MAIN(TestBatchFaults)
 
 #include "BatchFaultsTest.moc"

@@ -2,6 +2,7 @@
 // of each case's own: what is refused, what is stored, and what is printed.
 
 #include "ChildProcess.h"
+#include "CoreTestMain.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/QuizHistory.h"
@@ -258,15 +259,7 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // Each child gets a home of its case's; this process a home of its own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    TestHistoryCommands test;
-    return QTest::qExec(&test, argc, argv);
-}
+// Each child gets a home of its case's; this process a home of its own.
+SORIVAN_CORE_TEST_MAIN(TestHistoryCommands)
 
 #include "HistoryCommandsTest.moc"

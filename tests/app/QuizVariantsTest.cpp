@@ -2,6 +2,7 @@
 // run as a child process on a history of the test's own.
 
 #include "ChildProcess.h"
+#include "CoreTestMain.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 
@@ -307,14 +308,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    TestQuizVariants test;
-    return QTest::qExec(&test, argc, argv);
-}
+SORIVAN_CORE_TEST_MAIN(TestQuizVariants)
 
 #include "QuizVariantsTest.moc"
