@@ -2,7 +2,8 @@
 // request cannot be met: exit status, the files left, the history, and what
 // the user is told.
 
-#include "PrivateHome.h"
+#include "ChildProcess.h"
+#include "CoreTestMain.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/QuizHistory.h"
@@ -20,42 +21,24 @@
 
 using sorivan::history::QuizHistory;
 
-using sorivan::tests::readFile;
-using sorivan::tests::writeFile;
+using namespace sorivan::tests;
 
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
 
-struct Run {
-    int status = -1;
-    QString err;
-};
-
 // rlim_t 0 for no limit on the size of any file the child writes.
 Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environment,
                rlim_t fileSizeLimit = 0) {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    if (fileSizeLimit > 0)
-        child.setChildProcessModifier([fileSizeLimit] {
-            // Ignored, the signal leaves the write to fail short instead of killing.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    child.start(Binary, arguments);
-    Run run;
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
-        child.kill();
-        child.waitForFinished();
-        run.err = QStringLiteral("<did not end normally>");
-        return run;
-    }
-    run.status = child.exitCode();
-    run.err = QString::fromUtf8(child.readAllStandardError());
-    return run;
+    if (fileSizeLimit == 0)
+        return runChild(Binary, arguments, environment);
+    return runChild(Binary, arguments, environment, {}, [fileSizeLimit] {
+        // Ignored, the signal leaves the write to fail short instead of killing.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
 }
 
 // The numbers of the quizzes kept, newest first.
@@ -230,11 +213,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    const PrivateHome home;
-    QCoreApplication app(argc, argv);
-    TestBatchFaults test;
-    return QTest::qExec(&test, argc, argv);
-}
+SORIVAN_CORE_TEST_MAIN(TestBatchFaults)
 
 #include "BatchFaultsTest.moc"

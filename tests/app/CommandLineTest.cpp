@@ -2,6 +2,7 @@
 // the batch's errors, and quizzes that must equal, byte for byte, what the
 // window makes and saves in a fresh run.
 
+#include "ChildProcess.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
@@ -32,9 +33,7 @@
 
 using namespace sorivan::windows;
 
-using sorivan::tests::pdfToText;
-using sorivan::tests::readFile;
-using sorivan::tests::writeFile;
+using namespace sorivan::tests;
 
 namespace {
 
@@ -42,31 +41,10 @@ const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
 const QString GuiFixtures = QStringLiteral(SORIVAN_FIXTURES);
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 // The child gets the test's own home and no display unless one is asked for.
 Run runSorivan(const QStringList& arguments, const QProcessEnvironment& environment,
                const QString& workingDirectory = {}) {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    if (!workingDirectory.isEmpty())
-        child.setWorkingDirectory(workingDirectory);
-    child.start(Binary, arguments);
-    Run run;
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
-        child.kill();
-        child.waitForFinished();
-        run.err = QStringLiteral("<did not end normally>");
-        return run;
-    }
-    run.status = child.exitCode();
-    run.out = QString::fromUtf8(child.readAllStandardOutput());
-    run.err = QString::fromUtf8(child.readAllStandardError());
-    return run;
+    return runChild(Binary, arguments, environment, workingDirectory);
 }
 
 QProcessEnvironment headless() {

@@ -1,6 +1,8 @@
 // --record, --list-quizzes and --missed run as a child process on a history
 // of each case's own: what is refused, what is stored, and what is printed.
 
+#include "ChildProcess.h"
+#include "CoreTestMain.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "history/QuizHistory.h"
@@ -18,18 +20,12 @@
 using sorivan::history::QuizHistory;
 using sorivan::history::Result;
 
-using sorivan::tests::readFile;
+using namespace sorivan::tests;
 
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 // The words of a CP932 list's lines first to last, counted from 1.
 QStringList wordsOfLines(const QString& list, int first, int last) {
@@ -59,24 +55,10 @@ class TestHistoryCommands : public QObject {
     QString historyFile() const { return home + QStringLiteral("/data/sorivan/history.sqlite3"); }
 
     Run sorivan(const QStringList& arguments) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setWorkingDirectory(home);
         if (asUser.isEmpty())
-            child.start(program, arguments);
-        else
-            child.start(asUser.first(), asUser.mid(1) + QStringList{program} + arguments);
-        Run run;
-        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
-            child.kill();
-            child.waitForFinished();
-            run.err = QStringLiteral("<did not end normally>");
-            return run;
-        }
-        run.status = child.exitCode();
-        run.out = QString::fromUtf8(child.readAllStandardOutput());
-        run.err = QString::fromUtf8(child.readAllStandardError());
-        return run;
+            return runChild(program, arguments, environment, home);
+        return runChild(asUser.first(), asUser.mid(1) + QStringList{program} + arguments,
+                        environment, home);
     }
 
     // A quiz of count questions from the list, kept as the next number.
@@ -277,15 +259,7 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // Each child gets a home of its case's; this process a home of its own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    TestHistoryCommands test;
-    return QTest::qExec(&test, argc, argv);
-}
+// Each child gets a home of its case's; this process a home of its own.
+SORIVAN_CORE_TEST_MAIN(TestHistoryCommands)
 
 #include "HistoryCommandsTest.moc"

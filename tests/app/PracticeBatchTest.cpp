@@ -2,6 +2,8 @@
 // reads, the stroke-order face in the PDF, and the one line it prints when
 // that face is missing.
 
+#include "ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,15 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace sorivan::tests;
+
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-struct Run {
-    int status = -1;
-    QString err;
-};
 
 QString output(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -35,12 +34,7 @@ class PracticeBatchTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     Run sorivan(const QStringList& arguments, const QProcessEnvironment& env) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(Binary, arguments);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardError())};
+        return runChild(Binary, arguments, env);
     }
 
     QStringList practice(const QString& pdf, const QStringList& more = {}) {

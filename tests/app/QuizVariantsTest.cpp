@@ -1,6 +1,8 @@
 // The batch's chosen draw, versions, two quizzes on a sheet and re-tests,
 // run as a child process on a history of the test's own.
 
+#include "ChildProcess.h"
+#include "CoreTestMain.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 
@@ -15,19 +17,12 @@
 #include <set>
 #include <sqlite3.h>
 
-using sorivan::tests::pdfToText;
-using sorivan::tests::readFile;
+using namespace sorivan::tests;
 
 namespace {
 
 const QString Binary = QStringLiteral(SORIVAN_BINARY);
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 // A text sheet's questions, in order, and its key's answer to each number.
 struct TextSheet {
@@ -83,20 +78,7 @@ class TestQuizVariants : public QObject {
     Run sorivan(const QStringList& arguments, const QString& work) {
         QProcessEnvironment own = environment;
         own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
-        QProcess child;
-        child.setProcessEnvironment(own);
-        child.start(Binary, arguments);
-        Run run;
-        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
-            child.kill();
-            child.waitForFinished();
-            run.err = QStringLiteral("<did not end normally>");
-            return run;
-        }
-        run.status = child.exitCode();
-        run.out = QString::fromUtf8(child.readAllStandardOutput());
-        run.err = QString::fromUtf8(child.readAllStandardError());
-        return run;
+        return runChild(Binary, arguments, own);
     }
 
 private slots:
@@ -326,14 +308,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    TestQuizVariants test;
-    return QTest::qExec(&test, argc, argv);
-}
+SORIVAN_CORE_TEST_MAIN(TestQuizVariants)
 
 #include "QuizVariantsTest.moc"

@@ -2,6 +2,7 @@
 // with pdftotext, the grey of the kanji to trace with pdftoppm; and the
 // width a character is drawn at, which its models and squares rely on.
 
+#include "ChildProcess.h"
 #include "options/PageSetup.h"
 #include "options/SheetOptions.h"
 #include "pages/PracticePages.h"
@@ -29,6 +30,7 @@ using layout::PracticeDirection;
 using options::SheetOptions;
 using pages::SheetSource;
 using quiz::QuizKind;
+using tests::toolOutput;
 
 Q_DECLARE_METATYPE(PracticeDirection)
 
@@ -67,14 +69,6 @@ SheetOptions practice(PracticeDirection direction, int grey = 20) {
     if (direction == PracticeDirection::Horizontal)
         options.orientation = QPageLayout::Portrait;
     return options;
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        throw std::runtime_error((program + u' ' + arguments.join(u' ')).toStdString() + " failed");
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 void writePdf(const QString& path, const SheetSource& sheet, const SheetOptions& options) {
@@ -123,16 +117,16 @@ private slots:
             QSKIP("fonts-kanjistrokeorders is not installed");
         const QString path = dir.filePath(u"week.pdf"_qs);
         writePdf(path, writingQuiz(Week), practice(PracticeDirection::Horizontal));
-        const QString fonts = run(u"pdffonts"_qs, {path});
+        const QString fonts = toolOutput(u"pdffonts"_qs, {path});
         static const QRegularExpression embedded(u"KanjiStrokeOrders\\s.*\\syes\\s"_qs);
         QVERIFY2(embedded.match(fonts).hasMatch(), qPrintable(fonts));
         QVERIFY2(fonts.contains(u"IPAGothic"_qs), qPrintable(fonts));
-        const QString text = run(u"pdftotext"_qs, {u"-layout"_qs, path, u"-"_qs});
+        const QString text = toolOutput(u"pdftotext"_qs, {u"-layout"_qs, path, u"-"_qs});
         for (const QString& piece :
              {u"漢字練習"_qs, u"10画"_qs, u"話す"_qs, u"はなす"_qs, u"名前"_qs})
             QVERIFY2(text.contains(piece), qPrintable(piece + u"\n"_qs + text));
         static const QRegularExpression onePage(u"Pages:\\s+1\n"_qs);
-        QVERIFY(onePage.match(run(u"pdfinfo"_qs, {path})).hasMatch());
+        QVERIFY(onePage.match(toolOutput(u"pdfinfo"_qs, {path})).hasMatch());
     }
 
     // A character is drawn at its own width, as the face made it; two digits
@@ -203,8 +197,8 @@ private slots:
         writePdf(path, sheet, options);
         const int dpi = 150;
         const QString png = dir.filePath(u"grey"_qs);
-        run(u"pdftoppm"_qs, {u"-r"_qs, QString::number(dpi), u"-gray"_qs, u"-png"_qs,
-                             u"-singlefile"_qs, path, png});
+        toolOutput(u"pdftoppm"_qs, {u"-r"_qs, QString::number(dpi), u"-gray"_qs, u"-png"_qs,
+                                    u"-singlefile"_qs, path, png});
         const QImage page(png + u".png"_qs);
         QVERIFY(!page.isNull());
 

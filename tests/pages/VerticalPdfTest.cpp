@@ -1,6 +1,7 @@
 // The vertical sheet in a PDF, read back: its text with pdftotext, its paper
 // with pdfinfo, its ink with pdftoppm; and the fonts' own vertical forms.
 
+#include "ChildProcess.h"
 #include "options/PageSetup.h"
 #include "options/SheetOptions.h"
 #include "pages/SheetPages.h"
@@ -34,6 +35,7 @@ using options::SheetOptions;
 using pages::SheetPages;
 using pages::SheetSource;
 using quiz::QuizKind;
+using tests::toolOutput;
 using wordlist::WordTable;
 using Form = typeset::VerticalForm::Kind;
 
@@ -95,14 +97,6 @@ QString sentenceSheet(QuizKind kind) {
     return text;
 }
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        throw std::runtime_error((program + u' ' + arguments.join(u' ')).toStdString() + " failed");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 void writePdf(const QString& path, const std::vector<SheetSource>& sheets,
               const SheetOptions& options) {
     QFile file(path);
@@ -128,8 +122,8 @@ struct Image {
 };
 
 std::vector<Image> renderPages(const QString& pdf, int dpi, const QString& stem) {
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), pdf, stem});
+    toolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), pdf, stem});
     std::vector<Image> pages;
     const QDir dir = QFileInfo(stem).dir();
     QStringList files =
@@ -207,12 +201,12 @@ private slots:
         const QString pdf = dir.filePath(u"sheet.pdf"_qs);
         writePdf(pdf, {{sheetText(20, kind), kind}}, options);
 
-        const QString info = run(u"pdfinfo"_qs, {pdf});
+        const QString info = toolOutput(u"pdfinfo"_qs, {pdf});
         QVERIFY2(
             info.contains(QRegularExpression(u"Page size: +"_qs + size + u"(\\.\\d+)? pts"_qs)),
             qPrintable(info));
         const QString text = withoutSpaces(
-            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
+            toolOutput(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
         const QStringList& questions = kind == QuizKind::Reading ? Kanji : Kana;
         for (const QString& word : questions)
             QVERIFY2(text.contains(word), qPrintable(word));
@@ -237,12 +231,13 @@ private slots:
         const QString pdf = dir.filePath(u"sentences.pdf"_qs);
         writePdf(pdf, {{sentenceSheet(kind), kind}},
                  SheetOptions::forLayout(options::SheetLayout::Vertical));
-        const QString info = run(u"pdfinfo"_qs, {pdf});
+        const QString info = toolOutput(u"pdfinfo"_qs, {pdf});
         QVERIFY2(info.contains(QRegularExpression(u"Pages: +2\\b"_qs)), qPrintable(info));
         const auto page = [&](int n) {
             const QString p = QString::number(n);
-            return withoutSpaces(run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs,
-                                                       u"-f"_qs, p, u"-l"_qs, p, pdf, u"-"_qs}));
+            return withoutSpaces(
+                toolOutput(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, u"-f"_qs, p,
+                                             u"-l"_qs, p, pdf, u"-"_qs}));
         };
         const QString questions = page(1);
         const QString key = page(2);
@@ -314,7 +309,8 @@ private slots:
                   {sheetText(3, QuizKind::Reading, 4), QuizKind::Reading}},
                  SheetOptions::forLayout(options::SheetLayout::Vertical));
         QStringList pages =
-            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}).split(u'\f');
+            toolOutput(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs})
+                .split(u'\f');
         if (pages.last().trimmed().isEmpty())
             pages.removeLast();
         QCOMPARE(pages.size(), 4);
@@ -405,9 +401,9 @@ private slots:
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 2);
         SheetPages::print(printer, {{sheetText(5, QuizKind::Writing), QuizKind::Writing}}, options);
-        QVERIFY(run(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
+        QVERIFY(toolOutput(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
         const QString text = withoutSpaces(
-            run(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
+            toolOutput(u"pdftotext"_qs, {u"-raw"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs}));
         QVERIFY2(text.contains(u"解答"_qs) && text.contains(u"図書館"_qs), qPrintable(text));
 
         printer.setFromTo(3, 3);
@@ -421,7 +417,7 @@ private slots:
         const QString pdf = dir.filePath(u"empty.pdf"_qs);
         writePdf(pdf, {{QString(), QuizKind::Writing}},
                  SheetOptions::forLayout(options::SheetLayout::Vertical));
-        QVERIFY(run(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
+        QVERIFY(toolOutput(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages: +1\\n"_qs)));
     }
 
 private:

@@ -28,53 +28,49 @@ protected:
     WordTable table;
 };
 
-TEST_F(QuizSheetTest, ReadingQuizWithAnswers) {
-    setRow(1, U"漢字", U"かんじ");
-    const Lines expected = {
-        sj(U"           小テスト（読み取り）"),
-        "",
-        sj(U"                           名前（　　　　　　　　　　　　）"),
-        "",
-        sj(U"( 1)漢字") + spaces(22) + Gap + Box,
-        "",
-        "",
-        "",
-        "",
-        "",
-        sj(U"           [ 解　答 ]"),
-        "",
-        sj(U"( 1)漢字") + spaces(22) + sj(U"[かんじ]") + spaces(22),
-        "",
+TEST_F(QuizSheetTest, EachKindWithAnswers) {
+    // The kind names the title, and which column is asked and which answers.
+    struct Case {
+        QuizKind kind;
+        std::u32string_view title;
+        std::string question; // the line's question part, padded to 30 bytes
+        std::u32string_view answer;
+        std::size_t answerPadding;
     };
-    const Lines sheet = composeQuizSheet({1}, QuizKind::Reading, true, table);
-    EXPECT_EQ(sheet, expected);
-    ASSERT_EQ(sheet.size(), 14u);
-    EXPECT_EQ(sheet[0].size(), 31u);
-    EXPECT_EQ(sheet[2].size(), 59u);
-    EXPECT_EQ(sheet[4].size(), 60u);
-    EXPECT_EQ(sheet[10].size(), 21u);
-    EXPECT_EQ(sheet[12].size(), 60u);
-}
-
-TEST_F(QuizSheetTest, WritingQuizWithAnswers) {
-    setRow(1, U"漢字", U"かんじ");
-    const Lines expected = {
-        sj(U"           小テスト（書き取り）"),
-        "",
-        sj(U"                           名前（　　　　　　　　　　　　）"),
-        "",
-        sj(U"( 1)かんじ") + spaces(20) + Gap + Box,
-        "",
-        "",
-        "",
-        "",
-        "",
-        sj(U"           [ 解　答 ]"),
-        "",
-        sj(U"( 1)かんじ") + spaces(20) + sj(U"[漢字]") + spaces(24),
-        "",
+    const Case cases[] = {
+        {QuizKind::Reading, U"           小テスト（読み取り）", sj(U"( 1)漢字") + spaces(22),
+         U"[かんじ]", 22},
+        {QuizKind::Writing, U"           小テスト（書き取り）", sj(U"( 1)かんじ") + spaces(20),
+         U"[漢字]", 24},
     };
-    EXPECT_EQ(composeQuizSheet({1}, QuizKind::Writing, true, table), expected);
+    setRow(1, U"漢字", U"かんじ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind == QuizKind::Reading ? "reading" : "writing");
+        const Lines expected = {
+            sj(c.title),
+            "",
+            sj(U"                           名前（　　　　　　　　　　　　）"),
+            "",
+            c.question + Gap + Box,
+            "",
+            "",
+            "",
+            "",
+            "",
+            sj(U"           [ 解　答 ]"),
+            "",
+            c.question + sj(c.answer) + spaces(c.answerPadding),
+            "",
+        };
+        const Lines sheet = composeQuizSheet({1}, c.kind, true, table);
+        EXPECT_EQ(sheet, expected);
+        ASSERT_EQ(sheet.size(), 14u);
+        EXPECT_EQ(sheet[0].size(), 31u);
+        EXPECT_EQ(sheet[2].size(), 59u);
+        EXPECT_EQ(sheet[4].size(), 60u);
+        EXPECT_EQ(sheet[10].size(), 21u);
+        EXPECT_EQ(sheet[12].size(), 60u);
+    }
 }
 
 TEST_F(QuizSheetTest, PaddingCountsBytesAndNeverCuts) {

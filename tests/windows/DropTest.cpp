@@ -2,6 +2,7 @@
 // window as the windowing system hands them over, over the word grid.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "widgets/SpinEdit.h"
 #include "windows/Unit1.h"
@@ -22,6 +23,8 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::MainWindowFixture;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -35,10 +38,9 @@ const QByteArray Cp932Line = "\x8a\xbf\x8e\x9a,\x82\xa9\x82\xf1\x82\xb6\r\n";
 
 } // namespace
 
-class TestDrop : public QObject {
+class TestDrop : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
 
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -66,11 +68,7 @@ class TestDrop : public QObject {
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
-    void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
+    void init() { openMainWindow(); }
 
     void cleanup() { form1.reset(); }
 

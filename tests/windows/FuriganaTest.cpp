@@ -2,7 +2,9 @@
 // into the quiz text, the same questions made again; an edited text is
 // kept unless the teacher says otherwise; the choice holds for the next quiz.
 
+#include "ComboChoice.h"
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
 #include "options/SheetSettings.h"
@@ -23,16 +25,13 @@
 
 using namespace sorivan::windows;
 
-class TestFurigana : public QObject {
+using sorivan::tests::choose;
+using sorivan::tests::MainWindowFixture;
+
+class TestFurigana : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
-
-    void reactivate() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
 
     // 問題作成, then inQuiz in the quiz window, which may open the preview
     // and answer it with inPreview; both are closed after.
@@ -61,16 +60,6 @@ class TestFurigana : public QObject {
         reactivate();
     }
 
-    static void choose(QComboBox* box, int code) {
-        const int wanted = box->findData(code);
-        QVERIFY(wanted >= 0);
-        box->setFocus();
-        while (box->currentIndex() < wanted)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > wanted)
-            QTest::keyClick(box, Qt::Key_Up);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
@@ -83,19 +72,13 @@ private slots:
 
     void init() {
         sorivan::options::SheetSettings::store({});
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         const QString list = dir.filePath(QStringLiteral("sentences.csv"));
         QFile file(list);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("家族,かぞく,家族で自転車を借りる。\n").toUtf8());
         file.close();
-        ModalDriver driver;
-        driver.typeFileName(QStringLiteral("OpenDialog1"), list);
-        QTest::mouseClick(form1->Button1, Qt::LeftButton);
-        QVERIFY(driver.done());
-        reactivate();
+        load(list);
         QCOMPARE(form1->DataCount(), 1);
         QLineEdit* count = form1->SpinEdit1->lineEdit();
         QTest::mouseClick(count, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // dialog, the range that follows, and each word's grade in its tooltip.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
 #include "widgets/SpinEdit.h"
@@ -22,29 +23,12 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::MainWindowFixture;
+
 using sorivan::windows::GradeDialog;
 
-class TestGrades : public QObject {
+class TestGrades : public MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TForm1> form1;
-
-    void reactivate() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
-
-    void load(const QString& path) {
-        ModalDriver driver;
-        driver.expect(QStringLiteral("OpenDialog1"), [path](QWidget* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->setText(path);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        QTest::mouseClick(form1->Button1, Qt::LeftButton);
-        QVERIFY2(driver.done(), qPrintable(driver.missed().join(u' ')));
-        reactivate();
-    }
 
     // The grid's menu opened with the menu key, then 学年で選ぶ… with the
     // arrow keys, and the dialog answered by `act`.
@@ -52,35 +36,16 @@ class TestGrades : public QObject {
         ModalDriver driver;
         driver.expect(QStringLiteral("GradeDialog"),
                       [act](QWidget* w) { act(static_cast<GradeDialog*>(w)); });
-        form1->StringGrid1->setFocus();
-        QTest::keyClick(form1->StringGrid1, Qt::Key_Menu);
-        QMenu* menu = form1->PopupMenu1;
-        QTRY_VERIFY(menu->isVisible());
+        openGridMenu();
         QVERIFY(form1->drawByGradeAction->isEnabled());
-        for (int step = 0; step < 20 && menu->activeAction() != form1->drawByGradeAction; ++step)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QCOMPARE(menu->activeAction(), form1->drawByGradeAction);
-        QTest::keyClick(menu, Qt::Key_Return);
+        chooseWithKeys(form1->drawByGradeAction);
         QVERIFY2(driver.done(), "the grade dialog did not come");
         reactivate();
     }
 
-    QString refusal() {
-        BoxSeen seen;
-        ModalDriver driver;
-        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
-        QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        if (!driver.done())
-            return QStringLiteral("<no box>");
-        reactivate();
-        return seen.text;
-    }
-
 private slots:
     void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         load(QStringLiteral(SORIVAN_FIXTURES "/graded.csv"));
         QCOMPARE(form1->DataCount(), 10);
     }

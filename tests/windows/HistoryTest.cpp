@@ -4,6 +4,7 @@
 // grid, made the range and written as a list that loads again.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "history/QuizHistory.h"
 #include "widgets/SpinEdit.h"
@@ -26,6 +27,8 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::MainWindowFixture;
+
 using sorivan::history::QuizHistory;
 using sorivan::history::Result;
 
@@ -46,15 +49,14 @@ QByteArray readFile(const QString& path) {
 
 } // namespace
 
-class TestHistory : public QObject {
+class TestHistory : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
 
     QuizHistory& history() { return form1->history().open(); }
 
-    void typeCount(int count) {
+    void setCount(int count) {
         form1->SpinEdit1->setValue(count);
         QCOMPARE(form1->SpinEdit1->value(), count);
     }
@@ -77,9 +79,7 @@ class TestHistory : public QObject {
 
 private slots:
     void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         QVERIFY(!form1->history().isOpen()); // not at start-up
         form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
         QCOMPARE(form1->DataCount(), 20);
@@ -89,7 +89,7 @@ private slots:
 
     void keptOnceRecordedByKeyboardAndRetested() {
         const std::size_t before = history().quizzes().size();
-        typeCount(5);
+        setCount(5);
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"),
                       [](QWidget* w) { static_cast<TForm2*>(w)->printPreviewButton->click(); });
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(form1->pool().rows(), missedRows);
         QCOMPARE(form1->SpinEdit1->maxValue(), 3);
         QVERIFY(!form1->StringGrid1->accessibleDescription().isEmpty());
-        typeCount(3);
+        setCount(3);
         ModalDriver retest;
         retest.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
@@ -232,11 +232,9 @@ private slots:
             QVERIFY(damaged.open(QIODevice::WriteOnly));
             damaged.write(garbage);
         }
-        form1 = std::make_unique<TForm1>(); // a fresh run, the history not yet opened
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow(); // a fresh run, the history not yet opened
         form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
-        typeCount(3);
+        setCount(3);
 
         const QString saved = dir.filePath(QStringLiteral("d.txt"));
         BoxSeen fault;
@@ -268,7 +266,7 @@ private slots:
         const QString file = QString::fromStdString(QuizHistory::defaultPath().string());
         history(); // open, as in a window up for a while
         QVERIFY(QFile::exists(file));
-        typeCount(3);
+        setCount(3);
         const QString saved = dir.filePath(QStringLiteral("after-delete.txt"));
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"), [file](QWidget* w) {

@@ -2,6 +2,7 @@
 // sheet laid out as printing lays it out, read back with pdftotext.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "widgets/FileDialog.h"
 #include "widgets/SpinEdit.h"
@@ -26,6 +27,8 @@
 #include <memory>
 
 using namespace sorivan::windows;
+
+using sorivan::tests::MainWindowFixture;
 
 namespace {
 
@@ -81,10 +84,9 @@ void chooseFilter(QWidget* dialog, const QString& filter) {
 
 } // namespace
 
-class TestPdfSave : public QObject {
+class TestPdfSave : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
 
     // Makes a quiz of count questions; inside the quiz window, edit runs
@@ -135,9 +137,7 @@ private slots:
     }
 
     void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         ModalDriver driver;
         driver.typeFileName(QStringLiteral("OpenDialog1"),
                             Fixtures + QStringLiteral("/words5.csv"));

@@ -2,6 +2,8 @@
 // choice, its PDF against the batch mode's, its errors, and the choices kept
 // from one start to the next in a settings folder of the test's own.
 
+#include "ComboChoice.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "options/FontSubstitutes.h"
 #include "options/PageSetup.h"
@@ -40,6 +42,9 @@
 #include <optional>
 
 using namespace sorivan::windows;
+
+using sorivan::tests::choose;
+using sorivan::tests::MainWindowFixture;
 
 using sorivan::options::Paper;
 using sorivan::options::SheetLayout;
@@ -139,31 +144,12 @@ QPageSize::PageSizeId pageId(Paper paper) {
     return sorivan::options::pageSize(paper).id();
 }
 
-// Picks the item with this data in a combo box by keys, as a user does.
-void choose(QComboBox* box, const QVariant& value) {
-    const int wanted = box->findData(value);
-    QVERIFY2(wanted >= 0, qPrintable(value.toString()));
-    box->setFocus();
-    while (box->currentIndex() < wanted)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > wanted)
-        QTest::keyClick(box, Qt::Key_Up);
-}
-
 } // namespace
 
-class TestPreview : public QObject {
+class TestPreview : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
-
-    void typeCount(int count) {
-        QLineEdit* field = form1->SpinEdit1->lineEdit();
-        QTest::mouseClick(field, Qt::LeftButton);
-        field->selectAll();
-        QTest::keyClicks(field, QString::number(count));
-    }
 
     // Makes a quiz, runs inQuiz in the quiz window and then inPreview in the
     // preview it opens, and closes both.
@@ -195,15 +181,13 @@ private slots:
 
     void init() {
         forgetChoices();
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         ModalDriver driver;
         driver.typeFileName(QStringLiteral("OpenDialog1"),
                             Fixtures + QStringLiteral("/words5.csv"));
         QTest::mouseClick(form1->Button1, Qt::LeftButton);
         QVERIFY(driver.done());
-        typeCount(5);
+        typeCount(QStringLiteral("5"));
     }
 
     void cleanup() { form1.reset(); }

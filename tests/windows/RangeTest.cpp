@@ -3,6 +3,7 @@
 // grid's menu opened by a right click, the menu key or Shift+F10.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
 #include "files/QtCp932.h"
@@ -32,6 +33,8 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::MainWindowFixture;
+
 using sorivan::quiz::QuestionPool;
 using Rows = std::vector<int>;
 
@@ -58,10 +61,9 @@ int darkest(const QImage& image) {
 
 } // namespace
 
-class TestRange : public QObject {
+class TestRange : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
     QString list100;
     QString list10;
@@ -108,17 +110,6 @@ class TestRange : public QObject {
         QTRY_VERIFY(!menu->isVisible());
     }
 
-    // Walks the open menu with the arrow keys to the entry, then Return.
-    void chooseWithKeys(QAction* entry) {
-        QMenu* menu = form1->PopupMenu1;
-        QTRY_VERIFY(menu->isVisible());
-        for (int step = 0; step < 10 && menu->activeAction() != entry; ++step)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QCOMPARE(menu->activeAction(), entry);
-        QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(!menu->isVisible());
-    }
-
     void closeMenu() {
         QTest::keyClick(form1->PopupMenu1, Qt::Key_Escape);
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());
@@ -143,56 +134,10 @@ class TestRange : public QObject {
                                                                           : QString();
     }
 
-    // The offscreen platform hands the activation back to no one after a
-    // modal window or box; a desktop gives it back to the main window.
-    void reactivate() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
-
-    // "データ読み込み" and the file named in its dialog. The name is set, not
-    // typed: on X the completer's popup would take the Return.
-    void load(const QString& path) {
-        ModalDriver driver;
-        driver.expect(QStringLiteral("OpenDialog1"), [path](QWidget* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->setText(path);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        QTest::mouseClick(form1->Button1, Qt::LeftButton);
-        QVERIFY2(driver.done(), "the open dialog did not come");
-        reactivate();
-    }
-
     // Clicks into the number box and out again, which brings it within range.
     void visitNumberBox() {
         QTest::mouseClick(form1->SpinEdit1->lineEdit(), Qt::LeftButton);
         grid()->setFocus();
-    }
-
-    // "問題作成"; the quiz window's lines, or the information box's text.
-    QString makeQuiz() {
-        QString said;
-        ModalDriver driver;
-        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
-        });
-        QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        if (!driver.done())
-            return QStringLiteral("<no quiz window>");
-        reactivate();
-        return form1->Form2->Memo1->toPlainText();
-    }
-
-    QString refusal() {
-        BoxSeen seen;
-        ModalDriver driver;
-        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
-        QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        if (!driver.done())
-            return QStringLiteral("<no box>");
-        reactivate();
-        return seen.text;
     }
 
     // The sheet the core makes for this request in a fresh run, as the view shows it.
@@ -219,11 +164,7 @@ private slots:
         writeWordList(list10, 10);
     }
 
-    void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
+    void init() { openMainWindow(); }
 
     void cleanup() { form1.reset(); }
 
@@ -348,8 +289,7 @@ private slots:
         visitNumberBox();
         QCOMPARE(makeQuiz(), expectedSheet(4, form1->pool()));
 
-        grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Menu);
+        openGridMenu();
         chooseWithKeys(form1->clearRangeAction);
         QVERIFY(form1->pool().isWholeTable());
         QCOMPARE(form1->SpinEdit1->maxValue(), 10);

@@ -3,6 +3,7 @@
 // sentence in the row's tooltip.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "files/QtCp932.h"
 #include "quiz/QuizMaker.h"
@@ -29,6 +30,8 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::MainWindowFixture;
+
 namespace {
 
 void writeUtf8(const QString& path, const QString& text) {
@@ -39,10 +42,9 @@ void writeUtf8(const QString& path, const QString& text) {
 
 } // namespace
 
-class TestSentences : public QObject {
+class TestSentences : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
     QString words;     // two fields a line
     QString sentences; // sentences, one row without the word, one bad mark
@@ -50,14 +52,9 @@ class TestSentences : public QObject {
 
     QTableView* grid() const { return form1->StringGrid1; }
 
-    void reactivate() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
-
     // "データ読み込み" with the file named in its dialog; whether a box came
     // after the load, and what it said.
-    bool load(const QString& path, BoxSeen* seen) {
+    bool loadSeeingBox(const QString& path, BoxSeen* seen) {
         ModalDriver driver;
         driver.expect(QStringLiteral("OpenDialog1"), [path](QWidget* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -87,18 +84,6 @@ class TestSentences : public QObject {
     void closeMenu() {
         QTest::keyClick(form1->PopupMenu1, Qt::Key_Escape);
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());
-    }
-
-    QString makeQuiz() {
-        ModalDriver driver;
-        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
-            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
-        });
-        QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        if (!driver.done())
-            return QStringLiteral("<no quiz window>");
-        reactivate();
-        return form1->Form2->Memo1->toPlainText();
     }
 
     static QString text(const sorivan::quiz::MadeQuiz& made) {
@@ -136,11 +121,7 @@ private slots:
         writeUtf8(clean, QStringLiteral("漢字,かんじ,漢字を書く。\n時間,じかん,time\n"));
     }
 
-    void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
+    void init() { openMainWindow(); }
 
     void cleanup() { form1.reset(); }
 
@@ -157,12 +138,12 @@ private slots:
         closeMenu();
 
         // No sentences: a silent load, the entry stays greyed.
-        QVERIFY(!load(words, nullptr));
+        QVERIFY(!loadSeeingBox(words, nullptr));
         QVERIFY(!form1->sentencesAction->isEnabled());
         QVERIFY(!form1->sentencesAction->isChecked());
 
         BoxSeen seen;
-        QVERIFY(load(sentences, &seen));
+        QVERIFY(loadSeeingBox(sentences, &seen));
         QCOMPARE(seen.title, sorivan::widgets::applicationTitle());
         QVERIFY2(seen.text.contains(QStringLiteral("例文に問題の語がない行: 3")),
                  qPrintable(seen.text));
@@ -187,13 +168,13 @@ private slots:
         QVERIFY(!bare.contains(QStringLiteral("〔")));
 
         // Another load keeps the user's choice while the table has sentences.
-        QVERIFY(!load(clean, nullptr));
+        QVERIFY(!loadSeeingBox(clean, nullptr));
         QVERIFY(form1->sentencesAction->isEnabled());
         QVERIFY(!form1->sentencesAction->isChecked());
 
         chooseFromMenu(form1->N1); // すべてクリア
         QVERIFY(!form1->sentencesAction->isEnabled());
-        QVERIFY(!load(clean, nullptr));
+        QVERIFY(!loadSeeingBox(clean, nullptr));
         QVERIFY(form1->sentencesAction->isChecked()); // enabled afresh: checked again
     }
 
@@ -203,7 +184,7 @@ private slots:
         const QString trains = dir.filePath(QStringLiteral("trains.csv"));
         writeUtf8(trains, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
                                          "駅,えき,[駅]まで自転車で行く。\n"));
-        QVERIFY(!load(trains, nullptr));
+        QVERIFY(!loadSeeingBox(trains, nullptr));
         form1->SpinEdit1->setValue(2);
         QTest::mouseClick(form1->RadioButton2, Qt::LeftButton);
         BoxSeen seen;
@@ -230,7 +211,7 @@ private slots:
 
     void rowToolTipShowsTheSentence() {
         BoxSeen seen;
-        QVERIFY(load(sentences, &seen));
+        QVERIFY(loadSeeingBox(sentences, &seen));
         QCOMPARE(toolTipOfRow(2),
                  QStringLiteral("例文: 家族で〔旅行〕に行く。\n学年: 3 — 旅 3, 行 2"));
         // No sentence kept: only the word's grade, 弾 being a secondary school's kanji.

@@ -2,7 +2,9 @@
 // two quizzes on a sheet (2 枚取り), and the review menu entry, driven
 // through the real widgets.
 
+#include "ComboChoice.h"
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
@@ -32,6 +34,9 @@
 
 using namespace sorivan::windows;
 
+using sorivan::tests::choose;
+using sorivan::tests::MainWindowFixture;
+
 using sorivan::options::SheetLayout;
 
 using sorivan::tests::pdfToText;
@@ -40,22 +45,11 @@ namespace {
 
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
 
-void choose(QComboBox* box, const QVariant& value) {
-    const int wanted = box->findData(value);
-    QVERIFY2(wanted >= 0, qPrintable(value.toString()));
-    box->setFocus();
-    while (box->currentIndex() < wanted)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > wanted)
-        QTest::keyClick(box, Qt::Key_Up);
-}
-
 } // namespace
 
-class TestVariants : public QObject {
+class TestVariants : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
     QTemporaryDir dir;
 
     sorivan::history::QuizHistory& history() { return form1->history().open(); }
@@ -90,9 +84,7 @@ class TestVariants : public QObject {
 
 private slots:
     void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        openMainWindow();
         form1->openWordList(Fixtures + QStringLiteral("/words20.csv"));
         QCOMPARE(form1->DataCount(), 20);
     }

@@ -2,6 +2,7 @@
 // dialogs and the boxes, all through the real widgets.
 
 #include "GuiTestMain.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "widgets/ApplicationTitle.h"
@@ -32,6 +33,8 @@
 #include <unistd.h>
 
 using namespace sorivan::windows;
+
+using sorivan::tests::MainWindowFixture;
 
 using sorivan::widgets::applicationTitle;
 
@@ -82,34 +85,19 @@ struct ClickCounter {
 
 } // namespace
 
-class TestWindows : public QObject {
+class TestWindows : public MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
-
-    void load(const QString& path) {
+    // The name typed into the open dialog, the window left as the dialog leaves it.
+    void loadByTyping(const QString& path) {
         ModalDriver driver;
         driver.typeFileName(QStringLiteral("OpenDialog1"), path);
         QTest::mouseClick(form1->Button1, Qt::LeftButton);
         QVERIFY2(driver.done(), "the open dialog did not come");
     }
 
-    // The offscreen platform hands the activation back to no one after a
-    // modal box; a desktop gives it back to the main window.
-    void reactivate() {
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
-
-    void typeCount(const QString& text) {
-        QLineEdit* edit = form1->SpinEdit1->lineEdit();
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-
     // Makes a quiz and closes the quiz window again with its "終了".
-    void makeQuiz() {
+    void makeAndCloseQuiz() {
         ModalDriver driver;
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
@@ -119,7 +107,7 @@ class TestWindows : public QObject {
     }
 
     // Presses "問題作成" and returns the information box it answers with.
-    BoxSeen refusal() {
+    BoxSeen refusalBox() {
         BoxSeen seen;
         ModalDriver driver;
         driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"), &seen);
@@ -130,11 +118,7 @@ class TestWindows : public QObject {
     }
 
 private slots:
-    void init() {
-        form1 = std::make_unique<TForm1>();
-        form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-    }
+    void init() { openMainWindow(); }
 
     void cleanup() { form1.reset(); }
 
@@ -242,7 +226,7 @@ private slots:
     // the text is a new line, Esc keeps the window open, and Enter on
     // "終了" closes it. The window is the main window's transient child.
     void keyboardInTheQuizWindow() {
-        load(Fixtures + QStringLiteral("/words5.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv"));
         typeCount(QStringLiteral("2"));
         struct Seen {
             bool transient = false;
@@ -358,16 +342,16 @@ private slots:
         QCOMPARE(form2->memoText(), QString());
 
         QPlainTextEdit* const memo = form2->Memo1;
-        load(Fixtures + QStringLiteral("/words5.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv"));
         typeCount(QStringLiteral("2"));
-        makeQuiz();
+        makeAndCloseQuiz();
         QCOMPARE(form2->Memo1, memo);
         QVERIFY(memo->toPlainText().contains(QStringLiteral("( 2)")));
     }
 
     void endToEndRoad() {
         QTemporaryDir dir;
-        load(Fixtures + QStringLiteral("/words10.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words10.csv"));
         QCOMPARE(form1->DataCount(), 10);
         QCOMPARE(form1->SpinEdit1->maxValue(), 10);
         QCOMPARE(form1->StringGrid1->model()->index(0, 0).data().toString(),
@@ -402,7 +386,7 @@ private slots:
         typeCount(QStringLiteral("3"));
         form1->RadioButton2->click();
         form1->CheckBox1->click();
-        makeQuiz();
+        makeAndCloseQuiz();
         const QStringList lines = memoLines(*form1->Form2);
         QCOMPARE(lines.value(0).trimmed(), QStringLiteral("小テスト（書き取り）"));
         QVERIFY(lines.value(4).startsWith(QStringLiteral("( 1)がっこう ")));
@@ -412,21 +396,21 @@ private slots:
     }
 
     void refusals() {
-        BoxSeen seen = refusal();
+        BoxSeen seen = refusalBox();
         QCOMPARE(seen.text, QStringLiteral("データが読み込まれていません！"));
         QCOMPARE(seen.title, applicationTitle());
         QCOMPARE(seen.icon, int(QMessageBox::NoIcon));
 
         // 10 asked, 5 loaded, the box not visited since: turned away.
-        load(Fixtures + QStringLiteral("/words5.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv"));
         QCOMPARE(form1->SpinEdit1->text(), QStringLiteral("10"));
-        QCOMPARE(refusal().text, QStringLiteral("問題数が元データ数を超えています！"));
+        QCOMPARE(refusalBox().text, QStringLiteral("問題数が元データ数を超えています！"));
 
         // Into the box and out again brings it within range.
         reactivate();
         QTest::mouseClick(form1->SpinEdit1->lineEdit(), Qt::LeftButton);
         QVERIFY(form1->SpinEdit1->lineEdit()->hasFocus());
-        makeQuiz();
+        makeAndCloseQuiz();
         QCOMPARE(form1->SpinEdit1->text(), QStringLiteral("5"));
         QStringList lines = memoLines(*form1->Form2);
         QVERIFY(lines.value(12).startsWith(QStringLiteral("( 5)")));
@@ -434,13 +418,13 @@ private slots:
 
         // A refusal leaves the last quiz as it was.
         form1->N1Click();
-        QCOMPARE(refusal().text, QStringLiteral("データが読み込まれていません！"));
+        QCOMPARE(refusalBox().text, QStringLiteral("データが読み込まれていません！"));
         QCOMPARE(form1->Form2->Memo1->toPlainText(), quizText);
 
         // "1.5" reads as the minimum: one question.
-        load(Fixtures + QStringLiteral("/words5.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv"));
         typeCount(QStringLiteral("1.5"));
-        makeQuiz();
+        makeAndCloseQuiz();
         lines = memoLines(*form1->Form2);
         QVERIFY(lines.value(4).startsWith(QStringLiteral("( 1)")));
         QVERIFY(!form1->Form2->Memo1->toPlainText().contains(QStringLiteral("( 2)")));
@@ -457,7 +441,7 @@ private slots:
     void exitQuestion() {
         QFETCH(QString, answer);
         QFETCH(bool, ends);
-        load(Fixtures + QStringLiteral("/words5.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv"));
         BoxSeen seen;
         ModalDriver driver;
         if (answer.isEmpty())
@@ -478,7 +462,7 @@ private slots:
     }
 
     void clearAllFromTheMenu() {
-        load(Fixtures + QStringLiteral("/words10.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words10.csv"));
         QTableView* grid = form1->StringGrid1;
         const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
@@ -516,10 +500,10 @@ private slots:
     }
 
     void jumps() {
-        load(Fixtures + QStringLiteral("/words10.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words10.csv"));
         form1->N4->trigger();
         QCOMPARE(form1->StringGrid1->currentIndex().row(), 9);
-        load(Fixtures + QStringLiteral("/words5.csv")); // the cell cursor stays put
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv")); // the cell cursor stays put
         QCOMPARE(form1->StringGrid1->currentIndex().row(), 9);
         form1->N3->trigger();
         QCOMPARE(form1->StringGrid1->currentIndex().row(), 0);
@@ -582,7 +566,7 @@ private slots:
         if (target.startsWith(QStringLiteral("locked")) && geteuid() == 0)
             QSKIP("root writes into any folder");
 
-        load(Fixtures + QStringLiteral("/words5.csv"));
+        loadByTyping(Fixtures + QStringLiteral("/words5.csv"));
         typeCount(QStringLiteral("2"));
         BoxSeen seen;
         ModalDriver driver;
