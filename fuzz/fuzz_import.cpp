@@ -12,6 +12,7 @@
 #include "quiz/SentenceQuestion.h"
 #include "text/Cp932.h"
 #include "text/UnicodeText.h"
+#include "wordlist/AnkiExport.h"
 #include "wordlist/ExampleSentence.h"
 #include "wordlist/WordListImportDetail.h"
 #include "wordlist/WordListText.h"
@@ -529,9 +530,13 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
         return;
     }
 
+    // An Anki export loads as its notes: the reference reads those.
+    const std::u32string source = wordlist::isAnkiExport(decoded.text)
+                                      ? wordlist::ankiAsWordList(decoded.text)
+                                      : decoded.text;
     // Characters CP932 lacks turned into "?", which cuts the same way; where
     // the import went through, none of them sat in a kept field.
-    std::u32string encodable = decoded.text;
+    std::u32string encodable = source;
     bool lacking = false;
     for (char32_t& c : encodable) {
         if (!cp932Has(c)) {
@@ -542,7 +547,7 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
     // Lines whose third field held such a character.
     std::vector<bool> thirdLacking;
     if (lacking) {
-        for (const std::u32string_view line : wordlist::splitLines(decoded.text, MaxLines)) {
+        for (const std::u32string_view line : wordlist::splitLines(source, MaxLines)) {
             const auto fields = wordlist::splitFields(line, 3);
             thirdLacking.push_back(fields.size() >= 3 &&
                                    std::any_of(fields[2].begin(), fields[2].end(),
@@ -552,7 +557,7 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
     if (error) {
         check(lacking && !cp932Has(lackingChar), "refused a character CP932 has");
         check(error->find("は Shift_JIS で表せません") != std::string::npos, "wrong refusal");
-        const auto lines = wordlist::splitLines(decoded.text, MaxLines);
+        const auto lines = wordlist::splitLines(source, MaxLines);
         check(lackingLine >= 1 && lackingLine <= lines.size(), "refusal names no kept line");
         auto fields = wordlist::splitFields(lines[lackingLine - 1]);
         // The third field counts when it was refused as a sentence.
