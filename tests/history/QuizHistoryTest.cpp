@@ -495,8 +495,8 @@ TEST(HistoryPath, FollowsXdgDataHome) {
 }
 
 // Without a usable HOME the account's home stands in, never the working folder.
+// Names only, never opened; CTest gives every history test a home of its own.
 TEST(HistoryPath, WithoutHomeTheAccountsHome) {
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     const passwd* account = ::getpwuid(::getuid());
     const bool known = account && account->pw_dir && fs::path(account->pw_dir).is_absolute();
     const fs::path own =
@@ -515,7 +515,6 @@ TEST(HistoryPath, WithoutHomeTheAccountsHome) {
             EXPECT_THROW(QuizHistory::defaultPath(), HistoryError);
         }
     }
-    ::setenv("HOME", home.c_str(), 1);
 }
 
 // An account with no home in the password database: a message, no history.
