@@ -1,5 +1,6 @@
 #include "quiz/Furigana.h"
 
+#include "quiz/RubyText.h"
 #include "text/Cp932.h"
 #include "text/SchoolGrade.h"
 
@@ -12,8 +13,10 @@ namespace {
 
 constexpr char32_t Repeat = U'\u3005'; // 々
 
+// What the sheet's notation reads back as a base (RubyText.h), so that each
+// ruby written stands on the kanji it was written for.
 bool isRubyBase(char32_t c) {
-    return text::isKanji(c) || c == Repeat;
+    return isRubyKanji(c);
 }
 
 // Readings an analyser with the common dictionary gets wrong: a number and

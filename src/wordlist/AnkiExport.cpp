@@ -1,5 +1,7 @@
 #include "wordlist/AnkiExport.h"
 
+#include "text/SchoolGrade.h"
+
 #include <optional>
 #include <vector>
 
@@ -210,8 +212,7 @@ bool isKana(char32_t c) {
 }
 
 bool isKanjiLike(char32_t c) {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || c == U'\u3005';
+    return text::isKanji(c) || c == U'\u3005';
 }
 
 // Anki's furigana, a base then its reading in brackets (a space may stand
