@@ -58,19 +58,6 @@ typeset::PlacedSheet layOut(const std::vector<std::string>& lines, QuizKind kind
     return layOutVertical(readSheetStructure(lines), kind, page, typeset::HandForms());
 }
 
-bool isNumber(const typeset::PlacedGlyph& g) {
-    return g.role == Role::Text && !g.text.empty() &&
-           std::all_of(g.text.begin(), g.text.end(),
-                       [](char32_t c) { return c >= U'0' && c <= U'9'; });
-}
-
-int valueOf(std::u32string_view digits) {
-    int n = 0;
-    for (const char32_t c : digits)
-        n = n * 10 + static_cast<int>(c - U'0');
-    return n;
-}
-
 // The full-height rule between the header and the questions.
 std::optional<double> ruleOf(const typeset::PlacedPage& page, const typeset::Rect& area) {
     for (const typeset::PlacedLine& l : page.lines)

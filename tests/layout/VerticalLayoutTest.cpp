@@ -344,19 +344,6 @@ INSTANTIATE_TEST_SUITE_P(Sheets, VerticalLayoutTest, ::testing::ValuesIn(Cases),
 
 // ---- The page as a teacher looks at it: bands, columns, spacing. ----
 
-bool isNumber(const typeset::PlacedGlyph& g) {
-    return g.role == Role::Text && !g.text.empty() &&
-           std::all_of(g.text.begin(), g.text.end(),
-                       [](char32_t c) { return c >= U'0' && c <= U'9'; });
-}
-
-int valueOf(std::u32string_view digits) {
-    int n = 0;
-    for (const char32_t c : digits)
-        n = n * 10 + static_cast<int>(c - U'0');
-    return n;
-}
-
 // Where the header ends: the rule beside it, or the area's right edge.
 double bodyRight(const typeset::PlacedPage& page, const typeset::Rect& area) {
     return page.lines.empty() ? area.right() : page.lines.front().x1;

@@ -48,6 +48,17 @@ struct Case {
     std::u32string_view expected;
 };
 
+// Each case's morphemes as the analyser's, their text annotated as expected.
+template <std::size_t N> void expectAnnotated(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        std::u32string text;
+        for (const Morpheme& m : c.morphemes)
+            text += m.surface;
+        ScriptedAnalyser analyser(c.morphemes);
+        EXPECT_EQ(annotated(text, furiganaFor(text, {c.grade}, analyser)), c.expected);
+    }
+}
+
 TEST(Furigana, RubyOnTheKanjiTaughtAfterTheGrade) {
     const Case cases[] = {
         // 借 is taught in grade 4, 自 2, 転 3, 車 1: the compound as a whole.
@@ -72,13 +83,7 @@ TEST(Furigana, RubyOnTheKanjiTaughtAfterTheGrade) {
         // Outside the school list: ruby for every grade, secondary school too.
         {{{U"鷗", U"カモメ"}}, 7, U"鷗（かもめ）"},
     };
-    for (const Case& c : cases) {
-        std::u32string text;
-        for (const Morpheme& m : c.morphemes)
-            text += m.surface;
-        ScriptedAnalyser analyser(c.morphemes);
-        EXPECT_EQ(annotated(text, furiganaFor(text, {c.grade}, analyser)), c.expected);
-    }
+    expectAnnotated(cases);
 }
 
 TEST(Furigana, CountersAndContextReadingsAreMended) {
@@ -101,13 +106,7 @@ TEST(Furigana, CountersAndContextReadingsAreMended) {
         {{{U"雨", U"ウ"}, {U"だっ", U"ダッ"}, {U"た", U"タ"}}, 0, U"雨（あめ）だった"},
         {{{U"明日", U"ミョウニチ"}}, 0, U"明日（あした）"},
     };
-    for (const Case& c : cases) {
-        std::u32string text;
-        for (const Morpheme& m : c.morphemes)
-            text += m.surface;
-        ScriptedAnalyser analyser(c.morphemes);
-        EXPECT_EQ(annotated(text, furiganaFor(text, {c.grade}, analyser)), c.expected);
-    }
+    expectAnnotated(cases);
 }
 
 TEST(GradeChoice, ListsOfGrades) {
