@@ -2,10 +2,12 @@
 
 #include "history/SqliteLibrary.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -223,6 +225,26 @@ ALTER TABLE quiz ADD COLUMN start INTEGER;
 ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
 )";
 
+// What version 3 lacked: classes, their pupils, the class a quiz was given
+// to, and each pupil's marks (the question numbers missed, spaced).
+constexpr const char* AddClasses = R"(
+CREATE TABLE class(name TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE pupil(
+    class TEXT NOT NULL REFERENCES class(name),
+    number INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    reading TEXT NOT NULL DEFAULT '',
+    left_roster INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(class, number)) WITHOUT ROWID;
+ALTER TABLE quiz ADD COLUMN class TEXT NOT NULL DEFAULT '';
+CREATE TABLE mark(
+    quiz INTEGER NOT NULL REFERENCES quiz(number),
+    pupil INTEGER NOT NULL,
+    absent INTEGER NOT NULL DEFAULT 0,
+    missed TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY(quiz, pupil)) WITHOUT ROWID;
+)";
+
 // The summary of the words chosen by the condition, from every recorded quiz.
 std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
@@ -286,7 +308,15 @@ const std::vector<std::string>& columnsOf(int version) {
             columns.emplace_back(added);
         return columns;
     }();
-    return version == 1 ? first : version == 2 ? second : third;
+    static const std::vector<std::string> fourth = [] {
+        std::vector<std::string> columns = third;
+        for (const char* added :
+             {"class.name", "pupil.class", "pupil.number", "pupil.name", "pupil.reading",
+              "pupil.left_roster", "quiz.class", "mark.quiz", "mark.pupil", "mark.absent", "mark.missed"})
+            columns.emplace_back(added);
+        return columns;
+    }();
+    return version == 1 ? first : version == 2 ? second : version == 3 ? third : fourth;
 }
 
 // The file as an SQLite URI that promises it cannot change: a read-only
@@ -396,6 +426,8 @@ QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
         }
         // Every transaction that returned survives a crash, and a power cut too.
         execute(db_, "PRAGMA synchronous = FULL");
+        // It may hold pupils' names: the owner's alone, from its making on.
+        ownerOnly();
     } catch (...) {
         sqlite().close(db_);
         db_ = nullptr;
@@ -460,8 +492,10 @@ void QuizHistory::migrate() {
         execute(db_, AddVersion2);
         execute(db_, refreshWordsSql("1").c_str());
     }
-    execute(db_, AddVersion3);
-    execute(db_, "PRAGMA user_version = 3");
+    if (version < 3)
+        execute(db_, AddVersion3);
+    execute(db_, AddClasses);
+    execute(db_, "PRAGMA user_version = 4");
     change.commit();
 }
 
@@ -512,13 +546,14 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
         number = next.integer(0);
         next.run();
     }
-    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list, start, version) "
+    Statement insert(db_, "INSERT INTO quiz(number, made_at, kind, list, start, version, class) "
                           "VALUES(?1, strftime('%Y-%m-%d %H:%M', 'now', 'localtime'), ?2, ?3, "
-                          "?4, ?5)");
+                          "?4, ?5, ?6)");
     insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName);
     if (quiz.start)
         insert.bind(4, std::int64_t{*quiz.start});
-    insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string()).run();
+    insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string());
+    insert.bind(6, quiz.className).run();
     Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)");
     std::int64_t position = 0;
@@ -533,8 +568,8 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
 
 std::vector<KeptQuiz> QuizHistory::quizzes() const {
     Statement rows(db_, "SELECT number, made_at, kind, list, recorded_at IS NOT NULL, "
-                        "(SELECT COUNT(*) FROM question WHERE quiz = number), start, version "
-                        "FROM quiz ORDER BY number DESC");
+                        "(SELECT COUNT(*) FROM question WHERE quiz = number), start, version, "
+                        "class FROM quiz ORDER BY number DESC");
     std::vector<KeptQuiz> kept;
     while (rows.step()) {
         const std::string version = rows.text(7);
@@ -543,7 +578,7 @@ std::vector<KeptQuiz> QuizHistory::quizzes() const {
                         rows.isNull(6) ? std::nullopt
                                        : std::optional<std::uint32_t>(
                                              static_cast<std::uint32_t>(rows.integer(6))),
-                        version.empty() ? '\0' : version[0]});
+                        version.empty() ? '\0' : version[0], rows.text(8)});
     }
     return kept;
 }
@@ -640,6 +675,187 @@ std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
         answers.push_back(
             {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.integer(4) != 0});
     return answers;
+}
+
+} // namespace sorivan::history
+
+namespace sorivan::history {
+
+namespace {
+
+std::string spaced(const std::vector<int>& numbers) {
+    std::string text;
+    for (const int n : numbers)
+        text += (text.empty() ? "" : " ") + std::to_string(n);
+    return text;
+}
+
+std::vector<int> numbersIn(const std::string& text) {
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at)
+            numbers.push_back(std::stoi(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return numbers;
+}
+
+} // namespace
+
+std::vector<ClassSummary> QuizHistory::classes() const {
+    Statement rows(db_, "SELECT name, "
+                        "(SELECT COUNT(*) FROM pupil WHERE pupil.class = class.name AND NOT pupil.left_roster), "
+                        "(SELECT COUNT(*) FROM quiz WHERE quiz.class = class.name) "
+                        "FROM class ORDER BY name");
+    std::vector<ClassSummary> classes;
+    while (rows.step())
+        classes.push_back(
+            {rows.text(0), static_cast<int>(rows.integer(1)), static_cast<int>(rows.integer(2))});
+    return classes;
+}
+
+std::vector<Pupil> QuizHistory::roster(const std::string& className) const {
+    Statement rows(db_, "SELECT number, name, reading, left_roster FROM pupil WHERE class = ?1 "
+                        "ORDER BY number");
+    rows.bind(1, className);
+    std::vector<Pupil> pupils;
+    while (rows.step())
+        pupils.push_back(
+            {static_cast<int>(rows.integer(0)), rows.text(1), rows.text(2), rows.integer(3) != 0});
+    return pupils;
+}
+
+void QuizHistory::ownerOnly() const {
+    // The journal and its shared memory take the file's own mode.
+    const std::string file = fileOf(db_);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        ::chmod((file + suffix).c_str(), S_IRUSR | S_IWUSR);
+}
+
+void QuizHistory::replaceRoster(const std::string& className, const std::vector<Pupil>& pupils) {
+    if (className.empty())
+        throw HistoryError("クラスの名前がありません");
+    ownerOnly();
+    Transaction change(db_);
+    Statement make(db_, "INSERT OR IGNORE INTO class(name) VALUES(?1)");
+    make.bind(1, className).run();
+    Statement gone(db_, "UPDATE pupil SET left_roster = 1 WHERE class = ?1");
+    gone.bind(1, className).run();
+    Statement put(db_, "INSERT INTO pupil(class, number, name, reading, left_roster) "
+                       "VALUES(?1, ?2, ?3, ?4, 0) ON CONFLICT(class, number) DO UPDATE SET "
+                       "name = excluded.name, reading = excluded.reading, left_roster = 0");
+    for (const Pupil& pupil : pupils) {
+        put.reset();
+        put.bind(1, className).bind(2, std::int64_t{pupil.number}).bind(3, pupil.name);
+        put.bind(4, pupil.reading).run();
+    }
+    change.commit();
+}
+
+void QuizHistory::putPupil(const std::string& className, const Pupil& pupil) {
+    if (className.empty())
+        throw HistoryError("クラスの名前がありません");
+    ownerOnly();
+    Transaction change(db_);
+    Statement make(db_, "INSERT OR IGNORE INTO class(name) VALUES(?1)");
+    make.bind(1, className).run();
+    Statement put(db_, "INSERT INTO pupil(class, number, name, reading, left_roster) "
+                       "VALUES(?1, ?2, ?3, ?4, 0) ON CONFLICT(class, number) DO UPDATE SET "
+                       "name = excluded.name, reading = excluded.reading, left_roster = 0");
+    put.bind(1, className).bind(2, std::int64_t{pupil.number}).bind(3, pupil.name);
+    put.bind(4, pupil.reading).run();
+    change.commit();
+}
+
+void QuizHistory::removePupil(const std::string& className, int number) {
+    Transaction change(db_);
+    Statement gone(db_, "UPDATE pupil SET left_roster = 1 WHERE class = ?1 AND number = ?2");
+    gone.bind(1, className).bind(2, std::int64_t{number}).run();
+    change.commit();
+}
+
+void QuizHistory::deleteClass(const std::string& className) {
+    Transaction change(db_);
+    Statement marks(db_, "DELETE FROM mark WHERE quiz IN (SELECT number FROM quiz "
+                         "WHERE class = ?1)");
+    marks.bind(1, className).run();
+    Statement pupils(db_, "DELETE FROM pupil WHERE class = ?1");
+    pupils.bind(1, className).run();
+    Statement quizzes(db_, "UPDATE quiz SET class = '' WHERE class = ?1");
+    quizzes.bind(1, className).run();
+    Statement drop(db_, "DELETE FROM class WHERE name = ?1");
+    drop.bind(1, className).run();
+    change.commit();
+    // Deleted pages keep their bytes until they are used again.
+    execute(db_, "PRAGMA wal_checkpoint(TRUNCATE); VACUUM");
+}
+
+void QuizHistory::putMarks(std::int64_t number, const PupilResult& result) {
+    Statement quiz(db_, "SELECT class, (SELECT COUNT(*) FROM question WHERE quiz = ?1) "
+                        "FROM quiz WHERE number = ?1");
+    quiz.bind(1, number);
+    if (!quiz.step())
+        throw HistoryError("No. " + std::to_string(number) + " の小テストは残っていません");
+    const std::string className = quiz.text(0);
+    const std::int64_t questions = quiz.integer(1);
+    if (className.empty())
+        throw HistoryError("No. " + std::to_string(number) +
+                           " はクラスに出した小テストではありません");
+    Statement pupil(db_, "SELECT 1 FROM pupil WHERE class = ?1 AND number = ?2");
+    pupil.bind(1, className).bind(2, std::int64_t{result.pupil});
+    if (!pupil.step())
+        throw HistoryError("出席番号 " + std::to_string(result.pupil) + " は " + className +
+                           " の名簿にありません");
+    for (const int n : result.missed)
+        if (n < 1 || n > questions)
+            throw HistoryError("No. " + std::to_string(number) + " の問題は " +
+                               std::to_string(questions) + " 問です");
+    Statement put(db_, "INSERT INTO mark(quiz, pupil, absent, missed) VALUES(?1, ?2, ?3, ?4) "
+                       "ON CONFLICT(quiz, pupil) DO UPDATE SET absent = excluded.absent, "
+                       "missed = excluded.missed");
+    put.bind(1, number).bind(2, std::int64_t{result.pupil}).bind(3, std::int64_t{result.absent});
+    put.bind(4, result.absent ? std::string() : spaced(result.missed)).run();
+}
+
+void QuizHistory::resultsFromMarks(std::int64_t number) {
+    std::vector<Result> results(questions(number).size());
+    for (Result& result : results)
+        result.pupils = 0;
+    for (const PupilResult& pupil : pupilResults(number))
+        if (!pupil.absent)
+            for (const int n : pupil.missed) {
+                Result& result = results[static_cast<std::size_t>(n - 1)];
+                result.missed = true;
+                *result.pupils += 1;
+            }
+    record(number, results);
+}
+
+void QuizHistory::recordPupil(std::int64_t number, const PupilResult& result) {
+    Transaction change(db_);
+    putMarks(number, result);
+    resultsFromMarks(number);
+    change.commit();
+}
+
+void QuizHistory::recordPupils(std::int64_t number, const std::vector<PupilResult>& results) {
+    Transaction change(db_);
+    for (const PupilResult& result : results)
+        putMarks(number, result);
+    resultsFromMarks(number);
+    change.commit();
+}
+
+std::vector<PupilResult> QuizHistory::pupilResults(std::int64_t number) const {
+    Statement rows(db_, "SELECT pupil, absent, missed FROM mark WHERE quiz = ?1 ORDER BY pupil");
+    rows.bind(1, number);
+    std::vector<PupilResult> results;
+    while (rows.step())
+        results.push_back(
+            {static_cast<int>(rows.integer(0)), rows.integer(1) != 0, numbersIn(rows.text(2))});
+    return results;
 }
 
 } // namespace sorivan::history

@@ -38,7 +38,8 @@ struct QuizToKeep {
     // The random sequence's state before the quiz was drawn: a run started
     // there (--seed) makes the quiz again. None for a quiz of unknown start.
     std::optional<std::uint32_t> start = std::nullopt;
-    char version = 0; // 'A'.. for one of several versions; 0 for a quiz alone
+    char version = 0;      // 'A'.. for one of several versions; 0 for a quiz alone
+    std::string className = {}; // the class it was given to; empty for none
 };
 
 struct KeptQuiz {
@@ -50,6 +51,7 @@ struct KeptQuiz {
     bool recorded = false;
     std::optional<std::uint32_t> start = std::nullopt;
     char version = 0;
+    std::string className = {};
 };
 
 struct Result {
@@ -79,11 +81,35 @@ struct RecordedAnswer {
     bool missed = false;
 };
 
+// A pupil of a class, known by the class and the pupil's 出席番号.
+struct Pupil {
+    int number = 0;
+    std::string name;
+    std::string reading;
+    bool left = false; // taken off the roster; the results stay
+    bool operator==(const Pupil&) const = default;
+};
+
+struct ClassSummary {
+    std::string name;
+    int pupils = 0; // on the roster now
+    int quizzes = 0;
+    bool operator==(const ClassSummary&) const = default;
+};
+
+// One pupil's marks on one quiz.
+struct PupilResult {
+    int pupil = 0;
+    bool absent = false;
+    std::vector<int> missed; // question numbers from 1, ascending
+    bool operator==(const PupilResult&) const = default;
+};
+
 enum class Access { ReadWrite, ReadOnly };
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.
@@ -134,11 +160,39 @@ public:
     // Every recorded question, the quizzes in the order they were made.
     std::vector<RecordedAnswer> recordedAnswers() const;
 
+    // The classes by name, and one class's roster by 出席番号, those who left
+    // too. An unknown class has no pupils.
+    std::vector<ClassSummary> classes() const;
+    std::vector<Pupil> roster(const std::string& className) const;
+    // Makes the class when new and puts these pupils on its roster, in one
+    // transaction: a number kept keeps its results under its new name, a
+    // number gone is marked as left. The file is made readable by its owner
+    // only, as it now holds names.
+    void replaceRoster(const std::string& className, const std::vector<Pupil>& pupils);
+    // Adds or renames one pupil; removing marks them as left.
+    void putPupil(const std::string& className, const Pupil& pupil);
+    void removePupil(const std::string& className, int number);
+    // Deletes the class, its pupils' names and marks; what the class's
+    // quizzes counted for each word stays, with no one's name.
+    void deleteClass(const std::string& className);
+
+    // One pupil's marks on a quiz given to a class, kept at once, replacing
+    // what that pupil had; the quiz's results follow from every pupil
+    // present: a question is missed when any of them missed it.
+    void recordPupil(std::int64_t number, const PupilResult& result);
+    // Every pupil's marks at once, in one transaction: all or nothing.
+    void recordPupils(std::int64_t number, const std::vector<PupilResult>& results);
+    // The marks kept for a quiz, by 出席番号.
+    std::vector<PupilResult> pupilResults(std::int64_t number) const;
+
 private:
     void openFile(const std::filesystem::path& file, int flags);
     int checkVersion();
     void migrate();
     void refreshWords(std::int64_t number);
+    void putMarks(std::int64_t number, const PupilResult& result);
+    void resultsFromMarks(std::int64_t number);
+    void ownerOnly() const;
 
     sqlite3* db_ = nullptr;
 };
