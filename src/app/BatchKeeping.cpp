@@ -11,7 +11,7 @@ BatchKeeping::BatchKeeping(history::HistoryFile& history, const BatchRequest& re
                            const wordlist::WordTable& table)
     : history_(history), table_(table), kind_(request.quiz.kind),
       listName_(QFileInfo(request.wordList).fileName().toStdString()),
-      keeping_(request.keepHistory) {}
+      className_(request.className.toStdString()), keeping_(request.keepHistory) {}
 
 BatchKeeping::~BatchKeeping() {
     if (holding_ && history_.isOpen())
@@ -58,7 +58,7 @@ void BatchKeeping::commit(const std::function<QuizAgain()>& quizAgain) {
         for (const std::optional<std::int64_t>& number : numbers_) {
             const QuizAgain quiz = quizAgain();
             history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows), number,
-                           quiz.start, quiz.version});
+                           quiz.start, quiz.version, className_});
         }
         history->commitChanges();
         holding_ = false;

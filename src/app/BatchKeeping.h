@@ -57,6 +57,7 @@ private:
     const wordlist::WordTable& table_;
     quiz::QuizKind kind_;
     std::string listName_;
+    std::string className_;
     bool keeping_;
     bool holding_ = false;
     std::vector<std::optional<std::int64_t>> numbers_; // one a quiz written

@@ -44,6 +44,8 @@ struct BatchRequest {
     // --title: the sheet's title line in place of 小テスト（読み取り）, as the
     // window takes an edited one; none: the quiz kind's own.
     std::optional<QString> title;
+    // --class: the class the quizzes are given to, kept with each; none by default.
+    QString className;
 };
 
 } // namespace sorivan::app

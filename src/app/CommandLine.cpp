@@ -52,21 +52,29 @@ struct Options {
     QCommandLineOption review{QStringLiteral("review")};
     QCommandLineOption twoUp{QStringLiteral("two-up")};
     QCommandLineOption listDue{QStringLiteral("list-due")};
+    QCommandLineOption className{QStringLiteral("class"), QString(), QStringLiteral("NAME")};
+    QCommandLineOption roster{QStringLiteral("roster"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption listClasses{QStringLiteral("list-classes")};
+    QCommandLineOption tally{QStringLiteral("tally")};
+    QCommandLineOption encoding{QStringLiteral("encoding"), QString(), QStringLiteral("ENCODING")};
+    QCommandLineOption pupil{QStringLiteral("pupil"), QString(), QStringLiteral("P")};
+    QCommandLineOption results{QStringLiteral("results"), QString(), QStringLiteral("FILE")};
     // Without a batch, Qt's own: the first window's title on X11.
     QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
 
     // Any of these asks for the batch mode (--title and --furigana alone do not).
     std::vector<const QCommandLineOption*> batch() const {
-        return {&count,       &writing,   &noAnswers, &quizzes,     &output,   &rows,
-                &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
-                &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
-                &twoUp,       &direction, &trace,     &grey};
+        return {&count,        &writing,     &noAnswers, &quizzes,   &output,      &rows,
+                &className,    &grade,       &layout,    &paper,     &orientation, &font,
+                &sentenceForm, &noSentences, &missed,    &noHistory, &seed,        &versions,
+                &review,       &twoUp,       &direction, &trace,     &grey};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {
         std::vector<const QCommandLineOption*> every = batch();
         every.insert(every.end(),
-                     {&help, &version, &furigana, &listQuizzes, &record, &wrong, &listDue, &title});
+                     {&help, &version, &furigana, &listQuizzes, &record, &wrong, &listDue, &title,
+                      &roster, &listClasses, &tally, &encoding, &pupil, &results});
         return every;
     }
 };
@@ -214,13 +222,15 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
                         qint64& number, std::vector<quiz::RowBlock>& missed) {
     const bool list = parser.isSet(o.listQuizzes);
     const bool due = parser.isSet(o.listDue);
-    const bool record = parser.isSet(o.record) || parser.isSet(o.wrong);
+    const bool record = parser.isSet(o.record) || parser.isSet(o.wrong) || parser.isSet(o.pupil) ||
+                        parser.isSet(o.results);
     if (!list && !record && !due)
         return false;
     const QStringList names = parser.optionNames();
     for (const QString& name : names)
         if (name != QStringLiteral("list-quizzes") && name != QStringLiteral("record") &&
-            name != QStringLiteral("wrong") && name != QStringLiteral("list-due")) {
+            name != QStringLiteral("wrong") && name != QStringLiteral("list-due") &&
+            name != QStringLiteral("pupil") && name != QStringLiteral("results")) {
             why = QStringLiteral("--%1 does not go with --list-quizzes, --list-due or --record")
                       .arg(name);
             return true;
@@ -243,8 +253,25 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         why = QStringLiteral("--record needs the quiz's number (No.), from 1 up");
         return true;
     }
+    if (parser.isSet(o.results)) {
+        if (parser.isSet(o.wrong) || parser.isSet(o.pupil)) {
+            why = QStringLiteral("--results holds every pupil's marks: no --wrong or --pupil");
+            return true;
+        }
+        action = CommandLine::Action::Record;
+        return true;
+    }
     if (!parser.isSet(o.wrong)) {
         why = QStringLiteral("--record needs --wrong LIST: the questions missed, or none");
+        return true;
+    }
+    if (parser.isSet(o.pupil)) {
+        // The pupil's marks are read once the quiz's length is known.
+        if (parser.value(o.wrong).trimmed().isEmpty()) {
+            why = QStringLiteral("--wrong needs the questions missed, like 3,7-9, none or absent");
+            return true;
+        }
+        action = CommandLine::Action::Record;
         return true;
     }
     const QString wrong = parser.value(o.wrong).trimmed();
@@ -264,6 +291,57 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         }
     }
     action = CommandLine::Action::Record;
+    return true;
+}
+
+// --roster, --list-classes and --tally, with the options each takes; false
+// when the line asks for none of them.
+bool readClassCommand(const QCommandLineParser& parser, const Options& o, const QStringList& files,
+                      QString& why, CommandLine::Action& action) {
+    const bool roster = parser.isSet(o.roster);
+    const bool list = parser.isSet(o.listClasses);
+    const bool tally = parser.isSet(o.tally);
+    if (!roster && !list && !tally) {
+        if (parser.isSet(o.encoding))
+            why = QStringLiteral("--encoding is for --tally");
+        return !why.isEmpty();
+    }
+    if (int(roster) + int(list) + int(tally) > 1) {
+        why = QStringLiteral("--roster, --list-classes and --tally are separate runs");
+        return true;
+    }
+    QStringList allowed = {QStringLiteral("class")};
+    if (roster)
+        allowed << QStringLiteral("roster");
+    if (list)
+        allowed = {QStringLiteral("list-classes")};
+    if (tally)
+        allowed << QStringLiteral("tally") << QStringLiteral("output")
+                << QStringLiteral("encoding");
+    for (const QString& name : parser.optionNames())
+        if (!allowed.contains(name)) {
+            why = QStringLiteral("--%1 does not go with --%2")
+                      .arg(name, roster ? u"roster"_qs
+                                 : list ? u"list-classes"_qs
+                                        : u"tally"_qs);
+            return true;
+        }
+    if (!files.isEmpty()) {
+        why = QStringLiteral("--roster takes its file as --roster FILE; no word list is read");
+        return true;
+    }
+    if (!list && parser.value(o.className).trimmed().isEmpty()) {
+        why = QStringLiteral("--%1 needs --class NAME").arg(roster ? u"roster"_qs : u"tally"_qs);
+        return true;
+    }
+    if (tally && parser.isSet(o.encoding) && parser.value(o.encoding) != u"utf-8" &&
+        parser.value(o.encoding) != u"cp932") {
+        why = QStringLiteral("--encoding must be utf-8 (with a BOM, the default) or cp932");
+        return true;
+    }
+    action = roster ? CommandLine::Action::ImportRoster
+             : list ? CommandLine::Action::ListClasses
+                    : CommandLine::Action::Tally;
     return true;
 }
 
@@ -384,6 +462,13 @@ QString readBatchRequest(const QCommandLineParser& parser, const Options& o,
     for (const auto read : {readQuiz, readTitle})
         if (const QString why = read(parser, o, request); !why.isEmpty())
             return why;
+    if (parser.isSet(o.className)) {
+        request.className = parser.value(o.className).trimmed();
+        if (request.className.isEmpty())
+            return QStringLiteral("--class needs the class's name");
+        if (!request.keepHistory)
+            return QStringLiteral("--class keeps the quizzes for the class: not with --no-history");
+    }
     return {};
 }
 
@@ -424,10 +509,40 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     {
         QString why;
-        if (readHistoryCommand(parser, o, files, why, line.action_, line.recordNumber_,
-                               line.recordMissed_))
-            return why.isEmpty() ? line : refuse(why);
+        if (readClassCommand(parser, o, files, why, line.action_)) {
+            if (!why.isEmpty())
+                return refuse(why);
+            line.className_ = parser.value(o.className).trimmed();
+            if (parser.isSet(o.roster))
+                line.rosterFile_ = QFileInfo(parser.value(o.roster)).absoluteFilePath();
+            if (parser.isSet(o.output) && !parser.value(o.output).isEmpty())
+                line.tallyOutput_ = QFileInfo(parser.value(o.output)).absoluteFilePath();
+            if (parser.value(o.encoding) == u"cp932")
+                line.tallyEncoding_ = TallyEncoding::Cp932;
+            return line;
+        }
+        if (!readHistoryCommand(parser, o, files, why, line.action_, line.recordNumber_,
+                                line.recordMissed_)) {
+        } else if (!why.isEmpty()) {
+            return refuse(why);
+        } else if (line.action_ != Action::Record) {
+            return line;
+        } else {
+            if (parser.isSet(o.pupil)) {
+                int pupil = 0;
+                if (!readNumber(parser.value(o.pupil), pupil) || pupil < 1 || pupil > 99)
+                    return refuse(QStringLiteral("--pupil needs the pupil's 出席番号, 1 to 99"));
+                line.recordPupil_ = pupil;
+                line.recordMissed_.clear();
+                line.recordWrong_ = parser.value(o.wrong).trimmed();
+            }
+            if (parser.isSet(o.results))
+                line.recordResults_ = QFileInfo(parser.value(o.results)).absoluteFilePath();
+            return line;
+        }
     }
+    if (parser.isSet(o.className) && !parser.isSet(o.count))
+        return refuse(QStringLiteral("--class goes with --count, --roster or --tally"));
     const std::vector<const QCommandLineOption*> batchOptions = o.batch();
     const bool batch =
         std::any_of(batchOptions.begin(), batchOptions.end(),

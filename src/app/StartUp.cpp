@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/ApplicationSetup.h"
+#include "app/ClassCommands.h"
 #include "app/QuizBatch.h"
 #include "history/HistoryFile.h"
 #include "history/ReviewSchedule.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <malloc.h>
+#include <stdexcept>
 #include <string>
 
 namespace sorivan::app {
@@ -35,6 +37,22 @@ void showMainWindow(windows::TForm1& form, const QString& wordList) {
         QTimer::singleShot(0, &form, [&form, wordList] { form.openWordList(wordList); });
 }
 
+namespace {
+
+// Quizzes are given only to a class the history knows, so that a mistyped
+// name does not make a class of its own.
+void requireClass(const std::string& className) {
+    history::HistoryFile file;
+    for (const history::ClassSummary& known : file.read().classes())
+        if (known.name == className)
+            return;
+    throw std::runtime_error(
+        "クラス「" + listedName(className) +
+        "」はありません。先に --roster FILE --class NAME で名簿を入れてください");
+}
+
+} // namespace
+
 int runBatch(int argc, char* argv[], const BatchRequest& request) {
     // No window opens, so no display is needed; decided before Qt looks.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -55,6 +73,8 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
     QGuiApplication app(argc, argv);
     options::registerFontSubstitutes();
     try {
+        if (!request.className.isEmpty())
+            requireClass(request.className.toStdString());
         QuizBatch::run(request);
         return 0;
     } catch (const std::exception& failure) {
@@ -65,10 +85,6 @@ int runBatch(int argc, char* argv[], const BatchRequest& request) {
     }
 }
 
-namespace {
-
-// A word list's name on one line of the listing: a TAB or a line break in it
-// would make columns or quizzes of its own.
 std::string listedName(const std::string& name) {
     std::string shown;
     for (const char c : name) {
@@ -91,15 +107,13 @@ std::string listedName(const std::string& name) {
     return shown;
 }
 
-} // namespace
-
 int runHistoryCommand(const CommandLine& command) {
     using namespace sorivan::history;
     try {
         HistoryFile file;
         if (command.action() == CommandLine::Action::ListQuizzes) {
             // Printed only once all is read: a failure prints nothing.
-            std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\t乱数\n";
+            std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\t乱数\tクラス\n";
             for (const KeptQuiz& quiz : file.read().quizzes())
                 // A version's letter beside its number, as its sheet shows it; the
                 // start its draws began from, for --seed to make it again.
@@ -108,7 +122,8 @@ int runHistoryCommand(const CommandLine& command) {
                            quiz.madeAt + '\t' + quiz::kindLabel(quiz.kind) + '\t' +
                            std::to_string(quiz.questionCount) + '\t' + listedName(quiz.listName) +
                            '\t' + (quiz.recorded ? "済" : "") + '\t' +
-                           (quiz.start ? std::to_string(*quiz.start) : std::string()) + '\n';
+                           (quiz.start ? std::to_string(*quiz.start) : std::string()) + '\t' +
+                           listedName(quiz.className) + '\n';
             std::fputs(listing.c_str(), stdout);
             return 0;
         }
@@ -129,6 +144,15 @@ int runHistoryCommand(const CommandLine& command) {
         if (!quiz) {
             std::fprintf(stderr, "sorivan: No. %lld の小テストは残っていません\n",
                          static_cast<long long>(number));
+            return 1;
+        }
+        if (command.recordPupil() || !command.recordResults().isEmpty())
+            return recordPupilMarks(command, history, *quiz);
+        if (!quiz->className.empty()) {
+            std::fprintf(stderr,
+                         "sorivan: No. %lld はクラス「%s」に出した小テストです。--pupil P --wrong "
+                         "LIST か --results FILE で一人ずつ記録してください\n",
+                         static_cast<long long>(number), listedName(quiz->className).c_str());
             return 1;
         }
         std::vector<Result> results(static_cast<std::size_t>(quiz->questionCount));

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 
 #include <QString>
+#include <string>
 
 namespace sorivan::windows {
 class TForm1;
@@ -27,6 +28,11 @@ void showMainWindow(windows::TForm1& form, const QString& wordList);
 // application, runs the request; a failure goes to standard error. Returns
 // the exit status, 0 or 1.
 int runBatch(int argc, char* argv[], const BatchRequest& request);
+
+// A name on one line of a listing: TAB, line breaks, backslashes and other
+// control characters written as escapes, so that none makes a column or a
+// line of its own.
+std::string listedName(const std::string& name);
 
 // --list-quizzes and --record, on the history alone: no Qt application.
 // Returns 0, or 1 with the history's fault on standard error.

@@ -1,3 +1,4 @@
+#include "app/ClassCommands.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 
@@ -34,6 +35,10 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Record:
     case CommandLine::Action::ListDue:
         return sorivan::app::runHistoryCommand(command);
+    case CommandLine::Action::ImportRoster:
+    case CommandLine::Action::ListClasses:
+    case CommandLine::Action::Tally:
+        return sorivan::app::runClassCommand(command);
     case CommandLine::Action::Window:
         break;
     }

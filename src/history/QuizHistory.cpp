@@ -858,4 +858,18 @@ std::vector<PupilResult> QuizHistory::pupilResults(std::int64_t number) const {
     return results;
 }
 
+std::vector<std::pair<std::int64_t, PupilResult>>
+QuizHistory::classResults(const std::string& className) const {
+    Statement rows(db_, "SELECT m.quiz, m.pupil, m.absent, m.missed FROM mark m "
+                        "JOIN quiz z ON z.number = m.quiz WHERE z.class = ?1 "
+                        "ORDER BY m.quiz, m.pupil");
+    rows.bind(1, className);
+    std::vector<std::pair<std::int64_t, PupilResult>> results;
+    while (rows.step())
+        results.push_back({rows.integer(0),
+                           {static_cast<int>(rows.integer(1)), rows.integer(2) != 0,
+                            numbersIn(rows.text(3))}});
+    return results;
+}
+
 } // namespace sorivan::history

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -184,6 +185,9 @@ public:
     void recordPupils(std::int64_t number, const std::vector<PupilResult>& results);
     // The marks kept for a quiz, by 出席番号.
     std::vector<PupilResult> pupilResults(std::int64_t number) const;
+    // Every mark kept for the class's quizzes, by quiz and 出席番号.
+    std::vector<std::pair<std::int64_t, PupilResult>>
+    classResults(const std::string& className) const;
 
 private:
     void openFile(const std::filesystem::path& file, int flags);

@@ -1,6 +1,7 @@
 #include "quiz/PupilMarks.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,38 @@ PupilMarks parsePupilMarks(std::string_view text, int questions) {
     }
     marks.missed.assign(missed.begin(), missed.end());
     return marks;
+}
+
+std::vector<std::pair<int, PupilMarks>> readResults(const std::vector<wordlist::ListLine>& lines,
+                                                    int questions) {
+    const std::string list = "結果のファイル";
+    std::vector<std::pair<int, PupilMarks>> results;
+    std::set<int> pupils;
+    bool first = true;
+    for (const wordlist::ListLine& line : lines) {
+        if (line.fields.empty())
+            continue;
+        const std::optional<int> pupil = wordlist::pupilNumberIn(line.fields[0]);
+        if (first && !pupil) {
+            first = false;
+            continue;
+        }
+        first = false;
+        if (!pupil || *pupil < 1 || *pupil > wordlist::MaxPupilNumber)
+            throw wordlist::RosterError(line.line, "1 列目は出席番号（1〜99）です", list);
+        if (!pupils.insert(*pupil).second)
+            throw wordlist::RosterError(
+                line.line, "出席番号 " + std::to_string(*pupil) + " が二度あります", list);
+        std::string marks;
+        for (std::size_t f = 1; f < line.fields.size(); ++f)
+            marks += (f > 1 ? " " : "") + line.fields[f];
+        try {
+            results.emplace_back(*pupil, parsePupilMarks(marks, questions));
+        } catch (const std::invalid_argument& why) {
+            throw wordlist::RosterError(line.line, why.what(), list);
+        }
+    }
+    return results;
 }
 
 } // namespace sorivan::quiz

@@ -2,7 +2,10 @@
 // One pupil's marks on one quiz, as a teacher types them: the questions
 // missed ("3 5 7", "3-5", "2,5"), none, absent, or a ○ or × for each question.
 
+#include "wordlist/RosterImport.h"
+
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sorivan::quiz {
@@ -20,5 +23,13 @@ struct PupilMarks {
 // saying what is wrong: a number outside 1 to `questions`, a range that runs
 // backwards, too few or too many marks, anything else.
 PupilMarks parsePupilMarks(std::string_view text, int questions);
+
+// A file of every pupil's marks, a pupil a line: 出席番号, then what
+// parsePupilMarks takes, in one field or a field a number or mark. A first
+// line whose first field is no number is a header; blank lines are skipped.
+// Throws wordlist::RosterError naming the line for a pupil given twice or
+// marks that cannot be read.
+std::vector<std::pair<int, PupilMarks>> readResults(const std::vector<wordlist::ListLine>& lines,
+                                                    int questions);
 
 } // namespace sorivan::quiz

@@ -4,6 +4,7 @@
 #include "text/UnicodeText.h"
 #include "wordlist/WordListImportDetail.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,8 +12,8 @@
 
 namespace sorivan::wordlist {
 
-RosterError::RosterError(std::size_t line, const std::string& why)
-    : std::runtime_error(line ? "名簿の " + std::to_string(line) + " 行目: " + why : why),
+RosterError::RosterError(std::size_t line, const std::string& why, const std::string& list)
+    : std::runtime_error(line ? list + "の " + std::to_string(line) + " 行目: " + why : why),
       line_(line) {}
 
 namespace {
@@ -32,7 +33,7 @@ bool startsWith(std::string_view bytes, std::string_view prefix) {
 
 // The file's text as code points, by its byte-order mark, or as UTF-8 when it
 // reads as such, or else CP932, as word lists are read.
-std::u32string decoded(std::string_view bytes) {
+std::u32string decoded(std::string_view bytes, const std::string& list) {
     text::DecodedText text;
     if (startsWith(bytes, "\xEF\xBB\xBF"))
         text = text::decodeUtf8(bytes.substr(3));
@@ -46,12 +47,12 @@ std::u32string decoded(std::string_view bytes) {
         std::u32string cp932 = text::decodeCp932(bytes);
         for (std::size_t i = 0; i < cp932.size(); ++i)
             if (text::isByteEscape(cp932[i]))
-                throw RosterError(lineAt(cp932, i), "Shift_JIS として読めない文字があります");
+                throw RosterError(lineAt(cp932, i), "Shift_JIS として読めない文字があります", list);
         return cp932;
     }
     if (!text.valid())
-        throw RosterError(lineAt(text.text, text.text.size()),
-                          "文字として読めないバイトがあります");
+        throw RosterError(lineAt(text.text, text.text.size()), "文字として読めないバイトがあります",
+                          list);
     return std::move(text.text);
 }
 
@@ -121,24 +122,43 @@ std::optional<int> numberIn(const std::u32string& field) {
     return value;
 }
 
+std::size_t characters(const std::string& utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 } // namespace
 
+std::optional<int> pupilNumberIn(const std::string& field) {
+    return numberIn(text::decodeUtf8(field).text);
+}
+
+std::vector<ListLine> readListLines(std::string_view bytes, const std::string& list) {
+    const std::u32string text = decoded(bytes, list);
+    std::vector<ListLine> lines;
+    std::size_t line = 0;
+    for (const std::u32string_view row : splitLines(text)) {
+        std::vector<std::u32string> fields = fieldsOf(row);
+        ListLine kept{++line, {}};
+        for (const std::u32string& field : fields)
+            kept.fields.push_back(utf8(trimmed(field)));
+        while (!kept.fields.empty() && kept.fields.back().empty())
+            kept.fields.pop_back();
+        lines.push_back(std::move(kept));
+    }
+    return lines;
+}
+
 std::vector<RosterEntry> readRoster(std::string_view bytes) {
-    const std::u32string text = decoded(bytes);
     std::vector<RosterEntry> pupils;
     std::set<int> numbers;
     bool first = true;
-    std::size_t line = 0;
-    for (const std::u32string_view row : splitLines(text)) {
-        ++line;
-        std::vector<std::u32string> fields = fieldsOf(row);
-        for (std::u32string& field : fields)
-            field = trimmed(field);
-        while (!fields.empty() && fields.back().empty())
-            fields.pop_back();
+    for (const ListLine& row : readListLines(bytes)) {
+        const std::vector<std::string>& fields = row.fields;
+        const std::size_t line = row.line;
         if (fields.empty())
             continue;
-        const std::optional<int> number = numberIn(fields[0]);
+        const std::optional<int> number = pupilNumberIn(fields[0]);
         if (first && !number) {
             first = false;
             continue; // 出席番号,氏名,ふりがな
@@ -153,12 +173,12 @@ std::vector<RosterEntry> readRoster(std::string_view bytes) {
             throw RosterError(line, "出席番号 " + std::to_string(*number) + " が二度あります");
         if (fields.size() < 2 || fields[1].empty())
             throw RosterError(line, "氏名がありません");
-        if (fields[1].size() > MaxNameLength)
+        if (characters(fields[1]) > MaxNameLength)
             throw RosterError(line,
                               "氏名が " + std::to_string(MaxNameLength) + " 文字を超えています");
         if (fields.size() > 3)
             throw RosterError(line, "列は 出席番号,氏名,ふりがな の 3 つまでです");
-        pupils.push_back({*number, utf8(fields[1]), fields.size() > 2 ? utf8(fields[2]) : ""});
+        pupils.push_back({*number, fields[1], fields.size() > 2 ? fields[2] : ""});
     }
     if (pupils.empty())
         throw RosterError(0, "名簿に児童・生徒が一人もいません");

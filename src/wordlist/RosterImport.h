@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ struct RosterEntry {
 // The first fault of a list, its line named: nothing of such a file is kept.
 class RosterError : public std::runtime_error {
 public:
-    RosterError(std::size_t line, const std::string& why);
+    // "名簿の 3 行目: …", or for another kind of list its own name.
+    RosterError(std::size_t line, const std::string& why, const std::string& list = "名簿");
     std::size_t line() const { return line_; } // from 1; 0 for the file as a whole
 
 private:
@@ -32,6 +34,23 @@ private:
 
 inline constexpr int MaxPupilNumber = 99;
 inline constexpr std::size_t MaxNameLength = 40; // characters
+
+// A line of a class's list as text: its number in the file, its fields in
+// UTF-8 with the spaces around them taken off, the empty ones at its end left
+// out. Blank lines have none.
+struct ListLine {
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+};
+
+// The file's lines in CP932, UTF-8 or UTF-16 (as word lists are told apart),
+// commas or tabs parting the fields, a field in double quotes holding commas.
+// Throws RosterError, naming the list as `list`, for bytes that are not text.
+std::vector<ListLine> readListLines(std::string_view bytes, const std::string& list = "名簿");
+
+// A 出席番号 as teachers' spreadsheets write it, half or full width; none
+// for anything else (the range is not checked).
+std::optional<int> pupilNumberIn(const std::string& field);
 
 // The pupils in the order listed. Blank lines are skipped; a first line whose
 // first field is no number is a header. Throws RosterError for a number
