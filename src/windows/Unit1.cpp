@@ -15,11 +15,14 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
+#include "windows/ClassMarksWindow.h"
+#include "windows/ClassRosterWindow.h"
 #include "windows/GradeDialog.h"
 #include "windows/RecordWindow.h"
 #include "windows/Unit2.h"
 #include "wordlist/WordListImport.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -189,6 +192,7 @@ void TForm1::createDialogsAndMenu() {
     sentencesAction->setCheckable(true);
     sentencesAction->setEnabled(false);
     createHistoryMenu();
+    createClassMenu();
     createRandomMenu();
     aboutSeparator = PopupMenu1->addSeparator();
     aboutAction = makeAction(PopupMenu1, "aboutAction", QStringLiteral("Sorivan について…"));
@@ -201,6 +205,59 @@ void TForm1::createRandomMenu() {
     randomStartAction =
         makeAction(PopupMenu1, "randomStartAction", QStringLiteral("乱数を変える…"));
     connect(randomStartAction, &QAction::triggered, this, &TForm1::chooseRandomStart);
+}
+
+void TForm1::createClassMenu() {
+    classSeparator = PopupMenu1->addSeparator();
+    classSeparator->setObjectName(QStringLiteral("classSeparator"));
+    classMenu = PopupMenu1->addMenu(QStringLiteral("出題するクラス"));
+    classMenu->setObjectName(QStringLiteral("classMenu"));
+    connect(classMenu, &QMenu::aboutToShow, this, &TForm1::listClassChoices);
+    classMarksAction =
+        makeAction(PopupMenu1, "classMarksAction", QStringLiteral("クラスの結果を記録…"));
+    rosterAction = makeAction(PopupMenu1, "rosterAction", QStringLiteral("名簿…"));
+    connect(classMarksAction, &QAction::triggered, this, &TForm1::recordClassMarks);
+    connect(rosterAction, &QAction::triggered, this, &TForm1::editRosters);
+}
+
+void TForm1::listClassChoices() {
+    classMenu->clear();
+    auto* choices = new QActionGroup(classMenu);
+    const auto offer = [this, choices](const QString& caption, const QString& name) {
+        QAction* choice = classMenu->addAction(caption);
+        choice->setCheckable(true);
+        choice->setChecked(name == className_);
+        choices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, name] { className_ = name; });
+    };
+    offer(QStringLiteral("なし"), {});
+    try {
+        for (const sorivan::history::ClassSummary& summary : history_.read().classes())
+            offer(QString::fromStdString(summary.name), QString::fromStdString(summary.name));
+    } catch (const sorivan::history::HistoryError&) {
+        // No history to be read: no class to choose.
+    }
+}
+
+void TForm1::recordClassMarks() {
+    runGuarded(this, [this] {
+        ClassMarksWindow window(history_.open(), this);
+        window.exec();
+        model_->setWordRecords(history_.open().words());
+    });
+}
+
+void TForm1::editRosters() {
+    runGuarded(this, [this] {
+        ClassRosterWindow window(history_.open(), this);
+        window.exec();
+        // A class deleted is no longer one to give quizzes to.
+        bool known = className_.isEmpty();
+        for (const sorivan::history::ClassSummary& summary : history_.open().classes())
+            known = known || QString::fromStdString(summary.name) == className_;
+        if (!known)
+            className_.clear();
+    });
 }
 
 void TForm1::createHistoryMenu() {
@@ -451,6 +508,7 @@ sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& m
     using namespace sorivan::history;
     QuizToKeep quiz{kind, listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
                     made.start};
+    quiz.className = className_.toStdString();
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {

@@ -83,6 +83,10 @@ public:
     QAction* missedRangeAction;   // 間違えた語を出題範囲に
     QAction* exportMissedAction;  // 間違えた語を書き出す…
     QAction* reviewAction;        // 復習を出題
+    QAction* classSeparator;      // separator
+    QMenu* classMenu;             // 出題するクラス: なし, or one of the classes
+    QAction* classMarksAction;    // クラスの結果を記録…
+    QAction* rosterAction;        // 名簿…
     QAction* randomSeparator;     // separator
     QAction* randomStartAction;   // 乱数を変える…
     QAction* drawByGradeAction;   // 学年で選ぶ…
@@ -139,6 +143,9 @@ public:
     sorivan::history::HistoryFile& history() { return history_; }
     // The grid's marks read again from the history; a fault leaves them off.
     void refreshWordRecords();
+    // The class the next quizzes are given to, kept with them; empty for none.
+    const QString& chosenClass() const { return className_; }
+    void chooseClass(const QString& className) { className_ = className; }
 
 protected:
     // The menu key and Shift+F10 open the grid's menu at the cell cursor.
@@ -162,6 +169,10 @@ private:
     sorivan::history::QuizToKeep quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                             sorivan::quiz::QuizKind kind);
     void createRandomMenu();
+    void createClassMenu();
+    void listClassChoices();
+    void recordClassMarks();
+    void editRosters();
     void makeAndShowQuiz(std::vector<int> first);
     void followSentences();
     // The ruby the options ask for, with the analyser it needs; a missing
@@ -177,6 +188,7 @@ private:
     sorivan::history::HistoryFile history_;
     QString listName_;                     // the loaded list's file name, for the history
     QString listPath_;                     // and its path, which no export may write over
+    QString className_;                    // the class the quizzes are given to; empty for none
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
     std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
 };

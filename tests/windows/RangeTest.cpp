@@ -175,13 +175,29 @@ private slots:
         QStringList entries;
         for (const QAction* action : form1->PopupMenu1->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(entries,
-                 (QStringList{u"すべてクリア"_qs, u"-"_qs, u"先頭へジャンプ"_qs,
-                              u"最後へジャンプ"_qs, u"-"_qs, u"選択した行から出題"_qs,
-                              u"出題範囲を解除"_qs, u"学年で選ぶ…"_qs, u"-"_qs, u"例文で出題"_qs,
-                              u"-"_qs, u"結果を記録…"_qs, u"間違えた語を出題範囲に"_qs,
-                              u"間違えた語を書き出す…"_qs, u"復習を出題"_qs, u"-"_qs,
-                              u"乱数を変える…"_qs, u"-"_qs, u"Sorivan について…"_qs}));
+        QCOMPARE(entries, (QStringList{u"すべてクリア"_qs,
+                                       u"-"_qs,
+                                       u"先頭へジャンプ"_qs,
+                                       u"最後へジャンプ"_qs,
+                                       u"-"_qs,
+                                       u"選択した行から出題"_qs,
+                                       u"出題範囲を解除"_qs,
+                                       u"学年で選ぶ…"_qs,
+                                       u"-"_qs,
+                                       u"例文で出題"_qs,
+                                       u"-"_qs,
+                                       u"結果を記録…"_qs,
+                                       u"間違えた語を出題範囲に"_qs,
+                                       u"間違えた語を書き出す…"_qs,
+                                       u"復習を出題"_qs,
+                                       u"-"_qs,
+                                       u"出題するクラス"_qs,
+                                       u"クラスの結果を記録…"_qs,
+                                       u"名簿…"_qs,
+                                       u"-"_qs,
+                                       u"乱数を変える…"_qs,
+                                       u"-"_qs,
+                                       u"Sorivan について…"_qs}));
         QVERIFY(!form1->selectionRangeAction->isEnabled()); // no list loaded
         QVERIFY(!form1->clearRangeAction->isEnabled());
         // A greyed entry does nothing when clicked.

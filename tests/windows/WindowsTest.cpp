@@ -471,17 +471,29 @@ private slots:
         QStringList entries;
         for (const QAction* action : form1->PopupMenu1->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(
-            entries,
-            (QStringList{QStringLiteral("すべてクリア"), QStringLiteral("-"),
-                         QStringLiteral("先頭へジャンプ"), QStringLiteral("最後へジャンプ"),
-                         QStringLiteral("-"), QStringLiteral("選択した行から出題"),
-                         QStringLiteral("出題範囲を解除"), QStringLiteral("学年で選ぶ…"),
-                         QStringLiteral("-"), QStringLiteral("例文で出題"), QStringLiteral("-"),
-                         QStringLiteral("結果を記録…"), QStringLiteral("間違えた語を出題範囲に"),
-                         QStringLiteral("間違えた語を書き出す…"), QStringLiteral("復習を出題"),
-                         QStringLiteral("-"), QStringLiteral("乱数を変える…"), QStringLiteral("-"),
-                         QStringLiteral("Sorivan について…")}));
+        QCOMPARE(entries, (QStringList{QStringLiteral("すべてクリア"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("先頭へジャンプ"),
+                                       QStringLiteral("最後へジャンプ"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("選択した行から出題"),
+                                       QStringLiteral("出題範囲を解除"),
+                                       QStringLiteral("学年で選ぶ…"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("例文で出題"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("結果を記録…"),
+                                       QStringLiteral("間違えた語を出題範囲に"),
+                                       QStringLiteral("間違えた語を書き出す…"),
+                                       QStringLiteral("復習を出題"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("出題するクラス"),
+                                       QStringLiteral("クラスの結果を記録…"),
+                                       QStringLiteral("名簿…"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("乱数を変える…"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("Sorivan について…")}));
         QTest::mouseClick(form1->PopupMenu1, Qt::LeftButton, {},
                           form1->PopupMenu1->actionGeometry(form1->N1).center());
         QTRY_VERIFY(!form1->PopupMenu1->isVisible());
