@@ -192,6 +192,7 @@ void ClassResultsWindow::showChart() {
     if (chart_) {
         chartNote->hide();
         chartLayout_->addWidget(chart_, 1);
+        chart_->show();
     } else {
         chartNote->setText(loader_.why());
         chartNote->show();

@@ -7,6 +7,8 @@
 #include "windows/ClassResultsWindow.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -63,7 +65,11 @@ private slots:
         history->recordPupil(second, {1, false, {1}});
         history->removePupil("2組", 3); // left: not in the table, still in the rates
     }
-    void cleanup() { history.reset(); }
+    void cleanup() {
+        history.reset();
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+    }
 
     void theTableAndTheRates() {
         ClassResultsWindow window(*history, nullptr, {});
