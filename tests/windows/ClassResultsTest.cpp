@@ -3,9 +3,12 @@
 // line saying why there is none.
 
 #include "GuiTestMain.h"
+#include "ModalDriver.h"
 #include "history/QuizHistory.h"
 #include "windows/ClassResultsWindow.h"
+#include "windows/Unit1.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -152,6 +155,24 @@ private slots:
         QVERIFY(window.chartNote->text().contains(QStringLiteral("sorivan-chart.so")));
         QCOMPARE(window.scoreGrid->rowCount(), 2);
         QCOMPARE(window.missGrid->rowCount(), 5);
+    }
+
+    // From the grid's menu, on the program's own history (the test's home):
+    // no class yet, and the window says where to make one.
+    void openedFromTheMenu() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString said;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("ClassResultsWindow"), [&said](QWidget* shown) {
+            auto* window = static_cast<ClassResultsWindow*>(shown);
+            said = window->statusLabel->text();
+            window->reject();
+        });
+        form.classResultsAction->trigger();
+        QTRY_VERIFY(driver.done());
+        QVERIFY(said.contains(QStringLiteral("名簿…")));
     }
 };
 
