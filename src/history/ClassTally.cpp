@@ -5,11 +5,19 @@
 
 namespace sorivan::history {
 
-ClassTally tallyOf(const QuizHistory& history, const std::string& className) {
+namespace {
+
+void requireClass(const QuizHistory& history, const std::string& className) {
     const std::vector<ClassSummary> classes = history.classes();
     if (std::none_of(classes.begin(), classes.end(),
                      [&](const ClassSummary& c) { return c.name == className; }))
         throw HistoryError("クラス「" + className + "」はありません");
+}
+
+} // namespace
+
+ClassTally tallyOf(const QuizHistory& history, const std::string& className) {
+    requireClass(history, className);
     ClassTally tally;
     std::map<std::int64_t, std::size_t> column;
     std::vector<KeptQuiz> quizzes = history.quizzes();
@@ -76,6 +84,57 @@ std::string tallyCsv(const ClassTally& tally) {
         csv += "\r\n";
     }
     return csv;
+}
+
+std::vector<std::optional<double>> averageRight(const ClassTally& tally) {
+    std::vector<std::optional<double>> averages;
+    for (std::size_t q = 0; q < tally.quizzes.size(); ++q) {
+        double sum = 0;
+        int scored = 0;
+        for (const std::vector<TallyScore>& row : tally.scores)
+            if (row[q].state == TallyScore::State::Scored) {
+                sum += row[q].right;
+                ++scored;
+            }
+        const int questions = tally.quizzes[q].questions;
+        averages.push_back(scored && questions
+                               ? std::optional<double>(100.0 * sum / (scored * questions))
+                               : std::nullopt);
+    }
+    return averages;
+}
+
+std::vector<WordMisses> wordMissesOf(const QuizHistory& history, const std::string& className) {
+    requireClass(history, className);
+    // Each quiz's questions, in order, as indices into the words.
+    std::vector<WordMisses> words;
+    std::map<std::pair<std::string, std::string>, std::size_t> index;
+    std::map<std::int64_t, std::vector<std::size_t>> asked;
+    for (const auto& [number, question] : history.classQuestions(className)) {
+        const auto [found, added] =
+            index.try_emplace({question.word, question.reading}, words.size());
+        if (added)
+            words.push_back({question.word, question.reading});
+        asked[number].push_back(found->second);
+    }
+    for (const auto& [number, result] : history.classResults(className)) {
+        if (result.absent)
+            continue;
+        const std::vector<std::size_t>& questions = asked[number];
+        for (const std::size_t w : questions)
+            ++words[w].asked;
+        for (const int n : result.missed)
+            if (n >= 1 && static_cast<std::size_t>(n) <= questions.size())
+                ++words[questions[static_cast<std::size_t>(n - 1)]].missed;
+    }
+    std::erase_if(words, [](const WordMisses& w) { return w.asked == 0; });
+    // Rates compared as cross products, so that 1/3 and 2/6 tie exactly.
+    std::stable_sort(words.begin(), words.end(), [](const WordMisses& a, const WordMisses& b) {
+        const long long left = static_cast<long long>(a.missed) * b.asked;
+        const long long right = static_cast<long long>(b.missed) * a.asked;
+        return left != right ? left > right : a.missed > b.missed;
+    });
+    return words;
 }
 
 } // namespace sorivan::history

@@ -310,9 +310,9 @@ const std::vector<std::string>& columnsOf(int version) {
     }();
     static const std::vector<std::string> fourth = [] {
         std::vector<std::string> columns = third;
-        for (const char* added :
-             {"class.name", "pupil.class", "pupil.number", "pupil.name", "pupil.reading",
-              "pupil.left_roster", "quiz.class", "mark.quiz", "mark.pupil", "mark.absent", "mark.missed"})
+        for (const char* added : {"class.name", "pupil.class", "pupil.number", "pupil.name",
+                                  "pupil.reading", "pupil.left_roster", "quiz.class", "mark.quiz",
+                                  "mark.pupil", "mark.absent", "mark.missed"})
             columns.emplace_back(added);
         return columns;
     }();
@@ -705,10 +705,12 @@ std::vector<int> numbersIn(const std::string& text) {
 } // namespace
 
 std::vector<ClassSummary> QuizHistory::classes() const {
-    Statement rows(db_, "SELECT name, "
-                        "(SELECT COUNT(*) FROM pupil WHERE pupil.class = class.name AND NOT pupil.left_roster), "
-                        "(SELECT COUNT(*) FROM quiz WHERE quiz.class = class.name) "
-                        "FROM class ORDER BY name");
+    Statement rows(
+        db_,
+        "SELECT name, "
+        "(SELECT COUNT(*) FROM pupil WHERE pupil.class = class.name AND NOT pupil.left_roster), "
+        "(SELECT COUNT(*) FROM quiz WHERE quiz.class = class.name) "
+        "FROM class ORDER BY name");
     std::vector<ClassSummary> classes;
     while (rows.step())
         classes.push_back(
@@ -866,10 +868,22 @@ QuizHistory::classResults(const std::string& className) const {
     rows.bind(1, className);
     std::vector<std::pair<std::int64_t, PupilResult>> results;
     while (rows.step())
-        results.push_back({rows.integer(0),
-                           {static_cast<int>(rows.integer(1)), rows.integer(2) != 0,
-                            numbersIn(rows.text(3))}});
+        results.push_back(
+            {rows.integer(0),
+             {static_cast<int>(rows.integer(1)), rows.integer(2) != 0, numbersIn(rows.text(3))}});
     return results;
+}
+
+std::vector<std::pair<std::int64_t, Question>>
+QuizHistory::classQuestions(const std::string& className) const {
+    Statement rows(db_, "SELECT q.quiz, q.word, q.reading, q.sentence FROM question q "
+                        "JOIN quiz z ON z.number = q.quiz WHERE z.class = ?1 "
+                        "ORDER BY q.quiz, q.position");
+    rows.bind(1, className);
+    std::vector<std::pair<std::int64_t, Question>> questions;
+    while (rows.step())
+        questions.push_back({rows.integer(0), {rows.text(1), rows.text(2), rows.text(3)}});
+    return questions;
 }
 
 } // namespace sorivan::history

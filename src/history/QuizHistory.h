@@ -39,7 +39,7 @@ struct QuizToKeep {
     // The random sequence's state before the quiz was drawn: a run started
     // there (--seed) makes the quiz again. None for a quiz of unknown start.
     std::optional<std::uint32_t> start = std::nullopt;
-    char version = 0;      // 'A'.. for one of several versions; 0 for a quiz alone
+    char version = 0;           // 'A'.. for one of several versions; 0 for a quiz alone
     std::string className = {}; // the class it was given to; empty for none
 };
 
@@ -188,6 +188,9 @@ public:
     // Every mark kept for the class's quizzes, by quiz and 出席番号.
     std::vector<std::pair<std::int64_t, PupilResult>>
     classResults(const std::string& className) const;
+    // Every question of the class's quizzes, by quiz and in each quiz's order.
+    std::vector<std::pair<std::int64_t, Question>>
+    classQuestions(const std::string& className) const;
 
 private:
     void openFile(const std::filesystem::path& file, int flags);

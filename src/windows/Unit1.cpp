@@ -16,6 +16,7 @@
 #include "widgets/WindowLayout.h"
 #include "widgets/WordTableModel.h"
 #include "windows/ClassMarksWindow.h"
+#include "windows/ClassResultsWindow.h"
 #include "windows/ClassRosterWindow.h"
 #include "windows/GradeDialog.h"
 #include "windows/RecordWindow.h"
@@ -233,6 +234,9 @@ void TForm1::createClassMenu() {
     classMarksAction =
         makeAction(PopupMenu1, "classMarksAction", QStringLiteral("クラスの結果を記録…"));
     rosterAction = makeAction(PopupMenu1, "rosterAction", QStringLiteral("名簿…"));
+    classResultsAction =
+        makeAction(PopupMenu1, "classResultsAction", QStringLiteral("クラスの成績…"));
+    connect(classResultsAction, &QAction::triggered, this, &TForm1::showClassResults);
     connect(classMarksAction, &QAction::triggered, this, &TForm1::recordClassMarks);
     connect(rosterAction, &QAction::triggered, this, &TForm1::editRosters);
 }
@@ -274,6 +278,13 @@ void TForm1::editRosters() {
             known = known || QString::fromStdString(summary.name) == className_;
         if (!known)
             className_.clear();
+    });
+}
+
+void TForm1::showClassResults() {
+    runGuarded(this, [this] {
+        ClassResultsWindow window(history_.read(), this);
+        window.exec();
     });
 }
 

@@ -181,7 +181,7 @@ private slots:
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         const QStringList columns = lines[1].split(u'\t');
-        QCOMPARE(columns.size(), 7); // the last the start of its draws
+        QCOMPARE(columns.size(), 8); // then the start of its draws and the class
         QCOMPARE(columns[4], u"a\\tb\\nNo.\\tx\\\\.csv"_qs);
 
         // Quizzes enough for their table to leave the first page, then every

@@ -129,7 +129,7 @@ private slots:
         rightClickGrid();
         const QList<QAction*> actions = form1->PopupMenu1->actions();
         // The history's entries follow, then the draw's and the About box.
-        QCOMPARE(actions.size(), 23);
+        QCOMPARE(actions.size(), 24);
         QVERIFY(actions[8]->isSeparator());
         QCOMPARE(actions[9], form1->sentencesAction);
         QCOMPARE(form1->sentencesAction->text(), QStringLiteral("例文で出題"));

@@ -521,6 +521,7 @@ private slots:
                                        QStringLiteral("出題するクラス"),
                                        QStringLiteral("クラスの結果を記録…"),
                                        QStringLiteral("名簿…"),
+                                       QStringLiteral("クラスの成績…"),
                                        QStringLiteral("-"),
                                        QStringLiteral("乱数を変える…"),
                                        QStringLiteral("-"),
