@@ -60,6 +60,20 @@ std::vector<Read> readsOf(std::string_view text, ReadingAnalyser& analyser) {
     return reads;
 }
 
+bool allKanji(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
+        if (!wordlist::isKanjiAt(text, pos))
+            return false;
+    return true;
+}
+
+bool startsWithHiragana(std::string_view text, std::size_t pos) {
+    if (pos >= text.size())
+        return false;
+    const std::u32string c = text::decodeCp932(text.substr(pos, text::charLength(text, pos)));
+    return c.size() == 1 && c[0] >= U'\u3041' && c[0] <= U'\u3096';
+}
+
 std::string firstChar(std::string_view text) {
     return std::string(text.substr(0, text::charLength(text, 0)));
 }
@@ -217,7 +231,20 @@ SentenceText AnswerHiding::hide(const SentenceText& text, ReadingAnalyser* readi
             // in this piece: inside a compound, or with other okurigana.
             std::optional<std::string> runKana;
             std::size_t runEnd = pos;
-            if (!found && wordlist::isKanjiAt(whole, pos) &&
+            // A word of kanji alone before okurigana may be another word's
+            // stem (話 in 話す): the analyser, reading it there, tells.
+            if (found && allKanji(found->word) &&
+                startsWithHiragana(whole, pos + found->word.size())) {
+                runKana = analysed(pos, pos + found->word.size());
+                if (runKana &&
+                    text::decodeCp932(*runKana) != toHiragana(text::decodeCp932(found->reading))) {
+                    runEnd = pos + found->word.size();
+                    found = nullptr;
+                } else {
+                    runKana.reset();
+                }
+            }
+            if (!found && !runKana && wordlist::isKanjiAt(whole, pos) &&
                 (pos == start || !wordlist::isKanjiAt(whole, previous))) {
                 while (runEnd < end && wordlist::isKanjiAt(whole, runEnd))
                     runEnd += text::charLength(whole, runEnd);
