@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using sorivan::history::QuizHistory;
@@ -203,12 +204,40 @@ private slots:
         QVERIFY2(run.err.startsWith(u"sorivan: 履歴を保存できません: "_qs), qPrintable(run.err));
     }
 
-    // On a read-only history the listing and --missed read it; as root the
-    // runs are nobody's, whom permissions bind.
+    void readOnlyHistoryIsRead_data() {
+        QTest::addColumn<bool>("older"); // of schema 2, read as it is
+        QTest::newRow("this schema") << false;
+        QTest::newRow("schema 2") << true;
+    }
+
+    // On a read-only history the listings, --missed and --review read it,
+    // of an older schema too; a keep is refused as a write, never as a file
+    // that cannot be opened. As root the runs are nobody's, whom permissions
+    // bind.
     void readOnlyHistoryIsRead() {
+        QFETCH(bool, older);
         const QString list = Fixtures + u"/words10.csv"_qs;
         makeQuiz(4, list);
         QCOMPARE(sorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"2-3"_qs}).status, 0);
+        {
+            // Asked two days ago, so the missed words are due; the older
+            // schema lacks each quiz's start and version letter.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(historyFile()).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "UPDATE quiz SET made_at = strftime('%Y-%m-%d %H:%M', 'now', "
+                                  "'localtime', '-2 days'); UPDATE word SET last_at = "
+                                  "(SELECT made_at FROM quiz WHERE number = last_quiz);",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            if (older)
+                QCOMPARE(sqlite3_exec(db,
+                                      "ALTER TABLE quiz DROP COLUMN start; ALTER TABLE quiz DROP "
+                                      "COLUMN version; PRAGMA user_version = 2;",
+                                      nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+            sqlite3_close(db);
+        }
         QStringList asked;
         for (const auto& question : QuizHistory(historyFile().toStdString()).questions(1))
             asked << QString::fromStdString(question.word);
@@ -254,6 +283,21 @@ private slots:
         const QString sheet = sheetText(out + u"/r.txt"_qs);
         for (int n = 0; n < 4; ++n)
             QVERIFY2(sheet.contains(asked[n]) == (n == 1 || n == 2), qPrintable(asked[n]));
+        run = sorivan({u"--list-due"_qs});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).size(), 3);
+        run = sorivan({u"--count"_qs, u"2"_qs, u"--review"_qs, u"--no-history"_qs, u"--output"_qs,
+                       out + u"/v.txt"_qs, home + u"/words10.csv"_qs});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString review = sheetText(out + u"/v.txt"_qs);
+        for (int n = 0; n < 4; ++n)
+            QVERIFY2(review.contains(asked[n]) == (n == 1 || n == 2), qPrintable(asked[n]));
+        run = sorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, out + u"/k.txt"_qs,
+                       home + u"/words10.csv"_qs});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"書き込みが許されていません"_qs), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(u"開けません"_qs), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out + u"/k.txt"_qs));
         QCOMPARE(readFile(historyFile()), before);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"history.sqlite3"_qs});
     }
