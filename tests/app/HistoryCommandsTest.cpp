@@ -219,6 +219,10 @@ private slots:
         const QString list = Fixtures + u"/words10.csv"_qs;
         makeQuiz(4, list);
         QCOMPARE(sorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"2-3"_qs}).status, 0);
+        QStringList asked;
+        for (const auto& question : QuizHistory(historyFile().toStdString()).questions(1))
+            asked << QString::fromStdString(question.word);
+        QCOMPARE(asked.size(), 4);
         {
             // Asked two days ago, so the missed words are due; the older
             // schema lacks each quiz's start and version letter.
@@ -238,10 +242,6 @@ private slots:
                          SQLITE_OK);
             sqlite3_close(db);
         }
-        QStringList asked;
-        for (const auto& question : QuizHistory(historyFile().toStdString()).questions(1))
-            asked << QString::fromStdString(question.word);
-        QCOMPARE(asked.size(), 4);
         const QString folder = QFileInfo(historyFile()).path();
         const QString out = home + u"/out"_qs;
         QVERIFY(QDir().mkpath(out));

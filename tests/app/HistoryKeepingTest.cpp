@@ -247,7 +247,7 @@ private slots:
         const bool stillWaiting = child.state() != QProcess::NotRunning;
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished(60000));
         said += QString::fromUtf8(child.readAllStandardError());
         QVERIFY2(stillWaiting, qPrintable(said));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(longStillRunning);
         QCOMPARE(keptNumbers(historyFile()), (std::vector<std::int64_t>{401}));
 
-        QVERIFY(longRun.waitForFinished(240000));
+        QVERIFY(longRun.state() == QProcess::NotRunning || longRun.waitForFinished(240000));
         QCOMPARE(longRun.exitCode(), 0);
         const std::vector<std::int64_t> kept = keptNumbers(historyFile());
         QCOMPARE(kept.size(), std::size_t{401});
