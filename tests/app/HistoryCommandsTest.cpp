@@ -224,8 +224,7 @@ private slots:
             asked << QString::fromStdString(question.word);
         QCOMPARE(asked.size(), 4);
         {
-            // Asked two days ago, so the missed words are due; the older
-            // schema lacks each quiz's start and version letter.
+            // Asked two days ago, so the missed words are due.
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(historyFile()).constData(), &db), SQLITE_OK);
             QCOMPARE(sqlite3_exec(db,
@@ -234,13 +233,43 @@ private slots:
                                   "(SELECT made_at FROM quiz WHERE number = last_quiz);",
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
-            if (older)
-                QCOMPARE(sqlite3_exec(db,
-                                      "ALTER TABLE quiz DROP COLUMN start; ALTER TABLE quiz DROP "
-                                      "COLUMN version; PRAGMA user_version = 2;",
-                                      nullptr, nullptr, nullptr),
-                         SQLITE_OK);
             sqlite3_close(db);
+        }
+        if (older) {
+            // The same history as schema 2 wrote it: no quiz's start, no
+            // version letter.
+            const QString two = historyFile() + u".2"_qs;
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(two).constData(), &db), SQLITE_OK);
+            const QByteArray sql =
+                "PRAGMA journal_mode = WAL;"
+                "ATTACH '" +
+                QFile::encodeName(historyFile()) +
+                "' AS now;"
+                "CREATE TABLE quiz(number INTEGER PRIMARY KEY, made_at TEXT NOT NULL,"
+                "  kind TEXT NOT NULL, list TEXT NOT NULL, recorded_at TEXT);"
+                "CREATE TABLE question(quiz INTEGER NOT NULL REFERENCES quiz(number),"
+                "  position INTEGER NOT NULL, word TEXT NOT NULL, reading TEXT NOT NULL,"
+                "  sentence TEXT NOT NULL DEFAULT '', missed INTEGER, pupils INTEGER,"
+                "  PRIMARY KEY(quiz, position)) WITHOUT ROWID;"
+                "CREATE INDEX question_word ON question(word, reading);"
+                "CREATE TABLE counter(id INTEGER PRIMARY KEY CHECK(id = 1), next INTEGER NOT NULL);"
+                "CREATE TABLE word(word TEXT NOT NULL, reading TEXT NOT NULL,"
+                "  sentence TEXT NOT NULL, asked INTEGER NOT NULL, missed INTEGER NOT NULL,"
+                "  last_quiz INTEGER NOT NULL, last_at TEXT NOT NULL,"
+                "  missed_last INTEGER NOT NULL, PRIMARY KEY(word, reading)) WITHOUT ROWID;"
+                "INSERT INTO quiz SELECT number, made_at, kind, list, recorded_at FROM now.quiz;"
+                "INSERT INTO question SELECT quiz, position, word, reading, sentence, missed,"
+                "  pupils FROM now.question;"
+                "INSERT INTO counter SELECT 1, MAX(next) FROM now.counter;"
+                "INSERT INTO word SELECT word, reading, sentence, asked, missed, last_quiz,"
+                "  last_at, missed_last FROM now.word;"
+                "DETACH now;"
+                "PRAGMA user_version = 2;";
+            QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            QVERIFY(QFile::remove(historyFile()));
+            QVERIFY(QFile::rename(two, historyFile()));
         }
         const QString folder = QFileInfo(historyFile()).path();
         const QString out = home + u"/out"_qs;
