@@ -583,10 +583,10 @@ QString CommandLine::helpText() {
                "\n"
                "Exit status: 0 done, 1 the word list or the output failed (the message says why,\n"
                "in the words of the window's boxes; nothing is left half-written), 2 bad usage.\n"
-               "A history that cannot be kept is told on standard error (履歴を保存できません: "
-               "...);\n"
-               "the quizzes are written all the same and the status stays 0. For --missed,\n"
-               "--list-quizzes and --record it is an error (exit status 1).\n");
+               "A history that cannot be kept is an error too (履歴を保存できません: ...): no\n"
+               "file is written, and no number printed is ever given to another quiz;\n"
+               "--no-history writes the quizzes without keeping them. A run that finds the\n"
+               "history in use by another copy says so and waits for it.\n");
 }
 
 QString CommandLine::versionText() {

@@ -117,7 +117,11 @@ private slots:
         const Run run =
             runSorivan(request + QStringList{target, list}, own, static_cast<rlim_t>(length / 2));
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("作成できません")), qPrintable(run.err));
+        // Whichever the full disk stops first: the numbers taken in the
+        // history before any sheet is drawn, or the PDF.
+        QVERIFY2(run.err.contains(QStringLiteral("作成できません")) ||
+                     run.err.contains(QStringLiteral("履歴を保存できません")),
+                 qPrintable(run.err));
         QCOMPARE(readFile(target), old);
         QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), before);
         QVERIFY(keptNumbers(data) == kept);

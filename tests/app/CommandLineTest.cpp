@@ -1076,16 +1076,17 @@ private slots:
                      .status,
                  1);
 
-        // A damaged history: the quiz is written all the same, and the fault told.
+        // A damaged history: the fault told, no quiz written that is not kept,
+        // the file left as it was.
         const QString file = work + u"/data/sorivan/history.sqlite3"_qs;
         QVERIFY(QFile::remove(file));
         QFile::remove(file + u"-wal"_qs);
         QFile::remove(file + u"-shm"_qs);
         QVERIFY(writeFile(file, QByteArray(2048, 'Z')));
         run = sorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, work + u"/d.txt"_qs, list});
-        QCOMPARE(run.status, 0);
+        QCOMPARE(run.status, 1);
         QVERIFY2(run.err.startsWith(u"sorivan: 履歴を保存できません: "_qs), qPrintable(run.err));
-        QVERIFY(QFile::exists(work + u"/d.txt"_qs));
+        QVERIFY(!QFile::exists(work + u"/d.txt"_qs));
         QFile damaged(file);
         QVERIFY(damaged.open(QIODevice::ReadOnly));
         QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
