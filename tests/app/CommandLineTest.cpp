@@ -3,6 +3,7 @@
 // window makes and saves in a fresh run.
 
 #include "ChildProcess.h"
+#include "FakeMecabDictionary.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
@@ -319,6 +320,36 @@ private slots:
         QVERIFY2(grade2Text.contains(u"〔家族〕で自転車（じてんしゃ）を借（か）りる"_qs),
                  qPrintable(grade2Text));
         QVERIFY2(grade2Text.contains(u"京都（きょうと）へ〔旅行〕する"_qs), qPrintable(grade2Text));
+
+        // Secondary school, the top grade, leaves these all to the pupil.
+        const auto [grade7, grade7Text] = run(u"grade7.txt"_qs, {u"--furigana"_qs, u"7"_qs}, env);
+        QCOMPARE(grade7.status, 0);
+        QVERIFY2(grade7Text.contains(u"〔家族〕で自転車を借りる"_qs), qPrintable(grade7Text));
+
+        // A dictionary MeCab cannot use: one line names its files and what is
+        // wrong with each, and the sheet keeps the list's own ruby.
+        const struct {
+            unsigned damage;
+            QStringList told;
+        } damaged[] = {
+            {TruncatedSystem | NoMatrix | EmptySettings,
+             {u"sys.dic が途中で切れています"_qs, u"matrix.bin がありません"_qs,
+              u"dicrc が空です"_qs}},
+            {EucJpSystem, {u"sys.dic は EUC-JP の辞書です"_qs}},
+        };
+        for (const auto& d : damaged) {
+            const QString dictionary = folder(QStringLiteral("dictionary-%1").arg(d.damage));
+            writeFakeMecabDictionary(dictionary.toStdString(), d.damage);
+            QProcessEnvironment own = env;
+            own.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, dictionary);
+            const auto [broken, brokenText] = run(QStringLiteral("damaged-%1.txt").arg(d.damage),
+                                                  {u"--furigana"_qs, u"all"_qs}, own);
+            QCOMPARE(broken.status, 0);
+            QCOMPARE(broken.err.count(u"sorivan: "_qs), 1);
+            for (const QString& told : d.told)
+                QVERIFY2(broken.err.contains(told), qPrintable(broken.err));
+            QCOMPARE(brokenText, marksText);
+        }
 
         const auto [none, noneText] = run(u"none.txt"_qs, {u"--furigana"_qs, u"none"_qs}, env);
         QCOMPARE(none.status, 0);
