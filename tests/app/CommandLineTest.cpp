@@ -551,6 +551,14 @@ private slots:
             << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません"
                u"（11 番目の問題用紙）\n"_qs
             << QStringList{};
+        // A title the header cannot hold, on a quiz or a sheet to practise on.
+        const QString longTitle(500, QChar(0x984C)); // 題
+        for (const QString& layout : {u"vertical"_qs, u"practice"_qs})
+            QTest::newRow(qPrintable(u"title longer than the %1 header holds"_qs.arg(layout)))
+                << QStringList{u"--count"_qs,      u"3"_qs,   u"--layout"_qs, layout,
+                               u"--title"_qs,      longTitle, u"--output"_qs, u"%1/q.pdf"_qs,
+                               u"--no-history"_qs, words5}
+                << u"題名が長すぎて見出しに入りません"_qs << QStringList{};
     }
 
     void batchFailures() {
