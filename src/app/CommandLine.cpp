@@ -256,7 +256,7 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
     }
     if (wrong != QStringLiteral("none")) {
         try {
-            missed = quiz::parseRowList(wrong.toStdString());
+            missed = quiz::parseRowList(wrong.toStdString(), quiz::Numbered::Questions);
         } catch (const std::invalid_argument& error) {
             why = QStringLiteral("--wrong %1: %2; write questions like 3,7-9, or none")
                       .arg(wrong, QString::fromUtf8(error.what()));
@@ -381,6 +381,9 @@ QString readBatchRequest(const QCommandLineParser& parser, const Options& o,
         return QStringLiteral("one word list must be given");
     if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
         return why;
+    // A sheet to practise on is no quiz to hand out in versions.
+    if (parser.isSet(o.versions) && request.sheet.layout == options::SheetLayout::Practice)
+        return QStringLiteral("--versions is not for --layout practice");
     for (const auto read : {readQuiz, readTitle})
         if (const QString why = read(parser, o, request); !why.isEmpty())
             return why;

@@ -255,16 +255,24 @@ quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTa
     quiz::QuestionPool pool = poolOf(request, table);
     if (request.grades.any())
         pool = gradePool(pool, request, table);
+    const int ofGrades = pool.size(table.DataCount());
     if (request.missed)
         pool = missedPool(pool, table, history);
-    // Too few words of the grades: the range's refusal, with how many there are.
-    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount()))
+    // Too few words of the grades: the range's refusal, with how many there
+    // are, and how many of them were missed when only those are drawn.
+    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount())) {
+        QString counts = QStringLiteral("%1の語は %2 語")
+                             .arg(QString::fromStdString(quiz::gradesText(request.grades)))
+                             .arg(ofGrades);
+        if (request.missed)
+            counts += QStringLiteral("、そのうち前回間違えた語は %1 語")
+                          .arg(pool.size(table.DataCount()));
         throw std::runtime_error(
-            QStringLiteral("%1（%2の語は %3 語です）")
+            QStringLiteral("%1（%2です）")
                 .arg(QString::fromUtf8(quiz::refusalMessage(quiz::PickRefusal::TooManyForRange)),
-                     QString::fromStdString(quiz::gradesText(request.grades)))
-                .arg(pool.size(table.DataCount()))
+                     counts)
                 .toStdString());
+    }
     return pool;
 }
 

@@ -3,6 +3,7 @@
 // window makes and saves in a fresh run.
 
 #include "ChildProcess.h"
+#include "FakeMecabDictionary.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
 #include "TestFiles.h"
@@ -321,6 +322,36 @@ private slots:
                  qPrintable(grade2Text));
         QVERIFY2(grade2Text.contains(u"京都（きょうと）へ〔旅行〕する"_qs), qPrintable(grade2Text));
 
+        // Secondary school, the top grade, leaves these all to the pupil.
+        const auto [grade7, grade7Text] = run(u"grade7.txt"_qs, {u"--furigana"_qs, u"7"_qs}, env);
+        QCOMPARE(grade7.status, 0);
+        QVERIFY2(grade7Text.contains(u"〔家族〕で自転車を借りる"_qs), qPrintable(grade7Text));
+
+        // A dictionary MeCab cannot use: one line names its files and what is
+        // wrong with each, and the sheet keeps the list's own ruby.
+        const struct {
+            unsigned damage;
+            QStringList told;
+        } damaged[] = {
+            {TruncatedSystem | NoMatrix | EmptySettings,
+             {u"sys.dic が途中で切れています"_qs, u"matrix.bin がありません"_qs,
+              u"dicrc が空です"_qs}},
+            {EucJpSystem, {u"sys.dic は EUC-JP の辞書です"_qs}},
+        };
+        for (const auto& d : damaged) {
+            const QString dictionary = folder(QStringLiteral("dictionary-%1").arg(d.damage));
+            writeFakeMecabDictionary(dictionary.toStdString(), d.damage);
+            QProcessEnvironment own = env;
+            own.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, dictionary);
+            const auto [broken, brokenText] = run(QStringLiteral("damaged-%1.txt").arg(d.damage),
+                                                  {u"--furigana"_qs, u"all"_qs}, own);
+            QCOMPARE(broken.status, 0);
+            QCOMPARE(broken.err.count(u"sorivan: "_qs), 1);
+            for (const QString& told : d.told)
+                QVERIFY2(broken.err.contains(told), qPrintable(broken.err));
+            QCOMPARE(brokenText, marksText);
+        }
+
         const auto [none, noneText] = run(u"none.txt"_qs, {u"--furigana"_qs, u"none"_qs}, env);
         QCOMPARE(none.status, 0);
         QVERIFY2(noneText.contains(u"京都へ〔旅行〕"_qs), qPrintable(noneText));
@@ -570,6 +601,14 @@ private slots:
             << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません"
                u"（11 番目の問題用紙）\n"_qs
             << QStringList{};
+        // A title the header cannot hold, on a quiz or a sheet to practise on.
+        const QString longTitle(500, QChar(0x984C)); // 題
+        for (const QString& layout : {u"vertical"_qs, u"practice"_qs})
+            QTest::newRow(qPrintable(u"title longer than the %1 header holds"_qs.arg(layout)))
+                << QStringList{u"--count"_qs,      u"3"_qs,   u"--layout"_qs, layout,
+                               u"--title"_qs,      longTitle, u"--output"_qs, u"%1/q.pdf"_qs,
+                               u"--no-history"_qs, words5}
+                << u"題名が長すぎて見出しに入りません"_qs << QStringList{};
     }
 
     void batchFailures() {

@@ -112,6 +112,15 @@ private slots:
                                << u"--wrong needs the questions missed"_qs << unchanged;
         QTest::newRow("quiz 0") << QStringList{u"--wrong"_qs, u"2"_qs, u"--record"_qs, u"0"_qs} << 2
                                 << u"--record needs the quiz's number"_qs << unchanged;
+        // The numbers are the sheet's questions, not the grid's rows.
+        QTest::newRow("question 0")
+            << QStringList{u"--wrong"_qs, u"0"_qs} << 2
+            << u"--wrong 0: questions count from 1, as the sheet numbers them"_qs << unchanged;
+        QTest::newRow("not a question") << QStringList{u"--wrong"_qs, u"2,x"_qs} << 2
+                                        << u"\"x\" is not a question or a range"_qs << unchanged;
+        QTest::newRow("question missing")
+            << QStringList{u"--wrong"_qs, u"2,,3"_qs} << 2
+            << u"a question or a range of questions is missing"_qs << unchanged;
         QTest::newRow("range past the end") << QStringList{u"--wrong"_qs, u"4-9"_qs} << 1
                                             << u"No. 1 の問題は 5 番までです"_qs << unchanged;
         QTest::newRow("number past the end") << QStringList{u"--wrong"_qs, u"6"_qs} << 1
