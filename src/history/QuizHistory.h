@@ -83,7 +83,7 @@ enum class Access { ReadWrite, ReadOnly };
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.
@@ -95,7 +95,8 @@ public:
     // to date. A file that is not a history is left as it is, byte for byte.
     // ReadOnly opens an existing file without writing to it, on a read-only
     // folder or mount too; only an older schema is opened for writing, to
-    // bring it up to date.
+    // bring it up to date, and where it cannot be written it is read as it
+    // would be once up to date, the file left as it is.
     explicit QuizHistory(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~QuizHistory();
     QuizHistory(const QuizHistory&) = delete;
@@ -114,18 +115,20 @@ public:
     std::int64_t giveNumber();
 
     // Keeps the quiz in one transaction and returns its number; a quiz whose
-    // number is already kept is not kept again.
+    // number and version letter are already kept is not kept again. The
+    // versions of one quiz share its number.
     std::int64_t keep(const QuizToKeep& quiz);
 
-    // Newest first.
+    // Newest first, the versions of one number in their letters' order.
     std::vector<KeptQuiz> quizzes() const;
-    std::optional<KeptQuiz> quiz(std::int64_t number) const;
-    std::vector<Question> questions(std::int64_t number) const;
+    // A quiz by its number and version letter (0 for a quiz alone).
+    std::optional<KeptQuiz> quiz(std::int64_t number, char version = 0) const;
+    std::vector<Question> questions(std::int64_t number, char version = 0) const;
     // One result a question, in order; empty when none are recorded.
-    std::vector<Result> results(std::int64_t number) const;
+    std::vector<Result> results(std::int64_t number, char version = 0) const;
 
     // Replaces the quiz's results, one a question, in one transaction.
-    void record(std::int64_t number, const std::vector<Result>& results);
+    void record(std::int64_t number, const std::vector<Result>& results, char version = 0);
 
     // The words missed the last time a recorded quiz asked them.
     std::vector<WordRecord> missedWords() const;
@@ -138,6 +141,8 @@ private:
     void openFile(const std::filesystem::path& file, int flags);
     int checkVersion();
     void migrate();
+    // Replaces the connection with a copy in memory, brought up to date.
+    void upgradeInMemory();
     void refreshWords(std::int64_t number);
 
     sqlite3* db_ = nullptr;

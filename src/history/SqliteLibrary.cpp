@@ -52,6 +52,9 @@ SqliteLibrary load() {
     bind(library, sqlite.column_bytes, "sqlite3_column_bytes");
     bind(library, sqlite.column_int64, "sqlite3_column_int64");
     bind(library, sqlite.column_type, "sqlite3_column_type");
+    bind(library, sqlite.backup_init, "sqlite3_backup_init");
+    bind(library, sqlite.backup_step, "sqlite3_backup_step");
+    bind(library, sqlite.backup_finish, "sqlite3_backup_finish");
     return sqlite;
 }
 

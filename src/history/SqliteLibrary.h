@@ -31,6 +31,9 @@ struct SqliteLibrary {
     decltype(&::sqlite3_column_bytes) column_bytes;
     decltype(&::sqlite3_column_int64) column_int64;
     decltype(&::sqlite3_column_type) column_type;
+    decltype(&::sqlite3_backup_init) backup_init;
+    decltype(&::sqlite3_backup_step) backup_step;
+    decltype(&::sqlite3_backup_finish) backup_finish;
 };
 
 // Loaded on the first call and kept for the rest of the run. Throws

@@ -60,7 +60,8 @@ std::vector<MadeQuiz> makeVersions(const MadeQuiz& quiz, const QuizRequest& requ
         version.lines = SheetFormat::compose(version.items, request.kind, request.withAnswers);
         appendStamp(version.lines,
                     {version.version,
-                     request.stampStart ? std::optional<std::uint32_t>(quiz.start) : std::nullopt});
+                     request.stampStart ? std::optional<std::uint32_t>(quiz.start) : std::nullopt,
+                     std::nullopt});
         versions.push_back(std::move(version));
     }
     return versions;
