@@ -108,6 +108,10 @@ std::optional<history::KeptQuiz> quizToRecord(const history::QuizHistory& histor
             kept.push_back(quiz);
     if (kept.size() == 1)
         return kept.front();
+    // A quiz kept alone before its versions were handed out is its number's own.
+    for (const history::KeptQuiz& quiz : kept)
+        if (quiz.version == 0)
+            return quiz;
     if (kept.empty()) {
         std::fprintf(stderr, "sorivan: No. %lld%s の小テストは残っていません\n",
                      static_cast<long long>(number),

@@ -666,8 +666,7 @@ std::vector<Result> QuizHistory::results(std::int64_t number, char version) cons
     return results;
 }
 
-void QuizHistory::record(std::int64_t number, const std::vector<Result>& results,
-                         char version) {
+void QuizHistory::record(std::int64_t number, const std::vector<Result>& results, char version) {
     Transaction change(db_);
     const std::string letter = letterOf(version);
     const std::string named = "No. " + std::to_string(number) + (version ? " " + letter : "");
@@ -725,12 +724,13 @@ namespace sorivan::history {
 std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
     // The versions of one quiz are one sitting: a word they asked is one
     // answer, missed when it was missed on any of them.
-    Statement rows(db_, "SELECT q.word, q.reading, MAX(q.sentence), MIN(z.made_at), "
-                        "MAX(q.missed <> 0) "
-                        "FROM question q JOIN quiz z ON z.number = q.quiz AND z.version = q.version "
-                        "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
-                        "GROUP BY z.number, q.word, q.reading "
-                        "ORDER BY MIN(z.made_at), z.number, MIN(q.position)");
+    Statement rows(db_,
+                   "SELECT q.word, q.reading, MAX(q.sentence), MIN(z.made_at), "
+                   "MAX(q.missed <> 0) "
+                   "FROM question q JOIN quiz z ON z.number = q.quiz AND z.version = q.version "
+                   "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
+                   "GROUP BY z.number, q.word, q.reading "
+                   "ORDER BY MIN(z.made_at), z.number, MIN(q.position)");
     std::vector<RecordedAnswer> answers;
     while (rows.step())
         answers.push_back(

@@ -98,8 +98,7 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
                 QStringLiteral("2 枚取りの半分の用紙に問題が入りきりません: %1 問のうち入るのは "
                                "%2 問までです。問題数を減らすか、2 枚取りをやめてください")
                     .arg(countQuestions(sheet))
-                    .arg(questionsOnOnePage(sheet, twoUp_->half, *vertical_,
-                                            options_.sentenceForm))
+                    .arg(questionsOnOnePage(sheet, twoUp_->half, *vertical_, options_.sentenceForm))
                     .toStdString());
         if (waiting_ && !sharesSheet(*waiting_, half)) {
             // The one before stands alone, twice, as the last one does.

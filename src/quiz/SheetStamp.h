@@ -16,7 +16,7 @@ namespace sorivan::quiz {
 struct SheetStamp {
     char version = 0;                   // 'A'..'D'; 0 for none
     std::optional<std::uint32_t> start; // the sequence's state before the quiz's draws
-    std::optional<std::int64_t> number; // the kept quiz's number, when given
+    std::optional<std::int64_t> number = std::nullopt; // the kept quiz's number, when given
 
     bool empty() const { return version == 0 && !start && !number; }
     bool operator==(const SheetStamp&) const = default;
