@@ -412,11 +412,14 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
     files::PendingFiles files({path});
     QPdfWriter writer(&files.device(0));
     pages::SheetPdf pdf(writer, font, options);
-    // Each sheet shows its quiz's number, one for all its versions: given
-    // before it is drawn.
+    // The vertical sheet shows each quiz's number, and every sheet of a
+    // version its quiz's, one for all its versions: given before it is drawn.
+    const bool numbered =
+        request.keepHistory &&
+        (options.layout == options::SheetLayout::Vertical || request.versions > 1);
     std::optional<std::int64_t> number;
     for (int k = 0; k < made.sheets(); ++k) {
-        if (request.keepHistory && made.beginsQuiz(k))
+        if (numbered && made.beginsQuiz(k))
             number = keeping.giveNumber();
         pages::SheetSource sheet = made.take(k, number);
         try {

@@ -125,8 +125,11 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     if (!firstSheet_)
         lines_.beginFreshPage();
     firstSheet_ = false;
-    // Every page, the pupils' as the key's, says which quiz and version it is.
-    recorder_.setPageMark(quiz::stampLine({sheet.version, std::nullopt, sheet.number}));
+    // Every page of a version, the pupils' as the key's, says which quiz and
+    // version it is.
+    recorder_.setPageMark(sheet.version
+                              ? quiz::stampLine({sheet.version, std::nullopt, sheet.number})
+                              : std::string());
     for (const std::string& line : lines) {
         if (options_.answersOnNewPage && quiz::isAnswerHeading(line))
             lines_.beginFreshPage();

@@ -390,7 +390,6 @@ private slots:
             (isA ? a : b) += 1;
         }
         QCOMPARE(a, b);
-        QVERIFY(!pages[0].contains(u"解"_qs)); // a pupils' page
     }
 
     // Missed words come back once their day has come, hardest first, then

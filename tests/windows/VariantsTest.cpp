@@ -226,19 +226,21 @@ private slots:
             choose(preview->layoutBox, int(SheetLayout::Text));
             if (removed)
                 driver.answerBox(QStringLiteral("ConfirmationBox"), answer, &seen);
-            choose(preview->versionBox, 2);
+            // One step down, from なし to A〜B: declined, it stands at なし again.
+            preview->versionBox->setFocus();
+            QTest::keyClick(preview->versionBox, Qt::Key_Down);
             versions = preview->versions();
+            driver.typeFileName(QStringLiteral("pdfDialog"), pdf);
+            driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+            driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+                auto* preview = static_cast<PreviewWindow*>(w);
+                choose(preview->versionBox, 1);
+                QTest::mouseClick(preview->closeButton, Qt::LeftButton);
+            });
+            driver.expect(QStringLiteral("Form2"),
+                          [](QWidget* w) { static_cast<TForm2*>(w)->Button3->click(); });
             QTest::mouseClick(preview->savePdfButton, Qt::LeftButton);
         });
-        driver.typeFileName(QStringLiteral("pdfDialog"), pdf);
-        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
-        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
-            auto* preview = static_cast<PreviewWindow*>(w);
-            choose(preview->versionBox, 1);
-            QTest::mouseClick(preview->closeButton, Qt::LeftButton);
-        });
-        driver.expect(QStringLiteral("Form2"),
-                      [](QWidget* w) { static_cast<TForm2*>(w)->Button3->click(); });
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
         QVERIFY2(driver.done() && driver.missed().isEmpty(),
                  qPrintable(driver.missed().join(u',')));
