@@ -3,6 +3,7 @@
 #include "history/HistoryWords.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace sorivan::app {
@@ -22,17 +23,18 @@ BatchKeeping::BatchKeeping(history::HistoryFile& history, const BatchRequest& re
       listName_(QFileInfo(request.wordList).fileName().toStdString()),
       keeping_(request.keepHistory) {}
 
-void BatchKeeping::reserve(int sheets) {
-    if (!keeping_ || sheets <= 0)
+void BatchKeeping::reserve(int quizzes, int versions) {
+    if (!keeping_ || quizzes <= 0)
         return;
-    first_ = history_.open().giveNumbers(sheets);
-    count_ = sheets;
+    first_ = history_.open().giveNumbers(quizzes);
+    count_ = quizzes;
+    versions_ = std::max(versions, 1);
 }
 
 std::optional<std::int64_t> BatchKeeping::numberOf(int sheet) const {
-    if (sheet < 0 || sheet >= count_)
+    if (sheet < 0 || sheet >= count_ * versions_)
         return std::nullopt;
-    return first_ + sheet;
+    return first_ + sheet / versions_;
 }
 
 void BatchKeeping::keep(const std::function<QuizAgain()>& quizAgain) {
@@ -41,10 +43,10 @@ void BatchKeeping::keep(const std::function<QuizAgain()>& quizAgain) {
     history::QuizHistory& history = history_.open();
     history.holdChanges();
     try {
-        for (int k = 0; k < count_; ++k) {
+        for (int k = 0; k < count_ * versions_; ++k) {
             const QuizAgain quiz = quizAgain();
-            history.keep({kind_, listName_, history::questionsOf(table_, quiz.rows), first_ + k,
-                          quiz.start, quiz.version});
+            history.keep({kind_, listName_, history::questionsOf(table_, quiz.rows),
+                          first_ + k / versions_, quiz.start, quiz.version});
         }
         history.commitChanges();
     } catch (...) {

@@ -43,10 +43,12 @@ public:
     BatchKeeping(const BatchKeeping&) = delete;
     BatchKeeping& operator=(const BatchKeeping&) = delete;
 
-    // Takes a number for each of the run's sheets, before the first is
-    // drawn; nothing when nothing is kept. Throws HistoryError.
-    void reserve(int sheets);
-    // The number taken for sheet k (from 0); none when nothing is kept.
+    // Takes a number for each of the run's quizzes, which its versions
+    // share, before the first sheet is drawn; nothing when nothing is kept.
+    // Throws HistoryError.
+    void reserve(int quizzes, int versions);
+    // The number taken for sheet k (from 0), a quiz's versions in a row;
+    // none when nothing is kept.
     std::optional<std::int64_t> numberOf(int sheet) const;
     // Keeps every quiz at once, each under its number; quizAgain gives each
     // quiz (each version) in turn, made again. Call before the files are
@@ -64,6 +66,7 @@ private:
     bool keeping_;
     std::int64_t first_ = 0; // the first number taken
     int count_ = 0;          // how many were taken
+    int versions_ = 1;       // sheets a number
     bool kept_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -211,7 +212,7 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
 // when the line asks for neither.
 bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
                         const QStringList& files, QString& why, CommandLine::Action& action,
-                        qint64& number, std::vector<quiz::RowBlock>& missed) {
+                        qint64& number, char& version, std::vector<quiz::RowBlock>& missed) {
     const bool list = parser.isSet(o.listQuizzes);
     const bool due = parser.isSet(o.listDue);
     const bool record = parser.isSet(o.record) || parser.isSet(o.wrong);
@@ -237,12 +238,18 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         action = list ? CommandLine::Action::ListQuizzes : CommandLine::Action::ListDue;
         return true;
     }
-    bool ok = false;
-    number = parser.value(o.record).toLongLong(&ok, 10);
+    // "12", or "12A" (also "12 A", "12a") for one of its versions.
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)\\s*([A-Za-z]?)\\s*$"));
+    const QRegularExpressionMatch given = numbered.match(parser.value(o.record));
+    bool ok = given.hasMatch();
+    if (ok)
+        number = given.captured(1).toLongLong(&ok, 10);
     if (!parser.isSet(o.record) || !ok || number < 1) {
-        why = QStringLiteral("--record needs the quiz's number (No.), from 1 up");
+        why = QStringLiteral("--record needs the quiz's number (No.), from 1 up, and its "
+                             "version's letter if it has one, like 12 or 12A");
         return true;
     }
+    version = given.captured(2).isEmpty() ? 0 : given.captured(2).toUpper().at(0).toLatin1();
     if (!parser.isSet(o.wrong)) {
         why = QStringLiteral("--record needs --wrong LIST: the questions missed, or none");
         return true;
@@ -428,7 +435,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     {
         QString why;
         if (readHistoryCommand(parser, o, files, why, line.action_, line.recordNumber_,
-                               line.recordMissed_))
+                               line.recordVersion_, line.recordMissed_))
             return why.isEmpty() ? line : refuse(why);
     }
     const std::vector<const QCommandLineOption*> batchOptions = o.batch();
@@ -569,9 +576,10 @@ QString CommandLine::helpText() {
                "                 a TAB, line break or backslash in a list's name is written\n"
                "                 \\t, \\n, \\\\\n"
                "  --record N --wrong LIST\n"
-               "                 records the results of quiz No. N: LIST the questions missed,\n"
-               "                 counted from 1 as printed, like 3,7-9, or none; recording\n"
-               "                 again replaces them / 結果を記録\n"
+               "                 records the results of quiz No. N, or of one of its versions\n"
+               "                 (12A, 12B): LIST the questions missed, counted from 1 as\n"
+               "                 printed, like 3,7-9, or none; recording again replaces them\n"
+               "                 / 結果を記録\n"
                "  --list-due     the words due for review today, hardest first: word, reading,\n"
                "                 step (days), last asked, due on, times missed / 復習する語\n"
                "\n"

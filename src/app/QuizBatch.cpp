@@ -16,6 +16,7 @@
 #include "quiz/QuizMaker.h"
 #include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
+#include "quiz/SheetStamp.h"
 #include "readings/MecabAnalyser.h"
 #include "readings/OnDemandAnalyser.h"
 #include "wordlist/WordListImport.h"
@@ -338,10 +339,24 @@ public:
                      : std::nullopt) {}
 
     int sheets() const { return sheets_; }
+    // Whether sheet k begins a quiz: the quiz alone, or its first version.
+    bool beginsQuiz(int k) const { return k % request_.versions == 0; }
     const pages::SheetSource& first() const { return first_; }
     void makeFirst() { first_ = next(); }
-    // Sheet k: the first as made before, then each made as it is asked for.
-    pages::SheetSource take(int k) { return k == 0 ? std::exchange(first_, {}) : next(); }
+    // Sheet k: the first as made before, then each made as it is asked for;
+    // with the kept quiz's number when it has one.
+    pages::SheetSource take(int k, std::optional<std::int64_t> number = std::nullopt) {
+        pages::SheetSource sheet = k == 0 ? std::exchange(first_, {}) : next();
+        if (number) {
+            const std::vector<std::string> lines = pages::QuizText::lines(sheet.text);
+            std::vector<std::string> numbered = lines;
+            quiz::numberStamp(numbered, *number);
+            if (numbered != lines)
+                sheet.text = pages::QuizText::asSaved(numbered);
+            sheet.number = number;
+        }
+        return sheet;
+    }
 
     // A sheet its face cannot draw, told by the word list's line.
     std::runtime_error told(const std::runtime_error& error, const QFont& face, int k) const {
@@ -423,14 +438,15 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
         throw made.told(error, face, 0);
     }
     files::PendingFiles files({path});
-    keeping.reserve(made.sheets());
+    keeping.reserve(request.quizzes, request.versions);
     QPdfWriter writer(&files.device(0));
     pages::SheetPdf pdf(writer, font, options);
-    // The vertical sheet shows each quiz's number: given before it is drawn.
-    const bool numbered = options.layout == options::SheetLayout::Vertical;
+    // The vertical sheet shows each quiz's number, and every sheet of a
+    // version its quiz's, one for all its versions: given before it is drawn.
+    const bool numbered =
+        options.layout == options::SheetLayout::Vertical || request.versions > 1;
     for (int k = 0; k < made.sheets(); ++k) {
-        pages::SheetSource sheet = made.take(k);
-        sheet.number = numbered ? keeping.numberOf(k) : std::nullopt;
+        pages::SheetSource sheet = made.take(k, numbered ? keeping.numberOf(k) : std::nullopt);
         try {
             pdf.add(sheet);
         } catch (const std::runtime_error& error) {
@@ -442,14 +458,17 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
 }
 
 // Each sheet into its own text file.
-void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping,
+void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping, int versions,
                const std::function<QuizAgain()>& quizAgain) {
     using files::QuizFile;
     QuizFile::encode(made.first().text); // refuses before any file is opened
     files::PendingFiles files(paths);
-    keeping.reserve(made.sheets());
+    keeping.reserve(made.sheets() / versions, versions);
     for (int k = 0; k < made.sheets(); ++k) {
-        const std::string bytes = QuizFile::encode(made.take(k).text);
+        // Versions share their quiz's number, and their sheets show it.
+        const std::optional<std::int64_t> number =
+            versions > 1 ? keeping.numberOf(k) : std::nullopt;
+        const std::string bytes = QuizFile::encode(made.take(k, number).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
     }
     placeKept(files, keeping, quizAgain);
@@ -518,7 +537,7 @@ void QuizBatch::run(const BatchRequest& given) {
     if (files::QuizFile::isPdfPath(request.output))
         writePdf(request, paths.constFirst(), made, keeping, rowsAgain);
     else
-        writeText(paths, made, keeping, rowsAgain);
+        writeText(paths, made, keeping, request.versions, rowsAgain);
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

@@ -120,6 +120,43 @@ std::string listedName(const std::string& name) {
     return shown;
 }
 
+// "12", or "12 A" for a version, as its sheet and the listing show it.
+std::string numberOf(const history::KeptQuiz& quiz) {
+    return std::to_string(quiz.number) + (quiz.version ? std::string(" ") + quiz.version : "");
+}
+
+// The quiz --record names: by its number and letter; by its number alone
+// when that number has one quiz. Nothing, told why, when there is none.
+std::optional<history::KeptQuiz> quizToRecord(const history::QuizHistory& history,
+                                              const CommandLine& command) {
+    const std::int64_t number = command.recordNumber();
+    const char version = command.recordVersion();
+    std::vector<history::KeptQuiz> kept;
+    for (const history::KeptQuiz& quiz : history.quizzes())
+        if (quiz.number == number && (version == 0 || quiz.version == version))
+            kept.push_back(quiz);
+    if (kept.size() == 1)
+        return kept.front();
+    // A quiz kept alone before its versions were handed out is its number's own.
+    for (const history::KeptQuiz& quiz : kept)
+        if (quiz.version == 0)
+            return quiz;
+    if (kept.empty()) {
+        std::fprintf(stderr, "sorivan: No. %lld%s の小テストは残っていません\n",
+                     static_cast<long long>(number),
+                     version ? (std::string(" ") + version).c_str() : "");
+        return std::nullopt;
+    }
+    // Versions are marked one at a time: each has its own order.
+    std::string letters;
+    for (const history::KeptQuiz& quiz : kept)
+        letters += (letters.empty() ? "" : ", ") + std::to_string(number) + quiz.version;
+    std::fprintf(stderr,
+                 "sorivan: No. %lld は版ごとに記録します: --record %s のどれかを指定してください\n",
+                 static_cast<long long>(number), letters.c_str());
+    return std::nullopt;
+}
+
 } // namespace
 
 int runHistoryCommand(const CommandLine& command) {
@@ -154,20 +191,17 @@ int runHistoryCommand(const CommandLine& command) {
             return 0;
         }
         QuizHistory& history = file.open();
-        const std::int64_t number = command.recordNumber();
-        const std::optional<KeptQuiz> quiz = history.quiz(number);
-        if (!quiz) {
-            std::fprintf(stderr, "sorivan: No. %lld の小テストは残っていません\n",
-                         static_cast<long long>(number));
+        const std::optional<KeptQuiz> quiz = quizToRecord(history, command);
+        if (!quiz)
             return 1;
-        }
+        const std::string named = numberOf(*quiz);
         std::vector<Result> results(static_cast<std::size_t>(quiz->questionCount));
         int missed = 0;
         for (const quiz::RowBlock& block : command.recordMissed()) {
             // A range running past the end is refused as a number past it is.
             if (block.last > quiz->questionCount) {
-                std::fprintf(stderr, "sorivan: --wrong: No. %lld の問題は %d 番までです\n",
-                             static_cast<long long>(number), quiz->questionCount);
+                std::fprintf(stderr, "sorivan: --wrong: No. %s の問題は %d 番までです\n",
+                             named.c_str(), quiz->questionCount);
                 return 1;
             }
             for (int n = block.first; n <= block.last; ++n)
@@ -175,9 +209,9 @@ int runHistoryCommand(const CommandLine& command) {
         }
         for (const Result& result : results)
             missed += result.missed ? 1 : 0;
-        history.record(number, results);
-        std::printf("No. %lld: %d 問中 %d 問を × として記録しました\n",
-                    static_cast<long long>(number), quiz->questionCount, missed);
+        history.record(quiz->number, results, quiz->version);
+        std::printf("No. %s: %d 問中 %d 問を × として記録しました\n", named.c_str(),
+                    quiz->questionCount, missed);
         return 0;
     } catch (const HistoryError& fault) {
         std::fprintf(stderr, "sorivan: %s\n", fault.what());

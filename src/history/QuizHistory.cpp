@@ -227,17 +227,57 @@ ALTER TABLE quiz ADD COLUMN start INTEGER;
 ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
 )";
 
+// What version 3 lacked: one number for all versions of a quiz, each
+// version known by its number and letter ('' for a quiz alone). The entries
+// and their numbers stay as they were.
+constexpr const char* MigrateTo4 = R"(
+CREATE TABLE quiz_by_version(
+    number INTEGER NOT NULL,
+    version TEXT NOT NULL DEFAULT '',
+    made_at TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    list TEXT NOT NULL,
+    recorded_at TEXT,
+    start INTEGER,
+    PRIMARY KEY(number, version)) WITHOUT ROWID;
+INSERT INTO quiz_by_version
+    SELECT number, version, made_at, kind, list, recorded_at, start FROM quiz;
+CREATE TABLE question_by_version(
+    quiz INTEGER NOT NULL,
+    version TEXT NOT NULL DEFAULT '',
+    position INTEGER NOT NULL,
+    word TEXT NOT NULL,
+    reading TEXT NOT NULL,
+    sentence TEXT NOT NULL DEFAULT '',
+    missed INTEGER,
+    pupils INTEGER,
+    PRIMARY KEY(quiz, version, position)) WITHOUT ROWID;
+INSERT INTO question_by_version
+    SELECT q.quiz, IFNULL(z.version, ''), q.position, q.word, q.reading, q.sentence, q.missed,
+           q.pupils
+    FROM question q LEFT JOIN quiz z ON z.number = q.quiz;
+DROP INDEX question_word;
+DROP TABLE question;
+DROP TABLE quiz;
+ALTER TABLE quiz_by_version RENAME TO quiz;
+ALTER TABLE question_by_version RENAME TO question;
+CREATE INDEX question_word ON question(word, reading);
+)";
+
 // The summary of the words chosen by the condition, from every recorded quiz.
 std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
            ";"
            "INSERT INTO word "
-           "SELECT word, reading, '', COUNT(*), SUM(missed <> 0), MAX(quiz), '', 0 "
+           // The versions of one quiz were one sitting: asked once, and
+           // missed when missed on any of them.
+           "SELECT word, reading, '', COUNT(DISTINCT quiz), "
+           "COUNT(DISTINCT CASE WHEN missed <> 0 THEN quiz END), MAX(quiz), '', 0 "
            "FROM question WHERE missed IS NOT NULL AND " +
            chosen +
            " GROUP BY word, reading;"
            "UPDATE word SET "
-           "last_at = (SELECT made_at FROM quiz WHERE number = last_quiz), "
+           "last_at = (SELECT MIN(made_at) FROM quiz WHERE number = last_quiz), "
            "sentence = IFNULL((SELECT MAX(q.sentence) FROM question q WHERE q.quiz = last_quiz "
            "    AND q.word = word.word AND q.reading = word.reading), ''), "
            "missed_last = EXISTS(SELECT 1 FROM question q WHERE q.quiz = last_quiz "
@@ -290,7 +330,12 @@ const std::vector<std::string>& columnsOf(int version) {
             columns.emplace_back(added);
         return columns;
     }();
-    return version == 1 ? first : version == 2 ? second : third;
+    static const std::vector<std::string> fourth = [] {
+        std::vector<std::string> columns = third;
+        columns.emplace_back("question.version");
+        return columns;
+    }();
+    return version == 1 ? first : version == 2 ? second : version == 3 ? third : fourth;
 }
 
 // The file as an SQLite URI that promises it cannot change: a read-only
@@ -320,6 +365,11 @@ WordRecord wordOf(const Statement& row) {
             static_cast<int>(row.integer(4)),
             row.text(5),
             row.integer(6) != 0};
+}
+
+// A version's letter as the history keeps it: empty for a quiz alone.
+std::string letterOf(char version) {
+    return version ? std::string(1, version) : std::string();
 }
 
 constexpr const char* SelectWords =
@@ -519,8 +569,10 @@ void QuizHistory::migrate() {
         execute(db_, AddVersion2);
         execute(db_, refreshWordsSql("1").c_str());
     }
-    execute(db_, AddVersion3);
-    execute(db_, "PRAGMA user_version = 3");
+    if (version < 3)
+        execute(db_, AddVersion3);
+    execute(db_, MigrateTo4);
+    execute(db_, "PRAGMA user_version = 4");
     change.commit();
 }
 
@@ -567,10 +619,11 @@ std::int64_t QuizHistory::giveNumbers(std::int64_t count) {
 std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
     Transaction change(db_);
     std::int64_t number = 0;
+    const std::string version = letterOf(quiz.version);
     if (quiz.number) {
         number = *quiz.number;
-        Statement kept(db_, "SELECT 1 FROM quiz WHERE number = ?1");
-        kept.bind(1, number);
+        Statement kept(db_, "SELECT 1 FROM quiz WHERE number = ?1 AND version = ?2");
+        kept.bind(1, number).bind(2, version);
         if (kept.step())
             return number;
         Statement past(db_, "UPDATE counter SET next = MAX(next, ?1 + 1)");
@@ -587,14 +640,14 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
     insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName);
     if (quiz.start)
         insert.bind(4, std::int64_t{*quiz.start});
-    insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string()).run();
-    Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
-                            "VALUES(?1, ?2, ?3, ?4, ?5)");
+    insert.bind(5, version).run();
+    Statement question(db_, "INSERT INTO question(quiz, version, position, word, reading, "
+                            "sentence) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     std::int64_t position = 0;
     for (const Question& q : quiz.questions) {
         question.reset();
-        question.bind(1, number).bind(2, ++position).bind(3, q.word).bind(4, q.reading);
-        question.bind(5, q.sentence).run();
+        question.bind(1, number).bind(2, version).bind(3, ++position).bind(4, q.word);
+        question.bind(5, q.reading).bind(6, q.sentence).run();
     }
     change.commit();
     return number;
@@ -602,8 +655,9 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
 
 std::vector<KeptQuiz> QuizHistory::quizzes() const {
     Statement rows(db_, "SELECT number, made_at, kind, list, recorded_at IS NOT NULL, "
-                        "(SELECT COUNT(*) FROM question WHERE quiz = number), start, version "
-                        "FROM quiz ORDER BY number DESC");
+                        "(SELECT COUNT(*) FROM question q "
+                        "    WHERE q.quiz = quiz.number AND q.version = quiz.version), "
+                        "start, version FROM quiz ORDER BY number DESC, version");
     std::vector<KeptQuiz> kept;
     while (rows.step()) {
         const std::string version = rows.text(7);
@@ -617,28 +671,29 @@ std::vector<KeptQuiz> QuizHistory::quizzes() const {
     return kept;
 }
 
-std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number) const {
+std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number, char version) const {
     for (const KeptQuiz& kept : quizzes())
-        if (kept.number == number)
+        if (kept.number == number && kept.version == version)
             return kept;
     return std::nullopt;
 }
 
-std::vector<Question> QuizHistory::questions(std::int64_t number) const {
+std::vector<Question> QuizHistory::questions(std::int64_t number, char version) const {
     Statement rows(db_, "SELECT word, reading, sentence FROM question WHERE quiz = ?1 "
-                        "ORDER BY position");
-    rows.bind(1, number);
+                        "AND version = ?2 ORDER BY position");
+    rows.bind(1, number).bind(2, letterOf(version));
     std::vector<Question> questions;
     while (rows.step())
         questions.push_back({rows.text(0), rows.text(1), rows.text(2)});
     return questions;
 }
 
-std::vector<Result> QuizHistory::results(std::int64_t number) const {
-    Statement rows(db_, "SELECT missed, pupils FROM question WHERE quiz = ?1 "
-                        "AND (SELECT recorded_at FROM quiz WHERE quiz.number = ?1) IS NOT NULL "
+std::vector<Result> QuizHistory::results(std::int64_t number, char version) const {
+    Statement rows(db_, "SELECT missed, pupils FROM question WHERE quiz = ?1 AND version = ?2 "
+                        "AND (SELECT recorded_at FROM quiz WHERE quiz.number = ?1 "
+                        "    AND quiz.version = ?2) IS NOT NULL "
                         "ORDER BY position");
-    rows.bind(1, number);
+    rows.bind(1, number).bind(2, letterOf(version));
     std::vector<Result> results;
     while (rows.step())
         results.push_back({rows.integer(0) != 0,
@@ -647,40 +702,42 @@ std::vector<Result> QuizHistory::results(std::int64_t number) const {
     return results;
 }
 
-void QuizHistory::record(std::int64_t number, const std::vector<Result>& results) {
+void QuizHistory::record(std::int64_t number, const std::vector<Result>& results, char version) {
     Transaction change(db_);
-    Statement count(db_, "SELECT COUNT(*), EXISTS(SELECT 1 FROM quiz WHERE number = ?1) "
-                         "FROM question WHERE quiz = ?1");
-    count.bind(1, number).step();
+    const std::string letter = letterOf(version);
+    const std::string named = "No. " + std::to_string(number) + (version ? " " + letter : "");
+    Statement count(db_, "SELECT COUNT(*), "
+                         "EXISTS(SELECT 1 FROM quiz WHERE number = ?1 AND version = ?2) "
+                         "FROM question WHERE quiz = ?1 AND version = ?2");
+    count.bind(1, number).bind(2, letter).step();
     if (count.integer(1) == 0)
-        throw HistoryError("No. " + std::to_string(number) + " の問題は残っていません");
+        throw HistoryError(named + " の問題は残っていません");
     if (count.integer(0) != static_cast<std::int64_t>(results.size()))
-        throw HistoryError("No. " + std::to_string(number) + " の問題は " +
-                           std::to_string(count.integer(0)) + " 問です");
-    Statement mark(db_, "UPDATE question SET missed = ?3, pupils = ?4 "
-                        "WHERE quiz = ?1 AND position = ?2");
+        throw HistoryError(named + " の問題は " + std::to_string(count.integer(0)) + " 問です");
+    Statement mark(db_, "UPDATE question SET missed = ?4, pupils = ?5 "
+                        "WHERE quiz = ?1 AND version = ?2 AND position = ?3");
     std::int64_t position = 0;
     for (const Result& result : results) {
         mark.reset();
-        mark.bind(1, number).bind(2, ++position).bind(3, std::int64_t{result.missed});
-        mark.bind(4, result.pupils).run();
+        mark.bind(1, number).bind(2, letter).bind(3, ++position);
+        mark.bind(4, std::int64_t{result.missed}).bind(5, result.pupils).run();
     }
     Statement stamp(db_, "UPDATE quiz SET recorded_at = "
-                         "strftime('%Y-%m-%d %H:%M', 'now', 'localtime') WHERE number = ?1");
-    stamp.bind(1, number).run();
+                         "strftime('%Y-%m-%d %H:%M', 'now', 'localtime') "
+                         "WHERE number = ?1 AND version = ?2");
+    stamp.bind(1, number).bind(2, letter).run();
     refreshWords(number);
     change.commit();
 }
 
 void QuizHistory::forget(std::int64_t first, std::int64_t last) {
     Transaction change(db_);
-    constexpr const char* Unrecorded =
-        "SELECT number FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL";
-    Statement questions(
-        db_, (std::string("DELETE FROM question WHERE quiz IN (") + Unrecorded + ")").c_str());
+    // Each version by itself: one recorded keeps its questions.
+    Statement questions(db_, "DELETE FROM question WHERE (quiz, version) IN (SELECT number, "
+                             "version FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at "
+                             "IS NULL)");
     questions.bind(1, first).bind(2, last).run();
-    Statement quizzes(
-        db_, (std::string("DELETE FROM quiz WHERE number IN (") + Unrecorded + ")").c_str());
+    Statement quizzes(db_, "DELETE FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL");
     quizzes.bind(1, first).bind(2, last).run();
     change.commit();
 }
@@ -713,10 +770,15 @@ std::vector<WordRecord> QuizHistory::words() const {
 namespace sorivan::history {
 
 std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
-    Statement rows(db_, "SELECT q.word, q.reading, q.sentence, z.made_at, q.missed <> 0 "
-                        "FROM question q JOIN quiz z ON z.number = q.quiz "
-                        "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
-                        "ORDER BY z.number, q.position");
+    // The versions of one quiz are one sitting: a word they asked is one
+    // answer, missed when it was missed on any of them.
+    Statement rows(db_,
+                   "SELECT q.word, q.reading, MAX(q.sentence), MIN(z.made_at), "
+                   "MAX(q.missed <> 0) "
+                   "FROM question q JOIN quiz z ON z.number = q.quiz AND z.version = q.version "
+                   "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
+                   "GROUP BY z.number, q.word, q.reading "
+                   "ORDER BY z.number, MIN(q.position)");
     std::vector<RecordedAnswer> answers;
     while (rows.step())
         answers.push_back(

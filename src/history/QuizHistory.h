@@ -90,7 +90,7 @@ using WhileBusy = std::function<void()>;
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.
@@ -124,18 +124,20 @@ public:
     std::int64_t giveNumbers(std::int64_t count);
 
     // Keeps the quiz in one transaction and returns its number; a quiz whose
-    // number is already kept is not kept again.
+    // number and version letter are already kept is not kept again. The
+    // versions of one quiz share its number.
     std::int64_t keep(const QuizToKeep& quiz);
 
-    // Newest first.
+    // Newest first, the versions of one number in their letters' order.
     std::vector<KeptQuiz> quizzes() const;
-    std::optional<KeptQuiz> quiz(std::int64_t number) const;
-    std::vector<Question> questions(std::int64_t number) const;
+    // A quiz by its number and version letter (0 for a quiz alone).
+    std::optional<KeptQuiz> quiz(std::int64_t number, char version = 0) const;
+    std::vector<Question> questions(std::int64_t number, char version = 0) const;
     // One result a question, in order; empty when none are recorded.
-    std::vector<Result> results(std::int64_t number) const;
+    std::vector<Result> results(std::int64_t number, char version = 0) const;
 
     // Replaces the quiz's results, one a question, in one transaction.
-    void record(std::int64_t number, const std::vector<Result>& results);
+    void record(std::int64_t number, const std::vector<Result>& results, char version = 0);
     // Takes out again the quizzes numbered first..last that have no results
     // recorded: kept, but never handed out. Their numbers stay given.
     void forget(std::int64_t first, std::int64_t last);
@@ -152,6 +154,7 @@ private:
     void openFile(const std::filesystem::path& file, int flags);
     int checkVersion();
     void migrate();
+    // Replaces the connection with a copy in memory, brought up to date.
     void readCopy();
     void refreshWords(std::int64_t number);
     // True while the wait for another copy may go on; told once.

@@ -174,4 +174,39 @@ typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind 
     return placed;
 }
 
+std::size_t questionsOnOnePage(const SheetStructure& sheet, quiz::QuizKind kind,
+                               const PageGeometry& page, const typeset::VerticalMetrics& metrics,
+                               std::u32string_view number, SentenceForm form) {
+    // The sheet cut after its first `count` questions, without the key.
+    const auto firstOnes = [&sheet](std::size_t count) {
+        SheetStructure cut = sheet;
+        cut.answerHeading = false;
+        cut.answerNotes.clear();
+        std::size_t questions = 0;
+        std::erase_if(cut.entries, [&](const SheetEntry& entry) {
+            return entry.kind == SheetEntry::Kind::Question && ++questions > count;
+        });
+        return cut;
+    };
+    const auto fits = [&](std::size_t count) {
+        return layOutVertical(firstOnes(count), kind, page, metrics, number, form).questionPages <=
+               1;
+    };
+    const auto total = static_cast<std::size_t>(
+        std::count_if(sheet.entries.begin(), sheet.entries.end(), [](const SheetEntry& entry) {
+            return entry.kind == SheetEntry::Kind::Question;
+        }));
+    // The most that fit: fewer questions never take more pages.
+    std::size_t low = 0;
+    std::size_t high = total;
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 } // namespace sorivan::layout

@@ -24,4 +24,11 @@ typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind 
                                     std::u32string_view number = {},
                                     SentenceForm form = SentenceForm::Line);
 
+// How many of the sheet's questions, from the first, its question pages
+// hold on one page as layOutVertical places them; all of them when they fit.
+std::size_t questionsOnOnePage(const SheetStructure& sheet, quiz::QuizKind kind,
+                               const PageGeometry& page, const typeset::VerticalMetrics& metrics,
+                               std::u32string_view number = {},
+                               SentenceForm form = SentenceForm::Line);
+
 } // namespace sorivan::layout

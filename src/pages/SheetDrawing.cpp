@@ -4,11 +4,14 @@
 #include "pages/QuizText.h"
 #include "pages/VerticalPages.h"
 #include "quiz/QuizSheet.h"
+#include "quiz/SheetFormat.h"
+#include "quiz/SheetStamp.h"
 
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 namespace sorivan::pages {
 
@@ -35,6 +38,16 @@ void placeOn(typeset::PlacedPage& sheet, const typeset::PlacedPage& half, const 
         line.y2 += dy;
         sheet.lines.push_back(line);
     }
+}
+
+// The questions a sheet asks, as the vertical sheet reads them.
+qsizetype countQuestions(const SheetSource& sheet) {
+    const quiz::SheetStructure structure =
+        quiz::SheetFormat::parse(QuizText::lines(sheet.text), sheet.items);
+    return std::count_if(structure.entries.begin(), structure.entries.end(),
+                         [](const quiz::SheetEntry& entry) {
+                             return entry.kind == quiz::SheetEntry::Kind::Question;
+                         });
 }
 
 void append(std::vector<SheetPage>& to, std::vector<print::TextPage> pages) {
@@ -77,12 +90,27 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
         return pages;
     }
     if (twoUp_) {
-        Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm)};
+        Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm),
+                  sheet.version, sheet.number};
+        // Cut apart, a quiz spread over two sheets would come to pieces.
+        if (half.placed.questionPages > 1)
+            throw std::runtime_error(
+                QStringLiteral("2 枚取りの半分の用紙に問題が入りきりません: %1 問のうち入るのは "
+                               "%2 問までです。問題数を減らすか、2 枚取りをやめてください")
+                    .arg(countQuestions(sheet))
+                    .arg(questionsOnOnePage(sheet, twoUp_->half, *vertical_, options_.sentenceForm))
+                    .toStdString());
+        if (waiting_ && !sharesSheet(*waiting_, half)) {
+            // The one before stands alone, twice, as the last one does.
+            pages = pairHalves(*waiting_, *waiting_);
+            waiting_.reset();
+        }
         if (!waiting_) {
             waiting_ = std::move(half);
             return pages;
         }
-        pages = pairHalves(*waiting_, half);
+        for (SheetPage& page : pairHalves(*waiting_, half))
+            pages.push_back(std::move(page));
         waiting_.reset();
         return pages;
     }
@@ -97,6 +125,11 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     if (!firstSheet_)
         lines_.beginFreshPage();
     firstSheet_ = false;
+    // Every page of a version, the pupils' as the key's, says which quiz and
+    // version it is.
+    recorder_.setPageMark(sheet.version
+                              ? quiz::stampLine({sheet.version, std::nullopt, sheet.number})
+                              : std::string());
     for (const std::string& line : lines) {
         if (options_.answersOnNewPage && quiz::isAnswerHeading(line))
             lines_.beginFreshPage();
@@ -106,6 +139,14 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     // The page being written may still take the next sheet's first lines.
     append(pages, recorder_.take());
     return pages;
+}
+
+// The versions of one quiz share sheets, in their letters' order, as do
+// quizzes without versions; a version never shares with another quiz's.
+bool SheetDrawing::sharesSheet(const Half& first, const Half& second) {
+    if (first.version == 0 || second.version == 0)
+        return first.version == second.version;
+    return second.version > first.version && first.number == second.number;
 }
 
 std::vector<SheetPage> SheetDrawing::pairHalves(const Half& first, const Half& second) const {

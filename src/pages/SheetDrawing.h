@@ -80,7 +80,10 @@ private:
     // One quiz laid out on a half, waiting for the quiz beside it.
     struct Half {
         typeset::PlacedSheet placed;
+        char version = 0;
+        std::optional<qint64> number;
     };
+    static bool sharesSheet(const Half& first, const Half& second);
     std::vector<SheetPage> pairHalves(const Half& first, const Half& second) const;
     void drawTwoUp(const TwoUpPage& page);
 

@@ -29,8 +29,15 @@ QPen penOf(double millimetres, double dotsPerMm, const QColor& colour,
 
 } // namespace
 
-typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                    VerticalFont& font, layout::SentenceForm form) {
+namespace {
+
+// The sheet as the vertical layout reads it, with its number and letter.
+struct VerticalSheet {
+    layout::SheetStructure structure;
+    std::u32string number;
+};
+
+VerticalSheet verticalSheet(const SheetSource& sheet, VerticalFont& font) {
     std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
     // The stamp is for the text sheet; the vertical one shows its letter by
     // the quiz's number.
@@ -45,8 +52,23 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
             number.push_back(U' ');
         number.push_back(static_cast<char32_t>(sheet.version));
     }
-    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  pageGeometry(page), font.metrics(), number, form);
+    return {layout::readSheetStructure(lines, sheet.items), std::move(number)};
+}
+
+} // namespace
+
+typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                    VerticalFont& font, layout::SentenceForm form) {
+    const VerticalSheet vertical = verticalSheet(sheet, font);
+    return layout::layOutVertical(vertical.structure, sheet.kind, pageGeometry(page),
+                                  font.metrics(), vertical.number, form);
+}
+
+std::size_t questionsOnOnePage(const SheetSource& sheet, const QPageLayout& page,
+                               VerticalFont& font, layout::SentenceForm form) {
+    const VerticalSheet vertical = verticalSheet(sheet, font);
+    return layout::questionsOnOnePage(vertical.structure, sheet.kind, pageGeometry(page),
+                                      font.metrics(), vertical.number, form);
 }
 
 layout::PageGeometry pageGeometry(const QPageLayout& page) {

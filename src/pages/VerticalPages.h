@@ -23,6 +23,12 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
                                     VerticalFont& font,
                                     layout::SentenceForm form = layout::SentenceForm::Line);
 
+// How many of the sheet's questions, from the first, one page of that paper
+// holds; all of them when they fit.
+std::size_t questionsOnOnePage(const SheetSource& sheet, const QPageLayout& page,
+                               VerticalFont& font,
+                               layout::SentenceForm form = layout::SentenceForm::Line);
+
 // The page layout's paper and printable area, as the layouts take them.
 layout::PageGeometry pageGeometry(const QPageLayout& page);
 

@@ -86,7 +86,7 @@ MadeQuiz composeQuiz(const QuizRequest& request, const wordlist::WordTable& tabl
                            request.furigana);
     quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
     if (request.stampStart)
-        appendStamp(quiz.lines, {0, quiz.start});
+        appendStamp(quiz.lines, {0, quiz.start, std::nullopt});
     quiz.rows = std::move(rows);
     return quiz;
 }

@@ -273,7 +273,7 @@ void PreviewWindow::buildVersionBox() {
             QStringLiteral("A〜%1").arg(QLatin1Char(sorivan::quiz::versionLetter(n - 1))), n);
     versionBox->setToolTip(
         QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
-    connect(versionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
+    connect(versionBox, &QComboBox::currentIndexChanged, this, &PreviewWindow::versionsChosen);
 }
 
 void PreviewWindow::buildFuriganaBox() {
@@ -312,6 +312,18 @@ void PreviewWindow::showOptions() {
     }
 }
 
+// Versions chosen: made once, here, for every drawing after; declined (an
+// edit they cannot carry), the quiz alone again.
+void PreviewWindow::versionsChosen() {
+    shownVersions_.clear();
+    if (versions() > 1) {
+        shownVersions_ = versionsOf(versions());
+        if (shownVersions_.empty())
+            select(versionBox, 1);
+    }
+    applyChoices();
+}
+
 // A ruby chosen: stored, and the sheet shown made again with it.
 void PreviewWindow::furiganaChosen() {
     const int code = furiganaBox->currentData().toInt();
@@ -323,8 +335,14 @@ void PreviewWindow::furiganaChosen() {
     // The sheet shown made again with it, unless the teacher keeps an
     // edited text: the choice then waits for the next quiz.
     if (remakeSheet)
-        if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_))
+        if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_)) {
             sheet_ = std::move(*remade);
+            // The versions follow the sheet.
+            if (versions() > 1) {
+                versionsChosen();
+                return;
+            }
+        }
     applyChoices();
 }
 
@@ -505,9 +523,9 @@ int PreviewWindow::versions() const {
 }
 
 std::vector<sorivan::pages::SheetSource> PreviewWindow::sheets() const {
-    if (versions() <= 1)
+    if (versions() <= 1 || shownVersions_.empty())
         return {sheet_};
-    return versionsOf(versions());
+    return shownVersions_;
 }
 
 int PreviewWindow::ShowModal() {

@@ -88,7 +88,8 @@ public:
     std::function<std::optional<sorivan::pages::SheetSource>(const sorivan::options::SheetOptions&)>
         remakeSheet;
 
-    // The quiz's sheets in that many versions; unset, the 版 choice is off.
+    // The quiz's sheets in that many versions, made when 版 is chosen; none
+    // when the teacher declines them. Unset, the 版 choice is off.
     std::function<std::vector<sorivan::pages::SheetSource>(int)> versionsOf;
     // Whether 版 is offered: versions known, and a quiz, not a practice sheet.
     bool versionsOffered() const;
@@ -110,6 +111,7 @@ private:
     void buildFuriganaBox();
     void showOptions();
     void furiganaChosen();
+    void versionsChosen();
     void choiceChanged();
     void layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizChoices);
     void buildPageBar();
@@ -127,6 +129,8 @@ private:
     void handOut();
 
     sorivan::pages::SheetSource sheet_;
+    // The versions chosen, as made when chosen; empty for the sheet alone.
+    std::vector<sorivan::pages::SheetSource> shownVersions_;
     sorivan::options::SheetOptions options_;
     std::unique_ptr<QPrinter> printer_;
     // The orientation each layout was last shown in; a layout not yet shown

@@ -149,7 +149,7 @@ private slots:
 
         // Quiz A beside quiz B, each whole in its half, keys likewise.
         const SheetSource a = writingQuiz(10, 0, 31, 'A');
-        const SheetSource b = writingQuiz(10, 3, 32, 'B');
+        const SheetSource b = writingQuiz(10, 3, 31, 'B');
         QBuffer buffer;
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QPdfWriter writer(&buffer);
@@ -198,7 +198,7 @@ private slots:
                     marks[std::size_t(halfHolding(two, rectOf(glyph.cell)))]
                         << QString::fromStdU32String(glyph.text);
             QCOMPARE(marks[0], QStringList{u"No. 31 A"_qs});
-            QCOMPARE(marks[1], QStringList{u"No. 32 B"_qs});
+            QCOMPARE(marks[1], QStringList{u"No. 31 B"_qs});
         }
         drawing.draw(pages, {1, 2});
         drawing.finish();
@@ -217,8 +217,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QPdfWriter writer(&file);
             pages::SheetPdf::write(writer,
-                                   {writingQuiz(20, 0, 7, 'A'), writingQuiz(20, 1, 8, 'B'),
-                                    writingQuiz(20, 2, 9, 'C')},
+                                   {writingQuiz(20, 0, 7, 'A'), writingQuiz(20, 1, 7, 'B'),
+                                    writingQuiz(20, 2, 7, 'C')},
                                    pages::SheetPages::defaultFont(), options);
         }
         QProcess bbox;

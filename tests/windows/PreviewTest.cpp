@@ -600,8 +600,8 @@ private slots:
         QCOMPARE(unnumbered(pdf), unnumbered(readPdf(batch)));
     }
 
-    // The pages "印刷…" prints are the ones shown: on a PDF printer they
-    // read as the PDF the preview saves.
+    // The pages "印刷…" prints are the ones shown, each with the quiz's
+    // number: on a PDF printer they read as the PDF the preview saves.
     void printedPagesAreThePagesShown() {
         PdfSeen printed, saved;
         int shown = 0;
@@ -616,7 +616,9 @@ private slots:
                 printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
                 printer.setPageLayout(preview->options().pageLayout());
                 sorivan::pages::SheetPages::print(
-                    printer, {{form1->Form2->Memo1->toPlainText(), {}}}, preview->options());
+                    printer,
+                    {{form1->Form2->Memo1->toPlainText(), {}, {}, form1->Form2->quizNumber()}},
+                    preview->options());
                 QFile out(dir.filePath(QStringLiteral("saved.pdf")));
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 const std::string bytes = preview->pdf();
