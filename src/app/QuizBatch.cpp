@@ -340,7 +340,6 @@ public:
 
     int sheets() const { return sheets_; }
     // Whether sheet k begins a quiz: the quiz alone, or its first version.
-    bool beginsQuiz(int k) const { return k % request_.versions == 0; }
     const pages::SheetSource& first() const { return first_; }
     void makeFirst() { first_ = next(); }
     // Sheet k: the first as made before, then each made as it is asked for;
