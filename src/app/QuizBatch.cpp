@@ -339,7 +339,6 @@ public:
                      : std::nullopt) {}
 
     int sheets() const { return sheets_; }
-    // Whether sheet k begins a quiz: the quiz alone, or its first version.
     const pages::SheetSource& first() const { return first_; }
     void makeFirst() { first_ = next(); }
     // Sheet k: the first as made before, then each made as it is asked for;
