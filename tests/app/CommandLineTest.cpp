@@ -762,11 +762,48 @@ private slots:
                 {u"--count"_qs, u"5"_qs, u"--output"_qs, work + u'/' + output, list}, environment);
             QCOMPARE(run.status, 0);
         }
-        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/q.pdf"));
+        // The key from a page of its own (--key-page, the default), so that
+        // no heading stands at the foot of the pupils' page; --no-key-page
+        // runs it on after the questions, as printing does.
+        const QStringList lines = textLines(work + QStringLiteral("/q.txt"));
+        qsizetype heading = -1;
+        for (qsizetype i = 0; i < lines.size() && heading < 0; ++i)
+            if (lines[i].startsWith(u"[ 解"))
+                heading = i;
+        QVERIFY(heading > 0);
+        for (const QStringList& options : {QStringList{}, QStringList{u"--key-page"_qs}}) {
+            const QString pdf = work + QStringLiteral("/key.pdf");
+            QCOMPARE(runSorivan(QStringList{u"--count"_qs, u"5"_qs} + options +
+                                    QStringList{u"--output"_qs, pdf, list},
+                                environment)
+                         .status,
+                     0);
+            const QList<QStringList> keyed = pdfPages(pdf);
+            QCOMPARE(keyed.size(), 2);
+            QCOMPARE(keyed[0], lines.mid(0, heading));
+            QCOMPARE(keyed[1], lines.mid(heading));
+        }
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--no-key-page"_qs, u"--output"_qs,
+                             work + u"/run-on.pdf"_qs, list},
+                            environment)
+                     .status,
+                 0);
+        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/run-on.pdf"));
         QCOMPARE(pages.size(), 1);
-        QCOMPARE(pages.front(), textLines(work + QStringLiteral("/q.txt")));
+        QCOMPARE(pages.front(), lines);
         // Every character of every line, the brackets closing the labels included.
         QVERIFY(pages.front().join(u'\n').contains(QStringLiteral("( 5)")));
+        // Only the text sheet has a key to move, and not both ways at once.
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--key-page"_qs, u"--no-key-page"_qs,
+                             u"--output"_qs, work + u"/both.pdf"_qs, list},
+                            environment)
+                     .status,
+                 2);
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--layout"_qs, u"vertical"_qs,
+                             u"--key-page"_qs, u"--output"_qs, work + u"/v.pdf"_qs, list},
+                            environment)
+                     .status,
+                 2);
     }
 
     void pdfOfManyPagesAndQuizzes() {
