@@ -851,11 +851,11 @@ private slots:
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--paper"_qs, u"b4"_qs}
             << u"1032 x 729"_qs << 4;
         QTest::newRow("text on B5, portrait by default")
-            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 2;
+            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 4; // keys on their own
         QTest::newRow("text on A3 landscape")
             << QStringList{u"--layout"_qs, u"text"_qs,          u"--paper"_qs,
                            u"A3"_qs,       u"--orientation"_qs, u"landscape"_qs}
-            << u"1191 x 842"_qs << 2;
+            << u"1191 x 842"_qs << 4;
     }
 
     // A class's twenty sentence questions on one A4 landscape sheet, in
@@ -1077,10 +1077,12 @@ private slots:
         const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
-        // On the questions and again on the key, so that keys match their quizzes.
+        // On the questions and again on the key, so that keys match their
+        // quizzes; upright, it reads in drawing order as No. and the number.
+        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-raw")})
+                                 .remove(QRegularExpression(QStringLiteral("\\s+")));
         for (const QString& line : lines.mid(1))
-            QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
+            QVERIFY2(text.count(u"No."_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs, {QStringLiteral("-layout")}).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside
