@@ -18,6 +18,7 @@ namespace sorivan::layout {
 // empty text. The size is the largest at which the quiz takes the fewest pages.
 // `number`: what the header's number column shows, words apart by spaces: the kept
 // quiz's number as digits, a version's letter, 乱数 and its start ("12 A 乱数 5"); empty for none.
+// Throws TitleTooLong for a title longer than the header holds.
 typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                                     const PageGeometry& page,
                                     const typeset::VerticalMetrics& metrics,

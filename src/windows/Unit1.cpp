@@ -8,6 +8,7 @@
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
 #include "readings/MecabAnalyser.h"
+#include "readings/OnDemandAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -447,8 +448,10 @@ void TForm1::makeAndShowQuiz(std::vector<int> first) {
 
 sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::SheetOptions& options) {
     using sorivan::quiz::FuriganaMode;
+    if (!onDemand_)
+        onDemand_ = std::make_unique<sorivan::readings::OnDemandAnalyser>();
     if (options.furigana != FuriganaMode::Automatic)
-        return {options.furigana, {}, nullptr};
+        return {options.furigana, {}, onDemand_.get()};
     // The analyser is loaded on the first quiz that asks for it, and kept.
     if (!analyser_) {
         try {
@@ -457,7 +460,7 @@ sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::Sheet
             MessageBoxes::information(this,
                                       QString::fromUtf8(missing.what()) +
                                           QStringLiteral("\n例文の印のふりがなだけで作ります。"));
-            return {};
+            return {FuriganaMode::Marked, {}, onDemand_.get()};
         }
     }
     return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};

@@ -37,7 +37,8 @@ struct SheetOptions;
 
 namespace sorivan::readings {
 class MecabAnalyser;
-}
+class OnDemandAnalyser;
+} // namespace sorivan::readings
 
 namespace sorivan::widgets {
 class FileDialog;
@@ -182,6 +183,8 @@ private:
     QString listPath_;                     // and its path, which no export may write over
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
     std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
+    // For the other ruby: reads a writing quiz's asked kanji, loaded if one needs it.
+    std::unique_ptr<sorivan::readings::OnDemandAnalyser> onDemand_;
 };
 
 } // namespace sorivan::windows
