@@ -52,6 +52,8 @@ struct Options {
     QCommandLineOption versions{QStringLiteral("versions"), QString(), QStringLiteral("N")};
     QCommandLineOption review{QStringLiteral("review")};
     QCommandLineOption twoUp{QStringLiteral("two-up")};
+    QCommandLineOption keyPage{QStringLiteral("key-page")};
+    QCommandLineOption noKeyPage{QStringLiteral("no-key-page")};
     QCommandLineOption listDue{QStringLiteral("list-due")};
     // Without a batch, Qt's own: the first window's title on X11.
     QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
@@ -61,7 +63,7 @@ struct Options {
         return {&count,       &writing,   &noAnswers, &quizzes,     &output,   &rows,
                 &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
                 &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
-                &twoUp,       &direction, &trace,     &grey};
+                &twoUp,       &direction, &trace,     &grey,        &keyPage,  &noKeyPage};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {
@@ -200,6 +202,15 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
             return QStringLiteral("--two-up is for --layout vertical");
         sheet.twoUp = true;
     }
+    if (parser.isSet(o.keyPage) || parser.isSet(o.noKeyPage)) {
+        if (layout != SheetLayout::Text)
+            return QStringLiteral("--key-page and --no-key-page are for --layout text");
+        if (parser.isSet(o.keyPage) && parser.isSet(o.noKeyPage))
+            return QStringLiteral("--key-page and --no-key-page exclude each other");
+    }
+    // A PDF's key starts a page of its own, so that its heading never stands
+    // at the foot of the pupils' page; a .txt has no pages.
+    sheet.answersOnNewPage = layout == SheetLayout::Text && !parser.isSet(o.noKeyPage);
     if (layout != SheetLayout::Text &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return QStringLiteral("--layout %1 needs a .pdf output")
@@ -470,6 +481,7 @@ QString CommandLine::usageText() {
         "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
         "               [--sentence-form line|box] [--title TEXT] [--missed | --review]\n"
         "               [--no-history] [--seed N] [--versions N] [--two-up]\n"
+        "               [--key-page | --no-key-page]\n"
         "               --output PATH WORDLIST\n"
         "       sorivan --list-quizzes | --list-due\n"
         "       sorivan --record N --wrong LIST|none\n"
@@ -560,6 +572,9 @@ QString CommandLine::helpText() {
                "  --two-up       two half-size quizzes on each sheet, to cut apart (A4: two A5,\n"
                "                 B4: two B5, A3: two A4); with --versions A beside B\n"
                "                 / 2 枚取り; for --layout vertical\n"
+               "  --key-page     a text sheet's answers start a new page of the PDF (the\n"
+               "                 default) / 解答を新しいページから; --no-key-page runs them on\n"
+               "                 after the questions, as printing does\n"
                "  --no-history   keep no record of the quizzes written / 履歴に残さない\n"
                "  --seed N       start the random sequence at N, 0 to 4294967295; 0, where\n"
                "                 every run starts, is the default / 乱数の始まり. Another start\n"

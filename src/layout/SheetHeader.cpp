@@ -9,16 +9,24 @@ namespace {
 
 using Role = typeset::PlacedGlyph::Role;
 
+constexpr double LeastNumber = 4.0;
+
 // Date, name and score in one column, the score at its foot with its full
 // mark; all of it shrunk together on a page too short for it. A sheet that
 // is not marked has no score.
+double boxesShrink(const SheetLengths& l, double limit, bool score) {
+    const double dateHeight = 4 * l.boxCell;
+    const double nameHeight = 2 * l.number + l.inner + 8 * l.nameCell;
+    const double scoreHeight = score ? 3 * l.nameCell + l.boxCell : -l.boxesGap;
+    const double total = dateHeight + nameHeight + scoreHeight + 2 * l.boxesGap;
+    return total > limit ? limit / total : 1.0;
+}
+
 typeset::Column boxesColumn(const SheetLengths& l, double limit, bool score, std::size_t fullMark) {
     const double label = l.number;
     const double dateHeight = 4 * l.boxCell;
-    const double nameHeight = 2 * label + l.inner + 8 * l.nameCell;
     const double scoreHeight = score ? 3 * l.nameCell + l.boxCell : -l.boxesGap;
-    const double total = dateHeight + nameHeight + scoreHeight + 2 * l.boxesGap;
-    const double f = total > limit ? limit / total : 1.0;
+    const double f = boxesShrink(l, limit, score);
     const double width = l.boxesWidth * f;
 
     typeset::Column column;
@@ -83,14 +91,36 @@ std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm 
 
 namespace {
 
-// "No. 12" (or "No. 12 A" for a version) turned as Latin text is in a
-// column, one run the date's size; a version's letter alone as it is.
+// "No. 12 A 乱数 5" down its column, upright at the date's size: "No." and
+// the number each side by side in one cell (縦中横), a long number in cells
+// of two digits, the version's letter and 乱数 a cell a character.
 std::vector<typeset::Cell> numberCells(std::u32string_view number) {
-    std::u32string text = number.front() >= U'0' && number.front() <= U'9' ? U"No. " : U"";
-    text += number;
-    return {{0.55 * static_cast<double>(text.size()),
-             text,
-             {typeset::VerticalForm::Kind::Rotated, 0, 0}}};
+    std::vector<typeset::Cell> cells;
+    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    bool first = true;
+    while (!number.empty()) {
+        const std::size_t end = std::min(number.find(U' '), number.size());
+        const std::u32string_view token = number.substr(0, end);
+        number.remove_prefix(std::min(end + 1, number.size()));
+        if (token.empty())
+            continue;
+        if (std::all_of(token.begin(), token.end(), isDigit)) {
+            if (first)
+                cells.push_back({1, U"No.", {}});
+            // Three digits still read in one cell; more go two by two.
+            for (std::size_t i = 0; i < token.size();) {
+                const std::size_t n =
+                    token.size() - i == 3 ? 3 : std::min<std::size_t>(2, token.size() - i);
+                cells.push_back({1, std::u32string(token.substr(i, n)), {}, i > 0});
+                i += n;
+            }
+        } else {
+            for (const char32_t c : token)
+                cells.push_back({1, std::u32string(1, c), {}});
+        }
+        first = false;
+    }
+    return cells;
 }
 
 // A title a little too long for its column is set smaller rather than leave
@@ -202,13 +232,22 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
             continue;
         }
         if (part.kind == Part::Kind::Number) {
+            // At the date's size, and never so small that a pupil cannot
+            // read which version is on the desk.
+            double size = l.number;
+            for (const Part& boxes : parts_)
+                if (boxes.kind == Part::Kind::Boxes)
+                    size = l.number * boxesShrink(l, area.height, boxes.score);
+            size = std::max(size, std::min(l.number, LeastNumber));
+            // Wide enough for "No." and three digits side by side, each cell an em tall.
             typeset::Column column;
-            column.width = l.number;
-            // At least a square, so that a letter alone keeps the date's size.
-            const typeset::Rect cell{0, 0, l.number,
-                                     std::max(1.0, part.cells.front().ems) * l.number};
-            typeset::addGlyph(column.items, part.cells.front(), cell, l.number, part.role);
-            column.height = cell.height;
+            column.width = 1.5 * size;
+            double y = 0;
+            for (const typeset::Cell& cell : part.cells) {
+                typeset::addGlyph(column.items, cell, {0, y, column.width, size}, size, part.role);
+                y += size;
+            }
+            column.height = y;
             put(column, l.pieceGap);
             continue;
         }
@@ -216,8 +255,11 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
         // The instruction stands close beside its title.
         const bool titled = i + 1 < parts_.size() && parts_[i + 1].kind == Part::Kind::Instruction;
         const double size = title ? titleSize(part.cells, l, area.height) : l.note;
+        // The instruction breaks between its phrases, never inside a word.
         const std::vector<typeset::Column> columns =
-            typeset::textColumns(part.cells, size, area.height, part.role);
+            part.kind == Part::Kind::Instruction
+                ? typeset::phraseColumns(part.cells, size, area.height, part.role)
+                : typeset::textColumns(part.cells, size, area.height, part.role);
         for (std::size_t c = 0; c < columns.size(); ++c)
             put(columns[c], c + 1 < columns.size() || titled ? l.pieceGap : l.unitGap);
     }

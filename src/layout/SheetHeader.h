@@ -33,7 +33,7 @@ std::u32string instructionFor(quiz::QuizKind kind, bool sentences = false,
 
 class SheetHeader {
 public:
-    // `number`: the kept quiz's number as digits, empty for none.
+    // `number`: "12", "12 A", "A", with "乱数 5" after for a chosen start; empty for none.
     static SheetHeader questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                  const typeset::VerticalMetrics& metrics,
                                  std::u32string_view number = {},

@@ -16,7 +16,8 @@ namespace sorivan::layout {
 // Every glyph, square, frame and line lies inside the printable area, a pen
 // margin in from its edges; at least one page comes back, empty for an
 // empty text. The size is the largest at which the quiz takes the fewest pages.
-// `number`: the kept quiz's number as digits, shown in the header; empty for none.
+// `number`: what the header's number column shows, words apart by spaces: the kept
+// quiz's number as digits, a version's letter, 乱数 and its start ("12 A 乱数 5"); empty for none.
 // Throws TitleTooLong for a title longer than the header holds.
 typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                                     const PageGeometry& page,

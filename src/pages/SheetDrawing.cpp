@@ -6,6 +6,7 @@
 #include "quiz/QuizSheet.h"
 #include "quiz/SheetFormat.h"
 #include "quiz/SheetStamp.h"
+#include "text/Cp932.h"
 
 #include <QPainter>
 #include <QPen>
@@ -48,6 +49,32 @@ qsizetype countQuestions(const SheetSource& sheet) {
                          [](const quiz::SheetEntry& entry) {
                              return entry.kind == quiz::SheetEntry::Kind::Question;
                          });
+}
+
+// A line too wide for the page goes on in the next, and an answer's
+// brackets (or the empty box) go there whole: "[" at one line's end and "]"
+// on the next read as two answers.
+void writeKeepingBrackets(print::LinePrinter& printer, std::string_view line) {
+    std::size_t open = std::string_view::npos;
+    std::size_t close = std::string_view::npos;
+    for (std::size_t pos = 0; pos < line.size(); pos += text::charLength(line, pos)) {
+        if (line[pos] == '[') {
+            open = pos;
+            close = std::string_view::npos;
+        } else if (line[pos] == ']' && open != std::string_view::npos &&
+                   close == std::string_view::npos) {
+            close = pos;
+        }
+    }
+    if (close == std::string_view::npos) {
+        printer.write(line);
+        return;
+    }
+    const std::string_view group = line.substr(open, close + 1 - open);
+    printer.write(line.substr(0, open));
+    if (!printer.fitsOnLine(group) && printer.fitsOnEmptyLine(group))
+        printer.write("\n");
+    printer.write(line.substr(open));
 }
 
 void append(std::vector<SheetPage>& to, std::vector<print::TextPage> pages) {
@@ -133,7 +160,7 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     for (const std::string& line : lines) {
         if (options_.answersOnNewPage && quiz::isAnswerHeading(line))
             lines_.beginFreshPage();
-        lines_.write(line);
+        writeKeepingBrackets(lines_, line);
         lines_.write("\r\n");
     }
     // The page being written may still take the next sheet's first lines.

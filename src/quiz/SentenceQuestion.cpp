@@ -3,6 +3,7 @@
 #include "quiz/Furigana.h"
 
 #include "quiz/AnswerHiding.h"
+#include "quiz/RubyText.h"
 #include "text/Cp932.h"
 #include "wordlist/ExampleSentence.h"
 #include "wordlist/WordTable.h"
@@ -84,17 +85,12 @@ std::string sheetText(const wordlist::SentenceText& text) {
     for (const wordlist::SentencePiece& piece : text) {
         if (!piece.ruby.empty()) {
             // Read back, a ruby takes the whole run of kanji before its
-            // bracket: the bar tells where its base begins when that is not so.
-            bool ownRun = true;
-            for (std::size_t pos = 0; pos < piece.text.size();
-                 pos += text::charLength(piece.text, pos))
-                ownRun = ownRun && wordlist::isKanjiAt(piece.text, pos);
-            std::size_t last = std::string::npos;
-            for (std::size_t pos = 0; pos < out.size(); pos += text::charLength(out, pos))
-                last = pos;
-            if (last != std::string::npos && wordlist::isKanjiAt(out, last))
-                ownRun = false;
-            if (!ownRun)
+            // bracket: the bar tells where its base begins, and only where
+            // the text without it would read another base.
+            const std::string bare =
+                out + piece.text + std::string(RubyOpen) + piece.ruby + std::string(RubyClose);
+            const std::vector<RubyRunCp932> runs = splitRubyCp932(bare);
+            if (runs.empty() || runs.back() != RubyRunCp932{piece.text, piece.ruby})
                 out += RubyBar;
             out += piece.text;
             out += RubyOpen;

@@ -851,11 +851,48 @@ private slots:
                 {u"--count"_qs, u"5"_qs, u"--output"_qs, work + u'/' + output, list}, environment);
             QCOMPARE(run.status, 0);
         }
-        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/q.pdf"));
+        // The key from a page of its own (--key-page, the default), so that
+        // no heading stands at the foot of the pupils' page; --no-key-page
+        // runs it on after the questions, as printing does.
+        const QStringList lines = textLines(work + QStringLiteral("/q.txt"));
+        qsizetype heading = -1;
+        for (qsizetype i = 0; i < lines.size() && heading < 0; ++i)
+            if (lines[i].startsWith(u"[ 解"))
+                heading = i;
+        QVERIFY(heading > 0);
+        for (const QStringList& options : {QStringList{}, QStringList{u"--key-page"_qs}}) {
+            const QString pdf = work + QStringLiteral("/key.pdf");
+            QCOMPARE(runSorivan(QStringList{u"--count"_qs, u"5"_qs} + options +
+                                    QStringList{u"--output"_qs, pdf, list},
+                                environment)
+                         .status,
+                     0);
+            const QList<QStringList> keyed = pdfPages(pdf);
+            QCOMPARE(keyed.size(), 2);
+            QCOMPARE(keyed[0], lines.mid(0, heading));
+            QCOMPARE(keyed[1], lines.mid(heading));
+        }
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--no-key-page"_qs, u"--output"_qs,
+                             work + u"/run-on.pdf"_qs, list},
+                            environment)
+                     .status,
+                 0);
+        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/run-on.pdf"));
         QCOMPARE(pages.size(), 1);
-        QCOMPARE(pages.front(), textLines(work + QStringLiteral("/q.txt")));
+        QCOMPARE(pages.front(), lines);
         // Every character of every line, the brackets closing the labels included.
         QVERIFY(pages.front().join(u'\n').contains(QStringLiteral("( 5)")));
+        // Only the text sheet has a key to move, and not both ways at once.
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--key-page"_qs, u"--no-key-page"_qs,
+                             u"--output"_qs, work + u"/both.pdf"_qs, list},
+                            environment)
+                     .status,
+                 2);
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--layout"_qs, u"vertical"_qs,
+                             u"--key-page"_qs, u"--output"_qs, work + u"/v.pdf"_qs, list},
+                            environment)
+                     .status,
+                 2);
     }
 
     void pdfOfManyPagesAndQuizzes() {
@@ -903,11 +940,11 @@ private slots:
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--paper"_qs, u"b4"_qs}
             << u"1032 x 729"_qs << 4;
         QTest::newRow("text on B5, portrait by default")
-            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 2;
+            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 4; // keys on their own
         QTest::newRow("text on A3 landscape")
             << QStringList{u"--layout"_qs, u"text"_qs,          u"--paper"_qs,
                            u"A3"_qs,       u"--orientation"_qs, u"landscape"_qs}
-            << u"1191 x 842"_qs << 2;
+            << u"1191 x 842"_qs << 4;
     }
 
     // A class's twenty sentence questions on one A4 landscape sheet, in
@@ -1149,10 +1186,12 @@ private slots:
         const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
-        // On the questions and again on the key, so that keys match their quizzes.
+        // On the questions and again on the key, so that keys match their
+        // quizzes; upright, it reads in drawing order as No. and the number.
+        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-raw")})
+                                 .remove(QRegularExpression(QStringLiteral("\\s+")));
         for (const QString& line : lines.mid(1))
-            QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
+            QVERIFY2(text.count(u"No."_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs, {QStringLiteral("-layout")}).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside

@@ -207,11 +207,14 @@ private slots:
                 .status,
             0);
         QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{u"v.pdf"_qs});
-        const QStringList pages = pdfToText(work + u"/v.pdf"_qs).split(u'\f', Qt::SkipEmptyParts);
+        // The number column, upright, reads in drawing order as No., 1, A.
+        QStringList pages = pdfToText(work + u"/v.pdf"_qs, {u"-raw"_qs})
+                                .remove(QRegularExpression(u"[ \n]+"_qs))
+                                .split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 6); // each version's sheet and its key
-        QVERIFY2(pages[0].contains(u"No. 1 A"_qs), qPrintable(pages[0]));
-        QVERIFY2(pages[2].contains(u"No. 1 B"_qs), qPrintable(pages[2]));
-        QVERIFY2(pages[4].contains(u"No. 1 C"_qs), qPrintable(pages[4]));
+        QVERIFY2(pages[0].contains(u"No.1A"_qs), qPrintable(pages[0]));
+        QVERIFY2(pages[2].contains(u"No.1B"_qs), qPrintable(pages[2]));
+        QVERIFY2(pages[4].contains(u"No.1C"_qs), qPrintable(pages[4]));
         QVERIFY(!pages[0].contains(u"版"_qs));
     }
 
@@ -227,9 +230,12 @@ private slots:
                  0);
         const QStringList pages = pdfToText(work + u"/ab.pdf"_qs).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
-        QVERIFY2(pages[0].contains(u"No. 1 A"_qs) && pages[0].contains(u"No. 1 B"_qs),
-                 qPrintable(pages[0]));
-        QCOMPARE(QString(pages[1]).remove(QRegularExpression(u"\\s+"_qs)).count(u"解答"_qs), 2);
+        const QString raw =
+            pdfToText(work + u"/ab.pdf"_qs, {u"-raw"_qs}).remove(QRegularExpression(u"[ \\n]+"_qs));
+        QVERIFY2(raw.contains(u"No.1A"_qs) && raw.contains(u"No.1B"_qs), qPrintable(raw));
+        const QStringList rawPages = raw.split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(rawPages.size(), 2);
+        QCOMPARE(rawPages[1].count(u"解答"_qs), 2);
         const QString info = [&] {
             QProcess pdfinfo;
             pdfinfo.start(u"pdfinfo"_qs, {work + u"/ab.pdf"_qs});

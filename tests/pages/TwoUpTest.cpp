@@ -192,11 +192,21 @@ private slots:
                 expected.insert(size);
             QCOMPARE(squareSizes(page->placed), expected);
             // Each half's header carries its quiz's number and letter, keys too.
+            // The number column: "No." and the cells below it, upright and at least 4 mm.
             std::array<QStringList, 2> marks;
-            for (const typeset::PlacedGlyph& glyph : page->placed.glyphs)
-                if (glyph.text.starts_with(U"No. "))
-                    marks[std::size_t(halfHolding(two, rectOf(glyph.cell)))]
-                        << QString::fromStdU32String(glyph.text);
+            const std::vector<typeset::PlacedGlyph>& glyphs = page->placed.glyphs;
+            for (std::size_t g = 0; g < glyphs.size(); ++g) {
+                if (glyphs[g].text != U"No.")
+                    continue;
+                QStringList cells;
+                for (std::size_t k = g; k < glyphs.size() && glyphs[k].cell.x == glyphs[g].cell.x;
+                     ++k) {
+                    cells << QString::fromStdU32String(glyphs[k].text);
+                    QVERIFY(glyphs[k].size >= 4.0);
+                    QVERIFY(glyphs[k].form.kind == typeset::VerticalForm::Kind::Upright);
+                }
+                marks[std::size_t(halfHolding(two, rectOf(glyphs[g].cell)))] << cells.join(u' ');
+            }
             QCOMPARE(marks[0], QStringList{u"No. 31 A"_qs});
             QCOMPARE(marks[1], QStringList{u"No. 31 B"_qs});
         }

@@ -3,6 +3,7 @@
 
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "quiz/RubyText.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
@@ -226,6 +227,40 @@ TEST(SentenceSheet, MarkedSentenceForTheGrid) {
     EXPECT_EQ(markedSentence(table, 1), "");
     EXPECT_EQ(markedSentence(table, 2), sj(U"ご注文を〔承〕りました。"));
     EXPECT_EQ(markedSentence(table, 5), "");
+}
+
+// The bar stands before a ruby's base only where the text without it would
+// read another base: after a kanji, before a base that is not all kanji;
+// not before 〆切, which reads back as that base whole.
+TEST(SentenceSheet, RubyBarOnlyWhereTheBaseWouldReadOtherwise) {
+    using wordlist::SentenceText;
+    struct Row {
+        SentenceText pieces;
+        std::u32string written;
+    };
+    const std::vector<Row> rows = {
+        {{{sj(U"自転車"), sj(U"じてんしゃ")}, {sj(U"で行く"), ""}}, U"自転車（じてんしゃ）で行く"},
+        {{{sj(U"一"), ""}, {sj(U"台"), sj(U"だい")}}, U"一｜台（だい）"},
+        {{{sj(U"夕焼け"), sj(U"ゆうやけ")}}, U"｜夕焼け（ゆうやけ）"},
+        {{{sj(U"〆切"), sj(U"しめきり")}, {sj(U"は明日"), ""}}, U"〆切（しめきり）は明日"},
+        {{{sj(U"〆"), ""}, {sj(U"切"), sj(U"きり")}}, U"〆｜切（きり）"},
+        {{{sj(U"京都"), sj(U"きょうと")}, {sj(U"大阪"), sj(U"おおさか")}},
+         U"京都（きょうと）大阪（おおさか）"},
+    };
+    for (const Row& row : rows) {
+        const std::string written = sheetText(row.pieces);
+        EXPECT_EQ(written, sj(row.written));
+        // And it reads back into the same bases and readings.
+        std::vector<RubyRunCp932> bases;
+        for (const RubyRunCp932& run : splitRubyCp932(written))
+            if (!run.ruby.empty())
+                bases.push_back(run);
+        std::vector<RubyRunCp932> wanted;
+        for (const wordlist::SentencePiece& piece : row.pieces)
+            if (!piece.ruby.empty())
+                wanted.push_back({piece.text, piece.ruby});
+        EXPECT_EQ(bases, wanted) << written;
+    }
 }
 
 } // namespace

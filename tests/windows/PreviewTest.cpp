@@ -519,12 +519,13 @@ private slots:
         QTest::addColumn<QString>("pageSize");
         const int text = int(SheetLayout::Text), vertical = int(SheetLayout::Vertical);
         const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
-        QTest::newRow("横書き A4, as 保存 writes it") << false << text << int(Paper::A4) << portrait
-                                                      << QString() << QStringList() << "595 x 842";
+        // The preview runs the key on unless told: the batch's --no-key-page.
+        QTest::newRow("横書き A4") << false << text << int(Paper::A4) << portrait << QString()
+                                   << QStringList{u"--no-key-page"_qs} << "595 x 842";
         QTest::newRow("横書き B4 横, 書き取り")
             << true << text << int(Paper::B4) << landscape << QString()
-            << QStringList{u"--writing"_qs, u"--paper"_qs, u"B4"_qs, u"--orientation"_qs,
-                           u"landscape"_qs}
+            << QStringList{u"--no-key-page"_qs, u"--writing"_qs, u"--paper"_qs, u"B4"_qs,
+                           u"--orientation"_qs, u"landscape"_qs}
             << "1032 x 729";
         QTest::newRow("縦書き A4 横")
             << false << vertical << int(Paper::A4) << landscape << QString()
@@ -591,9 +592,11 @@ private slots:
         const PdfSeen pdf = readPdf(written);
         QVERIFY(pdf.pages > 0);
         QCOMPARE(pdf.pageSize, pageSize);
-        // Each is a quiz kept of its own, so the vertical sheets' numbers differ.
+        // Each is a quiz kept of its own, so the vertical sheets' numbers
+        // differ; upright, a number reads among the column beside it, so
+        // every digit is left out, the same on both.
         const auto unnumbered = [](PdfSeen seen) {
-            static const QRegularExpression number(QStringLiteral("No\\. \\d+"));
+            static const QRegularExpression number(QStringLiteral("\\d+"));
             seen.text.replace(number, QString());
             return seen;
         };

@@ -168,9 +168,10 @@ private slots:
         for (std::size_t i = 0; i < askedA.size(); ++i)
             QVERIFY(askedA[i] != askedB[i]);
         QCOMPARE(form1->Form2->quizNumber().value_or(-1), a.number);
-        const QString text = pdfToText(pdf);
-        QVERIFY2(text.contains(u"No. %1 A"_qs.arg(a.number)) &&
-                     text.contains(u"No. %1 B"_qs.arg(b.number)),
+        // The number column, upright, reads in drawing order as No., 12, A.
+        const QString text = pdfToText(pdf, {u"-raw"_qs}).remove(QRegularExpression(u"\\s+"_qs));
+        QVERIFY2(text.contains(u"No.%1A"_qs.arg(a.number)) &&
+                     text.contains(u"No.%1B"_qs.arg(b.number)),
                  qPrintable(text));
     }
 
