@@ -16,7 +16,7 @@
 #include "quiz/QuizMaker.h"
 #include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
-#include "readings/MecabAnalyser.h"
+#include "readings/LazyAnalyser.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
@@ -266,16 +266,17 @@ quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTa
     return pool;
 }
 
-// The sentences' ruby as asked; automatic ruby needs the analyser, made
+// The sentences' ruby as asked; automatic ruby needs the analyser, loaded
 // here, and without it the sheets come all the same with the list's own.
-quiz::FuriganaRequest furiganaFor(const BatchRequest& request,
-                                  std::optional<readings::MecabAnalyser>& analyser) {
+// In any mode it reads a target inside a compound, when it can.
+quiz::FuriganaRequest furiganaFor(const BatchRequest& request, readings::LazyAnalyser& analyser) {
     quiz::FuriganaRequest furigana;
     furigana.mode = request.furigana;
+    furigana.analyser = &analyser;
     if (request.furigana == quiz::FuriganaMode::Automatic) {
         try {
-            analyser.emplace();
-            furigana = {quiz::FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
+            analyser.load();
+            furigana.choice = request.furiganaGrade;
         } catch (const readings::ReadingsUnavailable& missing) {
             std::fprintf(stderr, "sorivan: %s\n", missing.what());
             furigana.mode = quiz::FuriganaMode::Marked;
@@ -300,7 +301,7 @@ BatchRequest forPractice(BatchRequest request) {
 // fresh run.
 quiz::QuizRequest quizOf(const BatchRequest& request, const quiz::QuestionPool& pool,
                          const wordlist::WordTable& table, history::HistoryFile& history,
-                         std::optional<readings::MecabAnalyser>& analyser) {
+                         readings::LazyAnalyser& analyser) {
     quiz::QuizRequest quiz = request.quiz;
     quiz.stampStart = request.seed != 0;
     if (request.review)
@@ -465,8 +466,8 @@ void QuizBatch::run(const BatchRequest& given) {
     // Kept once the files are in place.
     BatchKeeping keeping(history, request, table);
 
-    // The analyser only when asked for: its dictionary takes a while to load.
-    std::optional<readings::MecabAnalyser> analyser;
+    // The analyser loaded only when needed: its dictionary takes a while.
+    readings::LazyAnalyser analyser;
     const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser);
     MadeSheets made(request, quiz, table, pool);
 

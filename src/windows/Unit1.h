@@ -35,7 +35,7 @@ struct SheetOptions;
 }
 
 namespace sorivan::readings {
-class MecabAnalyser;
+class LazyAnalyser;
 }
 
 namespace sorivan::widgets {
@@ -178,7 +178,7 @@ private:
     QString listName_;                     // the loaded list's file name, for the history
     QString listPath_;                     // and its path, which no export may write over
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
-    std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
+    std::unique_ptr<sorivan::readings::LazyAnalyser> analyser_; // MeCab loaded when first needed
 };
 
 } // namespace sorivan::windows
