@@ -2,7 +2,9 @@
 // marks: `sorivan --count 20 --quizzes 40 --layout vertical --furigana all`
 // and `--furigana marks` on the sample sentences and a few with counters,
 // 40 rows, each run a child process: bench_furigana [RUNS] (5 by default).
-// Prints each one's median and their ratio.
+// The marks are run twice: without MeCab's dictionary, and with it, which
+// reads the targets asked inside a compound. Prints each one's median and
+// the ratios to the first.
 
 #include <QByteArray>
 #include <QFile>
@@ -33,7 +35,7 @@ QByteArray classList() {
             "日,ひ,四月一日から二十日まで休む。\n"
             "中,じゅう,一日中、日本中を旅した。\n"
             "市場,いちば,市場で野菜を買う。\n"
-            "来る,くる,友だちが来られた。\n"
+            "来る,くる,友だちが[来|こ]られた。\n"
             "気,き,人気のある店に三人で入る。\n";
     return list;
 }
@@ -46,6 +48,9 @@ double runChild(const std::vector<std::string>& arguments) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // Its notes on the list's rows are the same every run.
+        if (std::FILE* quiet = std::freopen("/dev/null", "w", stderr); !quiet)
+            _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -79,25 +84,35 @@ int main(int argc, char* argv[]) {
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         setenv(variable, dir.path().toLocal8Bit().constData(), 1);
 
-    const char* modes[] = {"marks", "all"};
-    std::vector<double> times[2];
-    // Taken in turn, so that the machine's moods fall on both alike.
+    struct Mode {
+        const char* furigana;
+        bool dictionary;
+    };
+    const Mode modes[] = {{"marks", false}, {"marks", true}, {"all", true}};
+    std::vector<double> times[3];
+    // Taken in turn, so that the machine's moods fall on all alike.
     for (int run = 0; run < runs; ++run)
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < 3; ++m) {
+            if (modes[m].dictionary)
+                unsetenv("SORIVAN_MECAB_DICTIONARY");
+            else
+                setenv("SORIVAN_MECAB_DICTIONARY", "/nonexistent/sorivan-bench/dic", 1);
             const double took = runChild(
                 {SORIVAN_BINARY, "--count", "20", "--quizzes", "40", "--layout", "vertical",
-                 "--no-history", "--furigana", modes[m], "--output",
+                 "--no-history", "--furigana", modes[m].furigana, "--output",
                  dir.filePath(QStringLiteral("class.pdf")).toStdString(), list.toStdString()});
             if (took < 0) {
-                std::fprintf(stderr, "the run with --furigana %s failed\n", modes[m]);
+                std::fprintf(stderr, "the run with --furigana %s failed\n", modes[m].furigana);
                 return 1;
             }
             times[m].push_back(took);
         }
-    const double marks = median(times[0]);
-    const double all = median(times[1]);
+    const double bare = median(times[0]);
     std::printf("40 sentence quizzes, vertical PDF, median of %d runs:\n"
-                "  --furigana marks %.3f s\n  --furigana all   %.3f s\n  ratio %.3f\n",
-                runs, marks, all, all / marks);
+                "  --furigana marks without MeCab %.3f s\n",
+                runs, bare);
+    for (int m = 1; m < 3; ++m)
+        std::printf("  --furigana %-5s with MeCab    %.3f s, %.3f times\n", modes[m].furigana,
+                    median(times[m]), median(times[m]) / bare);
     return 0;
 }
