@@ -60,6 +60,8 @@ using sorivan::wordlist::WordTable;
 namespace {
 
 constexpr int RowNumberWidth = 32;
+// The window's size as laid out, control by control.
+constexpr QSize LaidOutSize{434, 265};
 
 QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
@@ -84,9 +86,7 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorivan"));
     setFont(sorivan::widgets::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
-    setFixedSize(434, 265);
-
-    Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
+    Panel1 = place(new QFrame(this), "Panel1", {{0, 0}, LaidOutSize});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     createGrid();
@@ -97,12 +97,29 @@ TForm1::TForm1(QWidget* parent)
     setUpFocusOrder();
     connectHandlers();
     setAcceptDrops(true);
+    // Opens at its laid-out size and shrinks no smaller; the grid takes the
+    // room a larger or maximized window gives (see resizeEvent).
+    setMinimumSize(LaidOutSize);
+    resize(LaidOutSize);
 
     today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
     sorivan::widgets::centreOnScreen(*this);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The grid is anchored on all four sides, the controls below it on the
+    // left and the bottom, as laid out at the window's first size.
+    const int wider = width() - LaidOutSize.width();
+    const int taller = height() - LaidOutSize.height();
+    Panel1->setGeometry(rect());
+    StringGrid1->setGeometry(16, 20, 401 + wider, 120 + taller);
+    Button1->move(16, 156 + taller);
+    GroupBox1->move(132, 152 + taller);
+    Button3->move(16, 196 + taller);
 }
 
 void TForm1::createGrid() {

@@ -22,6 +22,7 @@ class QAction;
 class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QResizeEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -146,6 +147,8 @@ protected:
     // A file dropped on the window loads as if picked in OpenDialog1.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The grid takes the room of a window made larger than laid out.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createGrid();

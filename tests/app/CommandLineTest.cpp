@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "ModalDriver.h"
+#include "PrivateHome.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "options/FontSubstitutes.h"
@@ -937,6 +938,25 @@ private slots:
         QCOMPARE(files(work), QStringList{u"q.pdf"_qs});
     }
 
+    // The window, with no display and no platform named: one line says what
+    // to do, and the program ends with 1 before Qt's platform plugin aborts it.
+    void windowWithoutADisplaySaysWhatToDo_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a word list") << QStringList{GuiFixtures + u"/words5.csv"_qs};
+        QTest::newRow("nothing") << QStringList();
+    }
+
+    void windowWithoutADisplaySaysWhatToDo() {
+        QFETCH(QStringList, arguments);
+        const Run run = runSorivan(arguments, environment);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY2(run.err.startsWith(u"sorivan: no display"_qs), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"QT_QPA_PLATFORM=offscreen"_qs), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"sorivan --help"_qs), qPrintable(run.err));
+    }
+
     // Make, record, re-test from a script, on a history of the test's own.
     void missedWordsFromTheCommandLine() {
         const QString work = folder(QStringLiteral("missed"));
@@ -1078,11 +1098,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    // Qt's file dialog keeps its history in the home folder: a home of the test's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    const PrivateHome home;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     sorivan::options::registerFontSubstitutes();
