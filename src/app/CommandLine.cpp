@@ -256,7 +256,7 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
     }
     if (wrong != QStringLiteral("none")) {
         try {
-            missed = quiz::parseRowList(wrong.toStdString());
+            missed = quiz::parseRowList(wrong.toStdString(), quiz::Numbered::Questions);
         } catch (const std::invalid_argument& error) {
             why = QStringLiteral("--wrong %1: %2; write questions like 3,7-9, or none")
                       .arg(wrong, QString::fromUtf8(error.what()));
@@ -381,6 +381,9 @@ QString readBatchRequest(const QCommandLineParser& parser, const Options& o,
         return QStringLiteral("one word list must be given");
     if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
         return why;
+    // A sheet to practise on is no quiz to hand out in versions.
+    if (parser.isSet(o.versions) && request.sheet.layout == options::SheetLayout::Practice)
+        return QStringLiteral("--versions is not for --layout practice");
     for (const auto read : {readQuiz, readTitle})
         if (const QString why = read(parser, o, request); !why.isEmpty())
             return why;
@@ -583,10 +586,10 @@ QString CommandLine::helpText() {
                "\n"
                "Exit status: 0 done, 1 the word list or the output failed (the message says why,\n"
                "in the words of the window's boxes; nothing is left half-written), 2 bad usage.\n"
-               "A history that cannot be kept is told on standard error (履歴を保存できません: "
-               "...);\n"
-               "the quizzes are written all the same and the status stays 0. For --missed,\n"
-               "--list-quizzes and --record it is an error (exit status 1).\n");
+               "A history that cannot be kept is an error too (履歴を保存できません: ...): no\n"
+               "file is written, and no number printed is ever given to another quiz;\n"
+               "--no-history writes the quizzes without keeping them. A run that finds the\n"
+               "history in use by another copy says so and waits for it.\n");
 }
 
 QString CommandLine::versionText() {

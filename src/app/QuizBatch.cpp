@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -181,7 +182,7 @@ std::vector<int> dueRows(const quiz::QuestionPool& pool, const wordlist::WordTab
                          history::HistoryFile& history) {
     using namespace history;
     std::vector<int> rows;
-    const auto due = dueWords(reviewSchedule(history.open().recordedAnswers(), localToday()));
+    const auto due = dueWords(reviewSchedule(history.read().recordedAnswers(), localToday()));
     for (const int row : rowsInOrder(table, due))
         if (pool.contains(row, table.DataCount()))
             rows.push_back(row);
@@ -253,16 +254,24 @@ quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTa
     quiz::QuestionPool pool = poolOf(request, table);
     if (request.grades.any())
         pool = gradePool(pool, request, table);
+    const int ofGrades = pool.size(table.DataCount());
     if (request.missed)
         pool = missedPool(pool, table, history);
-    // Too few words of the grades: the range's refusal, with how many there are.
-    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount()))
+    // Too few words of the grades: the range's refusal, with how many there
+    // are, and how many of them were missed when only those are drawn.
+    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount())) {
+        QString counts = QStringLiteral("%1の語は %2 語")
+                             .arg(QString::fromStdString(quiz::gradesText(request.grades)))
+                             .arg(ofGrades);
+        if (request.missed)
+            counts += QStringLiteral("、そのうち前回間違えた語は %1 語")
+                          .arg(pool.size(table.DataCount()));
         throw std::runtime_error(
-            QStringLiteral("%1（%2の語は %3 語です）")
+            QStringLiteral("%1（%2です）")
                 .arg(QString::fromUtf8(quiz::refusalMessage(quiz::PickRefusal::TooManyForRange)),
-                     QString::fromStdString(quiz::gradesText(request.grades)))
-                .arg(pool.size(table.DataCount()))
+                     counts)
                 .toStdString());
+    }
     return pool;
 }
 
@@ -382,9 +391,23 @@ pages::SheetSource MadeSheets::next() {
     return sheet;
 }
 
+// The quizzes kept, then the files put in place: a keep that fails leaves
+// every target as it was, and files that cannot be placed take their quizzes
+// out of the history again.
+void placeKept(files::PendingFiles& files, BatchKeeping& keeping,
+               const std::function<QuizAgain()>& quizAgain) {
+    keeping.keep(quizAgain);
+    try {
+        files.commit();
+    } catch (...) {
+        keeping.forget();
+        throw;
+    }
+}
+
 // Every sheet into one PDF, checked before the file is opened.
 void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made,
-              BatchKeeping& keeping) {
+              BatchKeeping& keeping, const std::function<QuizAgain()>& quizAgain) {
     const QFont font = pages::QuizText::font();
     const options::SheetOptions& options = request.sheet;
     const QFont face = options.layout != options::SheetLayout::Text
@@ -396,35 +419,36 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
         throw made.told(error, face, 0);
     }
     files::PendingFiles files({path});
+    keeping.reserve(made.sheets());
     QPdfWriter writer(&files.device(0));
     pages::SheetPdf pdf(writer, font, options);
     // The vertical sheet shows each quiz's number: given before it is drawn.
-    const bool numbered = request.keepHistory && options.layout == options::SheetLayout::Vertical;
+    const bool numbered = options.layout == options::SheetLayout::Vertical;
     for (int k = 0; k < made.sheets(); ++k) {
         pages::SheetSource sheet = made.take(k);
-        sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
+        sheet.number = numbered ? keeping.numberOf(k) : std::nullopt;
         try {
             pdf.add(sheet);
         } catch (const std::runtime_error& error) {
             throw made.told(error, face, k);
         }
-        keeping.written(sheet.number);
     }
     pdf.finish();
-    files.commit();
+    placeKept(files, keeping, quizAgain);
 }
 
 // Each sheet into its own text file.
-void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping) {
+void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping,
+               const std::function<QuizAgain()>& quizAgain) {
     using files::QuizFile;
     QuizFile::encode(made.first().text); // refuses before any file is opened
     files::PendingFiles files(paths);
+    keeping.reserve(made.sheets());
     for (int k = 0; k < made.sheets(); ++k) {
         const std::string bytes = QuizFile::encode(made.take(k).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
-        keeping.written(std::nullopt);
     }
-    files.commit();
+    placeKept(files, keeping, quizAgain);
 }
 
 } // namespace
@@ -462,8 +486,9 @@ void QuizBatch::run(const BatchRequest& given) {
     wordlist::WordTable table;
     readWordList(request, table);
     history::HistoryFile history;
+    waitForOtherCopies(history);
     const quiz::QuestionPool pool = drawnFrom(request, table, history);
-    // Kept once the files are in place.
+    // Kept just before the files are put in place.
     BatchKeeping keeping(history, request, table);
 
     // The analyser loaded only when needed: its dictionary takes a while.
@@ -475,7 +500,7 @@ void QuizBatch::run(const BatchRequest& given) {
     quiz::QuizRequest drawOnly = quiz;
     drawOnly.furigana = {}; // the rows do not depend on the ruby
     SheetSequence again(drawOnly, table, pool, request.seed, request.versions);
-    const auto rowsAgain = [&] {
+    const std::function<QuizAgain()> rowsAgain = [&] {
         quiz::MadeQuiz madeAgain = again.next();
         return QuizAgain{std::move(madeAgain.rows), madeAgain.start, madeAgain.version};
     };
@@ -486,10 +511,9 @@ void QuizBatch::run(const BatchRequest& given) {
     // the error shown.
     made.makeFirst();
     if (files::QuizFile::isPdfPath(request.output))
-        writePdf(request, paths.constFirst(), made, keeping);
+        writePdf(request, paths.constFirst(), made, keeping, rowsAgain);
     else
-        writeText(paths, made, keeping);
-    keeping.commit(rowsAgain);
+        writeText(paths, made, keeping, rowsAgain);
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

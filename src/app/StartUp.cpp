@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/ApplicationSetup.h"
+#include "app/BatchKeeping.h"
 #include "app/QuizBatch.h"
 #include "history/HistoryFile.h"
 #include "history/ReviewSchedule.h"
@@ -125,6 +126,7 @@ int runHistoryCommand(const CommandLine& command) {
     using namespace sorivan::history;
     try {
         HistoryFile file;
+        waitForOtherCopies(file);
         if (command.action() == CommandLine::Action::ListQuizzes) {
             // Printed only once all is read: a failure prints nothing.
             std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\t乱数\n";

@@ -17,6 +17,8 @@ namespace {
 
 // Long enough for another running copy to finish its keep or record.
 constexpr int BusyTimeoutMs = 5000;
+// A wait without end is told once it has lasted this long.
+constexpr int TellWaitAfterMs = 1000;
 
 std::string reasonOf(int code, const std::filesystem::path& file) {
     switch (code & 0xff) {
@@ -61,8 +63,10 @@ public:
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw Busy(reasonOf(code, fileOf(db)));
+    // The file itself is open: what cannot be opened is the journal or the
+    // shared memory beside it, on a folder or mount that takes no writes.
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
-        throw CannotOpen(reasonOf(code, fileOf(db)));
+        throw CannotOpen(reasonOf(SQLITE_READONLY, fileOf(db)));
     throw HistoryError(reasonOf(code, fileOf(db)));
 }
 
@@ -342,10 +346,61 @@ void QuizHistory::openFile(const std::filesystem::path& file, int flags) {
         throw HistoryError(reasonOf(code, file));
     }
     sqlite().extended_result_codes(db_, 1);
-    sqlite().busy_timeout(db_, BusyTimeoutMs);
+    if (whileBusy_)
+        sqlite().busy_handler(db_, &QuizHistory::onBusy, this);
+    else
+        sqlite().busy_timeout(db_, BusyTimeoutMs);
 }
 
-QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
+bool QuizHistory::keepWaiting(std::chrono::steady_clock::time_point since) {
+    const auto waited = std::chrono::steady_clock::now() - since;
+    if (!whileBusy_)
+        return waited <= std::chrono::milliseconds(BusyTimeoutMs);
+    if (!toldBusy_ && waited >= std::chrono::milliseconds(TellWaitAfterMs)) {
+        toldBusy_ = true;
+        whileBusy_();
+    }
+    return true;
+}
+
+int QuizHistory::onBusy(void* self, int count) {
+    auto& history = *static_cast<QuizHistory*>(self);
+    if (count == 0)
+        history.busySince_ = std::chrono::steady_clock::now();
+    try {
+        history.keepWaiting(history.busySince_);
+    } catch (...) {
+        // Saying so is no reason to stop waiting.
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 5 : 25));
+    return 1;
+}
+
+void QuizHistory::readCopy() {
+    sqlite3* copy = nullptr;
+    int code =
+        sqlite().open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite().backup_init(copy, "main", db_, "main");
+        if (backup) {
+            sqlite().backup_step(backup, -1);
+            code = sqlite().backup_finish(backup);
+        } else {
+            code = sqlite().extended_errcode(copy);
+        }
+    }
+    if (code != SQLITE_OK) {
+        sqlite().close(copy);
+        fail(db_, code);
+    }
+    sqlite().close(db_);
+    db_ = copy;
+    sqlite().extended_result_codes(db_, 1);
+    migrate();
+}
+
+QuizHistory::QuizHistory(const std::filesystem::path& file, Access access, WhileBusy whileBusy)
+    : whileBusy_(std::move(whileBusy)) {
     if (access == Access::ReadOnly) {
         openFile(file, SQLITE_OPEN_READONLY);
         try {
@@ -361,12 +416,17 @@ QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
             }
             if (version == SchemaVersion)
                 return;
+            // Older: read as it stands, brought up to date only in memory.
+            if (version > 0) {
+                readCopy();
+                return;
+            }
         } catch (...) {
             sqlite().close(db_);
             db_ = nullptr;
             throw;
         }
-        // New or older: made or brought up to date as when writing.
+        // New: made as when writing.
         sqlite().close(db_);
         db_ = nullptr;
     }
@@ -382,14 +442,13 @@ QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
     try {
         // Two copies making or converting the same new file can meet where
         // SQLite does not wait on its own.
-        const auto giveUp =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+        const auto since = std::chrono::steady_clock::now();
         for (;;) {
             try {
                 migrate();
                 break;
             } catch (const Busy&) {
-                if (std::chrono::steady_clock::now() > giveUp)
+                if (!keepWaiting(since))
                     throw;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -493,6 +552,16 @@ std::int64_t QuizHistory::giveNumber() {
     next.run();
     change.commit();
     return number;
+}
+
+std::int64_t QuizHistory::giveNumbers(std::int64_t count) {
+    Transaction change(db_);
+    Statement next(db_, "UPDATE counter SET next = next + ?1 RETURNING next - ?1");
+    next.bind(1, count).step();
+    const std::int64_t first = next.integer(0);
+    next.run();
+    change.commit();
+    return first;
 }
 
 std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
@@ -603,6 +672,19 @@ void QuizHistory::record(std::int64_t number, const std::vector<Result>& results
     change.commit();
 }
 
+void QuizHistory::forget(std::int64_t first, std::int64_t last) {
+    Transaction change(db_);
+    constexpr const char* Unrecorded =
+        "SELECT number FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL";
+    Statement questions(
+        db_, (std::string("DELETE FROM question WHERE quiz IN (") + Unrecorded + ")").c_str());
+    questions.bind(1, first).bind(2, last).run();
+    Statement quizzes(
+        db_, (std::string("DELETE FROM quiz WHERE number IN (") + Unrecorded + ")").c_str());
+    quizzes.bind(1, first).bind(2, last).run();
+    change.commit();
+}
+
 void QuizHistory::refreshWords(std::int64_t number) {
     const std::string chosen =
         "(word, reading) IN (SELECT word, reading FROM question WHERE quiz = " +
@@ -634,7 +716,7 @@ std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
     Statement rows(db_, "SELECT q.word, q.reading, q.sentence, z.made_at, q.missed <> 0 "
                         "FROM question q JOIN quiz z ON z.number = q.quiz "
                         "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
-                        "ORDER BY z.made_at, z.number, q.position");
+                        "ORDER BY z.number, q.position");
     std::vector<RecordedAnswer> answers;
     while (rows.step())
         answers.push_back(

@@ -361,6 +361,7 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
     const double gap = l.unitGap;
     if (vertical) {
         const SheetHeader header = SheetHeader::practice(title, Instruction, metrics);
+        header.checkTitle(l, area);
         const SheetHeader::Placed placed = header.place(l, area);
         if (!placed.pages.empty())
             top.page = placed.pages.front();

@@ -93,7 +93,21 @@ std::vector<typeset::Cell> numberCells(std::u32string_view number) {
              {typeset::VerticalForm::Kind::Rotated, 0, 0}}};
 }
 
+// A title a little too long for its column is set smaller rather than leave
+// a character or two alone beside it; a long one runs on.
+double titleSize(const std::vector<typeset::Cell>& cells, const SheetLengths& l, double height) {
+    double size = l.title;
+    if (typeset::emsOf(cells) * size > height)
+        size = std::max(height / typeset::emsOf(cells), l.title * 0.7);
+    return size;
+}
+
 } // namespace
+
+TitleTooLong::TitleTooLong(std::size_t most)
+    : std::runtime_error("題名が長すぎて見出しに入りません（この用紙の縦書きでは " +
+                         std::to_string(most) + " 字までです）"),
+      most_(most) {}
 
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                    const typeset::VerticalMetrics& metrics,
@@ -201,17 +215,29 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
         const bool title = part.kind == Part::Kind::Title;
         // The instruction stands close beside its title.
         const bool titled = i + 1 < parts_.size() && parts_[i + 1].kind == Part::Kind::Instruction;
-        // A title a little too long for its column is set smaller rather
-        // than leave a character or two alone beside it; a long one runs on.
-        double size = title ? l.title : l.note;
-        if (title && emsOf(part.cells) * size > area.height)
-            size = std::max(area.height / typeset::emsOf(part.cells), l.title * 0.7);
+        const double size = title ? titleSize(part.cells, l, area.height) : l.note;
         const std::vector<typeset::Column> columns =
             typeset::textColumns(part.cells, size, area.height, part.role);
         for (std::size_t c = 0; c < columns.size(); ++c)
             put(columns[c], c + 1 < columns.size() || titled ? l.pieceGap : l.unitGap);
     }
     return placed;
+}
+
+void SheetHeader::checkTitle(const SheetLengths& l, const typeset::Rect& area) const {
+    for (const Part& part : parts_) {
+        if (part.kind != Part::Kind::Title)
+            continue;
+        const std::vector<typeset::Column> columns = typeset::textColumns(
+            part.cells, titleSize(part.cells, l, area.height), area.height, part.role);
+        if (columns.size() <= MostTitleColumns)
+            continue;
+        std::size_t most = 0;
+        for (std::size_t c = 0; c < MostTitleColumns; ++c)
+            for (const typeset::PlacedGlyph& glyph : columns[c].items.glyphs)
+                most += glyph.text.size();
+        throw TitleTooLong(most);
+    }
 }
 
 } // namespace sorivan::layout

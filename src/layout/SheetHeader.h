@@ -10,7 +10,21 @@
 #include "quiz/QuizSheet.h"
 #include "typeset/ColumnCells.h"
 
+#include <cstddef>
+#include <stdexcept>
+
 namespace sorivan::layout {
+
+// A title longer than the header holds: "題名が長すぎて見出しに入りません…"
+// (UTF-8), with how many characters it holds on this paper.
+class TitleTooLong : public std::runtime_error {
+public:
+    explicit TitleTooLong(std::size_t most);
+    std::size_t most() const { return most_; }
+
+private:
+    std::size_t most_;
+};
 
 // The instruction each kind of quiz opens with; with sentences it names the side line beside each
 // target.
@@ -45,6 +59,13 @@ public:
         double reach = 0;
     };
     Placed place(const SheetLengths& l, const typeset::Rect& area) const;
+
+    // The title runs on in at most this many columns beside the instruction
+    // on the smallest sheet.
+    static constexpr std::size_t MostTitleColumns = 3;
+    // Throws TitleTooLong when the title, set at these lengths as place()
+    // sets it, runs on in more columns.
+    void checkTitle(const SheetLengths& l, const typeset::Rect& area) const;
 
 private:
     struct Part {

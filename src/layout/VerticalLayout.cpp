@@ -127,6 +127,8 @@ typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind 
     if (sheet.answerHeading)
         keyHeader = SheetHeader::key(metrics, number);
     const std::vector<BodyBlock> blocks = bodyOf(sheet, kind, metrics, form);
+    // A title too long even for the smallest sheet is refused on any.
+    header.checkTitle(SheetLengths(SheetLengths::SmallestScale), area);
     const SheetFit fit = fitSheet(blocks, header, keyHeader, area);
 
     typeset::PlacedSheet placed;

@@ -17,6 +17,7 @@ namespace sorivan::layout {
 // margin in from its edges; at least one page comes back, empty for an
 // empty text. The size is the largest at which the quiz takes the fewest pages.
 // `number`: the kept quiz's number as digits, shown in the header; empty for none.
+// Throws TitleTooLong for a title longer than the header holds.
 typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                                     const PageGeometry& page,
                                     const typeset::VerticalMetrics& metrics,

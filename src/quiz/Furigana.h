@@ -62,8 +62,9 @@ enum class FuriganaMode { Marked, Automatic, None };
 struct FuriganaRequest {
     FuriganaMode mode = FuriganaMode::Marked;
     FuriganaChoice choice = {}; // for Automatic
-    // For Automatic, without one as Marked; in every mode, the reading a
-    // sentence gives a target inside a compound (SentenceQuestion.h).
+    // For Automatic; without one, as Marked. In every mode a writing quiz
+    // reads with it the kanji it writes in kana, and a target inside a
+    // compound its reading there (SentenceQuestion.h).
     ReadingAnalyser* analyser = nullptr;
 };
 

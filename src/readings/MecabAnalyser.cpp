@@ -1,6 +1,7 @@
 #include "readings/MecabAnalyser.h"
 
 #include "quiz/RubyText.h"
+#include "readings/MecabDictionary.h"
 #include "text/UnicodeText.h"
 
 #include <mecab.h>
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* LibraryName = "libmecab.so.2";
 constexpr const char* Dictionary = "/var/lib/mecab/dic/ipadic-utf8";
 constexpr const char* Install = "（sudo apt install mecab-ipadic-utf8 で入ります）";
+constexpr const char* Reinstall =
+    "（sudo apt install --reinstall mecab-ipadic-utf8 で入れ直せます）";
 
 template <typename Function> void bind(void* library, Function& function, const char* name) {
     void* address = dlsym(library, name);
@@ -116,14 +119,20 @@ MecabAnalyser::MecabAnalyser(const ReadingRules& rules) : library_(Library::get(
     struct stat info {};
     if (::stat((folder + "/sys.dic").c_str(), &info) != 0)
         throw ReadingsUnavailable("自動のふりがなの辞書 " + folder + " がありません" + Install);
+    // MeCab says nothing of what it finds wrong, and reads a dictionary in
+    // another character set as if it were UTF-8: looked at here first.
+    if (const std::string faults = dictionaryFaults(folder); !faults.empty())
+        throw ReadingsUnavailable("自動のふりがなの辞書 " + folder + " は使えません: " + faults +
+                                  Reinstall);
     // The dictionary named here, so that another one chosen as the system's
     // default (another format of features) is not read by mistake.
     const std::string arguments = "-d " + folder;
     tagger_ = library_.new2(arguments.c_str());
     if (!tagger_) {
         const char* why = library_.strerror(nullptr);
-        throw ReadingsUnavailable(std::string("形態素解析の MeCab が始まりません: ") +
-                                  (why ? why : "") + Install);
+        throw ReadingsUnavailable("形態素解析の MeCab が辞書 " + folder + " で始まりません" +
+                                  (why && *why ? std::string(": ") + why : std::string()) +
+                                  Reinstall);
     }
 }
 

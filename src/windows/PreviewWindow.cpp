@@ -551,8 +551,9 @@ void PreviewWindow::savePdf() {
             return;
         const QString path = sorivan::files::QuizFile::pdfPath(pdfDialog->fileName());
         sorivan::files::QuizFile::write({{path, pdf()}});
-        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        // Kept once the file is written, not once the box is closed.
         handOut();
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }
 

@@ -191,7 +191,8 @@ void RecordWindow::markTyped() {
             return;
         std::vector<sorivan::quiz::RowBlock> blocks;
         try {
-            blocks = sorivan::quiz::parseRowList(typed.toStdString());
+            blocks = sorivan::quiz::parseRowList(typed.toStdString(),
+                                                 sorivan::quiz::Numbered::Questions);
         } catch (const std::invalid_argument& wrong) {
             throw std::runtime_error(
                 QStringLiteral("「%1」: %2。3,7-9 のように番号を入力してください")

@@ -152,8 +152,9 @@ void TForm2::Button2Click() {
             path = QuizFile::txtPath(SaveDialog1->fileName());
             QuizFile::save(path, memoText());
         }
-        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        // Kept once the file is written, not once the box is closed.
         keepHandedOut();
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }
 

@@ -328,12 +328,16 @@ TEST_F(HistoryStore, ReadingOnlyLeavesAWritableFileAsItIs) {
         EXPECT_EQ(history.quizzes().size(), 1u);
     }
     EXPECT_EQ(bytesOf(file()), before);
-    // An older file is brought up to date all the same.
+    // An older file is read as brought up to date, and left as it is.
     const fs::path old = dir_ / "old.sqlite3";
     runSql(old, versionOneSql());
-    const QuizHistory history(old, Access::ReadOnly);
-    EXPECT_EQ(history.quizzes().size(), 3u);
-    EXPECT_EQ(missedKanji(history), (std::vector<std::string>{"漢字", "電車"}));
+    const std::string oldBytes = bytesOf(old);
+    {
+        const QuizHistory history(old, Access::ReadOnly);
+        EXPECT_EQ(history.quizzes().size(), 3u);
+        EXPECT_EQ(missedKanji(history), (std::vector<std::string>{"漢字", "電車"}));
+    }
+    EXPECT_EQ(bytesOf(old), oldBytes);
 }
 
 // The file deleted, or another put in its place, while a window holds it
@@ -423,6 +427,28 @@ TEST_F(HistoryStore, ANumberAboveTheCounterIsFollowed) {
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].number, first + 41);
     EXPECT_EQ(kept[1].number, first + 40);
+}
+
+// Numbers taken at once for a run's sheets, and its quizzes taken out again
+// when their files could not be placed: the recorded one stays, and none of
+// the numbers is given again.
+TEST_F(HistoryStore, NumbersTakenAtOnceAndQuizzesForgotten) {
+    QuizHistory history(file());
+    const auto first = history.giveNumbers(3);
+    EXPECT_EQ(history.giveNumber(), first + 3);
+    for (std::int64_t n = first; n < first + 3; ++n) {
+        QuizToKeep quiz = quizOf({word("漢字", "かんじ")});
+        quiz.number = n;
+        history.keep(quiz);
+    }
+    history.record(first + 1, {{true, std::nullopt}});
+    history.forget(first, first + 2);
+    const std::vector<KeptQuiz> kept = history.quizzes();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].number, first + 1);
+    EXPECT_TRUE(history.questions(first).empty());
+    EXPECT_EQ(missedKanji(history), std::vector<std::string>{"漢字"});
+    EXPECT_EQ(history.keep(quizOf({word("学校", "がっこう")})), first + 4);
 }
 
 // A number given but never kept, or one result too many: refused, and the

@@ -8,11 +8,17 @@
 #include "text/UnicodeText.h"
 #include "wordlist/WordTable.h"
 
+#include "FakeMecabDictionary.h"
+#include "readings/MecabDictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 using sorivan::quiz::FuriganaChoice;
 using sorivan::quiz::furiganaFor;
@@ -161,6 +167,82 @@ TEST(MecabDictionary, MissingLeavesTheSheetAsWithout) {
                   sorivan::text::encodeCp932(U"〔人〕気の店（みせ）。"));
     }
     ::unsetenv("SORIVAN_MECAB_DICTIONARY");
+}
+
+// A folder of the test's own, gone with it.
+class OwnFolder {
+public:
+    OwnFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "sorivan-dic-XXXXXX").string();
+        if (::mkdtemp(name.data()))
+            path_ = name;
+    }
+    ~OwnFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The dictionary the program reads by default, when installed, is sound.
+TEST(MecabDictionary, TheInstalledOneIsSound) {
+    ::unsetenv("SORIVAN_MECAB_DICTIONARY");
+    const std::string folder = MecabAnalyser::dictionaryFolder();
+    struct stat info {};
+    if (::stat((folder + "/sys.dic").c_str(), &info) != 0)
+        GTEST_SKIP() << "no dictionary at " << folder;
+    EXPECT_EQ(sorivan::readings::dictionaryFaults(folder), "");
+}
+
+// A damaged dictionary, or one in another character set, is refused before
+// MeCab reads it, in one message that names each file and what is wrong.
+TEST(MecabDictionary, DamageIsToldFileByFile) {
+    using namespace sorivan::tests;
+    const struct {
+        unsigned damage;
+        std::vector<std::string> told;
+    } cases[] = {
+        {SoundDictionary, {}},
+        {TruncatedSystem, {"sys.dic が途中で切れています"}},
+        {NoMatrix, {"matrix.bin がありません"}},
+        {EmptySettings, {"dicrc が空です"}},
+        {TruncatedSystem | NoMatrix | EmptySettings,
+         {"sys.dic が途中で切れています", "matrix.bin がありません", "dicrc が空です"}},
+        {EucJpSystem, {"sys.dic は EUC-JP の辞書です", "UTF-8 の辞書が要ります"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const OwnFolder folder;
+        ASSERT_FALSE(folder.path().empty());
+        writeFakeMecabDictionary(folder.path(), c.damage);
+        const std::string faults = sorivan::readings::dictionaryFaults(folder.path().string());
+        if (c.told.empty()) {
+            EXPECT_EQ(faults, "");
+            continue;
+        }
+        ::setenv("SORIVAN_MECAB_DICTIONARY", folder.path().c_str(), 1);
+        try {
+            MecabAnalyser analyser;
+            ADD_FAILURE() << "an analyser on a damaged dictionary";
+        } catch (const ReadingsUnavailable& refused) {
+            const std::string message = refused.what();
+            if (message.find("libmecab2") != std::string::npos) {
+                ::unsetenv("SORIVAN_MECAB_DICTIONARY");
+                GTEST_SKIP() << message;
+            }
+            EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
+            for (const std::string& told : c.told)
+                EXPECT_NE(message.find(told), std::string::npos) << message;
+            EXPECT_NE(message.find("mecab-ipadic-utf8"), std::string::npos) << message;
+        }
+        ::unsetenv("SORIVAN_MECAB_DICTIONARY");
+    }
 }
 
 } // namespace

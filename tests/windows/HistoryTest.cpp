@@ -14,6 +14,7 @@
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -214,6 +215,57 @@ private slots:
         QCOMPARE(loaded, wanted);
     }
 
+    // 保存, and the preview's PDF: the quiz is kept once its file is written,
+    // before the box that names the file is closed.
+    void keptWhenTheFileIsWritten_data() {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::newRow("保存") << false;
+        QTest::newRow("the preview's PDF") << true;
+    }
+
+    void keptWhenTheFileIsWritten() {
+        QFETCH(bool, fromPreview);
+        const std::size_t before = history().quizzes().size();
+        setCount(3);
+        std::size_t keptAtBox = 0;
+        const auto countThenOk = [this, &keptAtBox](QWidget* box) {
+            keptAtBox = history().quizzes().size();
+            for (auto* button : box->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("OK")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            box->close();
+        };
+        ModalDriver driver;
+        if (fromPreview) {
+            driver.expect(QStringLiteral("Form2"),
+                          [](QWidget* w) { static_cast<TForm2*>(w)->printPreviewButton->click(); });
+            driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<PreviewWindow*>(w)->savePdfButton, Qt::LeftButton);
+            });
+            driver.typeFileName(QStringLiteral("pdfDialog"), dir.filePath(u"at-box.pdf"_qs));
+            driver.expect(QStringLiteral("InformationBox"), countThenOk);
+            driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
+            });
+        } else {
+            driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+            });
+            driver.typeFileName(QStringLiteral("SaveDialog1"), dir.filePath(u"at-box.txt"_qs));
+            driver.expect(QStringLiteral("InformationBox"), countThenOk);
+        }
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QCOMPARE(keptAtBox, before + 1);
+        QCOMPARE(history().quizzes().size(), before + 1);
+    }
+
     // A damaged history: the quiz is saved all the same, one box says why
     // the history was not kept, and the file is left as it was.
     void damagedHistoryIsToldAndLeft() {
@@ -243,8 +295,8 @@ private slots:
             QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
         });
         driver.typeFileName(QStringLiteral("SaveDialog1"), saved);
-        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
         driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &fault);
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
         });

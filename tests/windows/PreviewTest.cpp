@@ -702,6 +702,41 @@ private slots:
         }
     }
 
+    // An edited title longer than the vertical header holds: the preview
+    // says so when it opens, and neither prints nor saves the sheet.
+    void aTitleTheHeaderCannotHoldIsRefused() {
+        sorivan::options::SheetSettings::store(
+            sorivan::options::SheetOptions::forLayout(SheetLayout::Vertical));
+        BoxSeen onOpening, onPressing;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            QTextCursor cursor(form->Memo1->document());
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(500, QChar(0x984C))); // 題
+            QTest::mouseClick(form->printPreviewButton, Qt::LeftButton);
+        });
+        driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onOpening);
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->savePdfButton, Qt::LeftButton);
+        });
+        driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onPressing);
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY2(onOpening.text.startsWith(QStringLiteral("題名が長すぎて見出しに入りません")),
+                 qPrintable(onOpening.text));
+        // Refused before the file dialog opens.
+        QCOMPARE(onPressing.text, onOpening.text);
+    }
+
     // The choices come back in the next preview, and in the next start of
     // the program (a second process on the same settings folder); nothing
     // but them is written there.
