@@ -17,8 +17,7 @@
 #include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
 #include "quiz/SheetStamp.h"
-#include "readings/MecabAnalyser.h"
-#include "readings/OnDemandAnalyser.h"
+#include "readings/LazyAnalyser.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
@@ -277,19 +276,17 @@ quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTa
     return pool;
 }
 
-// The sentences' ruby as asked; automatic ruby needs the analyser, made
+// The sentences' ruby as asked; automatic ruby needs the analyser, loaded
 // here, and without it the sheets come all the same with the list's own.
-// Other ruby reads a writing quiz's asked kanji with MeCab only if needed.
-quiz::FuriganaRequest furiganaFor(const BatchRequest& request,
-                                  std::optional<readings::MecabAnalyser>& analyser,
-                                  readings::OnDemandAnalyser& onDemand) {
+// In any mode it reads a target inside a compound, when it can.
+quiz::FuriganaRequest furiganaFor(const BatchRequest& request, readings::LazyAnalyser& analyser) {
     quiz::FuriganaRequest furigana;
     furigana.mode = request.furigana;
-    furigana.analyser = &onDemand;
+    furigana.analyser = &analyser;
     if (request.furigana == quiz::FuriganaMode::Automatic) {
         try {
-            analyser.emplace();
-            furigana = {quiz::FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
+            analyser.load();
+            furigana.choice = request.furiganaGrade;
         } catch (const readings::ReadingsUnavailable& missing) {
             std::fprintf(stderr, "sorivan: %s\n", missing.what());
             furigana.mode = quiz::FuriganaMode::Marked;
@@ -314,13 +311,12 @@ BatchRequest forPractice(BatchRequest request) {
 // fresh run.
 quiz::QuizRequest quizOf(const BatchRequest& request, const quiz::QuestionPool& pool,
                          const wordlist::WordTable& table, history::HistoryFile& history,
-                         std::optional<readings::MecabAnalyser>& analyser,
-                         readings::OnDemandAnalyser& onDemand) {
+                         readings::LazyAnalyser& analyser) {
     quiz::QuizRequest quiz = request.quiz;
     quiz.stampStart = request.seed != 0;
     if (request.review)
         quiz.first = dueRows(pool, table, history);
-    quiz.furigana = furiganaFor(request, analyser, onDemand);
+    quiz.furigana = furiganaFor(request, analyser);
     return quiz;
 }
 
@@ -512,10 +508,9 @@ void QuizBatch::run(const BatchRequest& given) {
     // Kept just before the files are put in place.
     BatchKeeping keeping(history, request, table);
 
-    // The analyser only when asked for: its dictionary takes a while to load.
-    std::optional<readings::MecabAnalyser> analyser;
-    readings::OnDemandAnalyser onDemand;
-    const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser, onDemand);
+    // The analyser loaded only when needed: its dictionary takes a while.
+    readings::LazyAnalyser analyser;
+    const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser);
     MadeSheets made(request, quiz, table, pool);
 
     // The quizzes made again for the history, as a fresh run makes them.

@@ -78,6 +78,42 @@ std::optional<std::pair<int, std::size_t>> readLabel(std::string_view line) {
     return std::pair{static_cast<int>(number), pos + 1};
 }
 
+// Whether a kanji joins the target at either end, so that it stands
+// inside a longer word of the sentence (人 of 人気).
+bool insideCompound(const wordlist::ExampleSentence& s) {
+    const std::string before = wordlist::plainText(s.before);
+    const std::string after = wordlist::plainText(s.after);
+    std::size_t last = std::string::npos;
+    for (std::size_t pos = 0; pos < before.size(); pos += text::charLength(before, pos))
+        last = pos;
+    std::size_t lastOfTarget = 0;
+    for (std::size_t pos = 0; pos < s.target.size(); pos += text::charLength(s.target, pos))
+        lastOfTarget = pos;
+    return (last != std::string::npos && wordlist::isKanjiAt(before, last) &&
+            wordlist::isKanjiAt(s.target, 0)) ||
+           (!after.empty() && wordlist::isKanjiAt(after, 0) &&
+            wordlist::isKanjiAt(s.target, lastOfTarget));
+}
+
+// The target's reading: its mark's, else the row's; but a target inside a
+// compound reads there as the sentence has it (〔人〕気 にん, not the row's
+// ひと) when the analyser can tell.
+std::string readingOfTarget(const wordlist::ExampleSentence& s, const std::string& row,
+                            ReadingAnalyser* analyser) {
+    if (!s.reading.empty())
+        return s.reading;
+    if (!analyser || s.target.empty() || !insideCompound(s))
+        return row;
+    const std::u32string before = text::decodeCp932(wordlist::plainText(s.before));
+    const std::u32string target = text::decodeCp932(s.target);
+    const std::u32string reading = toHiragana(
+        analyser->readingWithin(before + target + text::decodeCp932(wordlist::plainText(s.after)),
+                                before.size(), target.size()));
+    if (reading.empty())
+        return row;
+    return text::tryEncodeCp932(reading).value_or(row);
+}
+
 } // namespace
 
 std::string sheetText(const wordlist::SentenceText& text) {
@@ -110,6 +146,7 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
     AskedRows asked;
     asked.questions.reserve(rows.size());
     std::vector<AskedWord> words;
+    std::vector<std::string> targetReadings(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const int row = rows[k];
         const std::string& kanji = table.cell(WordTable::KanjiCol, row);
@@ -121,15 +158,12 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
             asked.questions.push_back(reading ? RowQuestion{kanji, readingCell}
                                               : RowQuestion{readingCell, kanji});
         } else {
-            const std::string& targetReading = s->reading.empty() ? readingCell : s->reading;
-            asked.questions.push_back(reading ? RowQuestion{{}, targetReading}
+            targetReadings[k] = readingOfTarget(*s, readingCell, furigana.analyser);
+            asked.questions.push_back(reading ? RowQuestion{{}, targetReadings[k]}
                                               : RowQuestion{{}, s->target});
         }
         words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer,
-                         s ? s->target : std::string(),
-                         !s                   ? std::string()
-                         : s->reading.empty() ? readingCell
-                                              : s->reading});
+                         s ? s->target : std::string(), s ? targetReadings[k] : std::string()});
     }
     const AnswerHiding hiding(std::move(words));
     std::vector<VisibleAnswer> visible;
@@ -138,8 +172,7 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         if (!s)
             continue;
         RowQuestion& q = asked.questions[k];
-        const std::string& targetReading =
-            s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
+        const std::string& targetReading = targetReadings[k];
         if (reading) {
             wordlist::SentenceText before = s->before;
             wordlist::SentenceText after = s->after;

@@ -7,8 +7,7 @@
 #include "options/SheetSettings.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
-#include "readings/MecabAnalyser.h"
-#include "readings/OnDemandAnalyser.h"
+#include "readings/LazyAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -448,20 +447,18 @@ void TForm1::makeAndShowQuiz(std::vector<int> first) {
 
 sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::SheetOptions& options) {
     using sorivan::quiz::FuriganaMode;
-    if (!onDemand_)
-        onDemand_ = std::make_unique<sorivan::readings::OnDemandAnalyser>();
+    // Kept for the run: it reads a target inside a compound in every mode.
+    if (!analyser_)
+        analyser_ = std::make_unique<sorivan::readings::LazyAnalyser>();
     if (options.furigana != FuriganaMode::Automatic)
-        return {options.furigana, {}, onDemand_.get()};
-    // The analyser is loaded on the first quiz that asks for it, and kept.
-    if (!analyser_) {
-        try {
-            analyser_ = std::make_unique<sorivan::readings::MecabAnalyser>();
-        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
-            MessageBoxes::information(this,
-                                      QString::fromUtf8(missing.what()) +
-                                          QStringLiteral("\n例文の印のふりがなだけで作ります。"));
-            return {FuriganaMode::Marked, {}, onDemand_.get()};
-        }
+        return {options.furigana, {}, analyser_.get()};
+    // MeCab is loaded on the first quiz that asks for automatic ruby.
+    try {
+        analyser_->load();
+    } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+        MessageBoxes::information(this, QString::fromUtf8(missing.what()) +
+                                            QStringLiteral("\n例文の印のふりがなだけで作ります。"));
+        return {FuriganaMode::Marked, {}, analyser_.get()};
     }
     return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};
 }

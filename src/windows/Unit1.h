@@ -36,9 +36,8 @@ struct SheetOptions;
 }
 
 namespace sorivan::readings {
-class MecabAnalyser;
-class OnDemandAnalyser;
-} // namespace sorivan::readings
+class LazyAnalyser;
+}
 
 namespace sorivan::widgets {
 class FileDialog;
@@ -182,9 +181,7 @@ private:
     QString listName_;                     // the loaded list's file name, for the history
     QString listPath_;                     // and its path, which no export may write over
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
-    std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
-    // For the other ruby: reads a writing quiz's asked kanji, loaded if one needs it.
-    std::unique_ptr<sorivan::readings::OnDemandAnalyser> onDemand_;
+    std::unique_ptr<sorivan::readings::LazyAnalyser> analyser_; // MeCab loaded when first needed
 };
 
 } // namespace sorivan::windows

@@ -1,6 +1,12 @@
 // Automatic furigana on real sentences through MeCab and its dictionary.
 
 #include "readings/MecabAnalyser.h"
+#include "ReadingCases.h"
+#include "quiz/SentenceQuestion.h"
+#include "readings/LazyAnalyser.h"
+#include "text/Cp932.h"
+#include "text/UnicodeText.h"
+#include "wordlist/WordTable.h"
 
 #include "FakeMecabDictionary.h"
 #include "readings/MecabDictionary.h"
@@ -60,7 +66,14 @@ TEST_F(MecabAnalyserTest, SchoolSentencesReadAsTaught) {
         {U"二人で話す。", FuriganaChoice::AllKanji, U"二人（ふたり）で話（はな）す。"},
         {U"四月一日に会う。", FuriganaChoice::AllKanji,
          U"四月（しがつ）一日（ついたち）に会（あ）う。"},
-        {U"三百円の本", FuriganaChoice::AllKanji, U"三百（さんびゃく）円（えん）の本（ほん）"},
+        // A number and its counter take one ruby.
+        {U"三百円の本", FuriganaChoice::AllKanji, U"三百円（さんびゃくえん）の本（ほん）"},
+        {U"八歳です。", 1, U"八歳（はっさい）です。"},
+        {U"木が二十三本ある。", FuriganaChoice::AllKanji,
+         U"木（き）が二十三本（にじゅうさんぼん）ある。"},
+        // Digits take none, their counter its own.
+        {U"えんぴつを3本", FuriganaChoice::AllKanji, U"えんぴつを3本（ぼん）"},
+        {U"えんぴつを１０本", FuriganaChoice::AllKanji, U"えんぴつを１０本（ぽん）"},
         {U"鉛筆を一本買う。", 6, U"鉛筆（えんぴつ）を一本買う。"},
         {U"えんぴつを一本", FuriganaChoice::AllKanji, U"えんぴつを一本（いっぽん）"},
         {U"この方は先生だ。", FuriganaChoice::AllKanji, U"この方（かた）は先生（せんせい）だ。"},
@@ -68,6 +81,53 @@ TEST_F(MecabAnalyserTest, SchoolSentencesReadAsTaught) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(annotated(c.text, c.grade, *analyser_), c.expected);
+}
+
+std::string utf8(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text)
+        sorivan::text::appendUtf8(out, c);
+    return out;
+}
+
+// Every counter after 一 三 六 八 十 何, the fixed readings, 〜中, the
+// compounds the dictionary cuts and 来 in its forms: one case a row of
+// tests/fixtures/readings.csv.
+TEST_F(MecabAnalyserTest, EverydayReadingsAsTaught) {
+    const auto cases = sorivan::tests::readingCases(SORIVAN_FIXTURES "/readings.csv");
+    ASSERT_GE(cases.size(), 100u);
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8(sorivan::tests::rubyReading(c.sentence, c.word,
+                                                   furiganaFor(c.sentence, {}, *analyser_))),
+                  utf8(c.reading))
+            << "readings.csv line " << c.line << ": " << utf8(c.sentence);
+}
+
+// A kanji asked inside a compound reads its share of the compound there.
+TEST_F(MecabAnalyserTest, KanjiInsideACompoundReadTheirShare) {
+    const struct {
+        std::u32string_view sentence;
+        std::u32string_view kanji; // its first place in the sentence
+        std::u32string_view reading;
+    } cases[] = {
+        {U"人気がある。", U"人", U"にん"},
+        {U"字が上手だ。", U"手", U"ず"},
+        {U"音楽室で歌う。", U"音", U"おん"},
+        {U"音楽室で歌う。", U"楽室", U"がくしつ"},
+        {U"学校へ行く。", U"学", U"がっ"},
+        {U"えんぴつを三本", U"本", U"ぼん"},
+        {U"人々が集まる。", U"々", U"びと"},
+        // A word of its own reads as it stands.
+        {U"人が来た。", U"人", U"ひと"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = c.sentence.find(c.kanji);
+        EXPECT_EQ(utf8(analyser_->readingWithin(c.sentence, at, c.kanji.size())), utf8(c.reading))
+            << utf8(c.sentence) << " " << utf8(c.kanji);
+    }
+    // Past the text, or nothing asked.
+    EXPECT_EQ(analyser_->readingWithin(U"人気", 1, 5), U"");
+    EXPECT_EQ(analyser_->readingWithin(U"人気", 0, 0), U"");
 }
 
 TEST(MecabDictionary, MissingIsToldWithWhatToInstall) {
@@ -78,6 +138,33 @@ TEST(MecabDictionary, MissingIsToldWithWhatToInstall) {
     } catch (const ReadingsUnavailable& missing) {
         const std::string message = missing.what();
         EXPECT_NE(message.find("mecab-ipadic-utf8"), std::string::npos) << message;
+    }
+    ::unsetenv("SORIVAN_MECAB_DICTIONARY");
+}
+
+// Without MeCab the lazy analyser reads nothing, quietly: a target inside
+// a compound keeps the row's reading and the marks stay, as without it.
+TEST(MecabDictionary, MissingLeavesTheSheetAsWithout) {
+    ::setenv("SORIVAN_MECAB_DICTIONARY", "/nonexistent/sorivan-test/dic", 1);
+    sorivan::readings::LazyAnalyser lazy;
+    EXPECT_EQ(lazy.analyse(U"人気がある。").size(), 1u);
+    EXPECT_EQ(lazy.readingWithin(U"人気がある。", 0, 1), U"");
+    EXPECT_THROW(lazy.load(), ReadingsUnavailable);
+
+    using sorivan::wordlist::WordTable;
+    WordTable table;
+    table.initialise();
+    table.setCell(WordTable::KanjiCol, 1, sorivan::text::encodeCp932(U"人"));
+    table.setCell(WordTable::ReadingCol, 1, sorivan::text::encodeCp932(U"ひと"));
+    table.setSentence(1, sorivan::text::encodeCp932(U"人気の店《みせ》。"));
+    table.recount();
+    for (const auto mode :
+         {sorivan::quiz::FuriganaMode::Marked, sorivan::quiz::FuriganaMode::Automatic}) {
+        const auto asked = sorivan::quiz::askRows(table, {1}, sorivan::quiz::QuizKind::Reading,
+                                                  true, {mode, {}, &lazy});
+        EXPECT_EQ(asked.questions[0].answer, sorivan::text::encodeCp932(U"ひと"));
+        EXPECT_EQ(asked.questions[0].question,
+                  sorivan::text::encodeCp932(U"〔人〕気の店（みせ）。"));
     }
     ::unsetenv("SORIVAN_MECAB_DICTIONARY");
 }
