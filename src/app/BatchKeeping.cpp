@@ -57,7 +57,7 @@ void BatchKeeping::commit(const std::function<QuizAgain()>& quizAgain) {
     try {
         for (const std::optional<std::int64_t>& number : numbers_) {
             const QuizAgain quiz = quizAgain();
-            history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows), number,
+            history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows, quiz.kinds), number,
                            quiz.start, quiz.version});
         }
         history->commitChanges();

@@ -25,6 +25,7 @@ struct QuizAgain {
     std::vector<int> rows;
     std::uint32_t start = 0;
     char version = 0;
+    std::vector<quiz::QuizKind> kinds; // each question's, in order
 };
 
 class BatchKeeping {

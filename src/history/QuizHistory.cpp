@@ -165,11 +165,15 @@ private:
 };
 
 const char* kindName(quiz::QuizKind kind) {
-    return kind == quiz::QuizKind::Writing ? "writing" : "reading";
+    return kind == quiz::QuizKind::Writing ? "writing"
+           : kind == quiz::QuizKind::Mixed ? "mixed"
+                                           : "reading";
 }
 
 quiz::QuizKind kindNamed(const std::string& name) {
-    return name == "writing" ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    return name == "writing" ? quiz::QuizKind::Writing
+           : name == "mixed" ? quiz::QuizKind::Mixed
+                             : quiz::QuizKind::Reading;
 }
 
 constexpr const char* CreateSchema = R"(
@@ -221,6 +225,14 @@ UPDATE quiz SET recorded_at = made_at
 constexpr const char* AddVersion3 = R"(
 ALTER TABLE quiz ADD COLUMN start INTEGER;
 ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
+)";
+
+// The schema step that keeps each question's kind, for quizzes that mix
+// reading and writing; NULL, in every older question, is its quiz's kind.
+constexpr int QuestionKindsVersion = 4;
+static_assert(QuestionKindsVersion == QuizHistory::SchemaVersion);
+constexpr const char* AddQuestionKinds = R"(
+ALTER TABLE question ADD COLUMN kind TEXT;
 )";
 
 // The summary of the words chosen by the condition, from every recorded quiz.
@@ -286,7 +298,12 @@ const std::vector<std::string>& columnsOf(int version) {
             columns.emplace_back(added);
         return columns;
     }();
-    return version == 1 ? first : version == 2 ? second : third;
+    static const std::vector<std::string> kinds = [] {
+        std::vector<std::string> columns = third;
+        columns.emplace_back("question.kind");
+        return columns;
+    }();
+    return version == 1 ? first : version == 2 ? second : version == 3 ? third : kinds;
 }
 
 // The file as an SQLite URI that promises it cannot change: a read-only
@@ -345,31 +362,48 @@ void QuizHistory::openFile(const std::filesystem::path& file, int flags) {
     sqlite().busy_timeout(db_, BusyTimeoutMs);
 }
 
-QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
-    if (access == Access::ReadOnly) {
-        openFile(file, SQLITE_OPEN_READONLY);
+int QuizHistory::openReadOnly(const std::filesystem::path& file) {
+    openFile(file, SQLITE_OPEN_READONLY);
+    try {
         try {
-            int version = 0;
-            try {
-                version = checkVersion();
-            } catch (const CannotOpen&) {
-                // No shared memory beside the file: read it as it stands.
-                sqlite().close(db_);
-                db_ = nullptr;
-                openFile(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-                version = checkVersion();
-            }
-            if (version == SchemaVersion)
-                return;
-        } catch (...) {
+            return checkVersion();
+        } catch (const CannotOpen&) {
+            // No shared memory beside the file: read it as it stands.
             sqlite().close(db_);
             db_ = nullptr;
-            throw;
+            openFile(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            return checkVersion();
         }
+    } catch (...) {
+        sqlite().close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
+    // A file that only lacks the questions' kinds is read as it stands
+    // when it cannot be brought up to date: every question is its quiz's kind.
+    bool readableAsIs = false;
+    if (access == Access::ReadOnly) {
+        const int version = openReadOnly(file);
+        if (version == SchemaVersion)
+            return;
+        readableAsIs = version == QuestionKindsVersion - 1;
         // New or older: made or brought up to date as when writing.
         sqlite().close(db_);
         db_ = nullptr;
     }
+    try {
+        openForWriting(file);
+    } catch (const HistoryError&) {
+        if (!readableAsIs)
+            throw;
+        version_ = openReadOnly(file);
+    }
+}
+
+void QuizHistory::openForWriting(const std::filesystem::path& file) {
     std::error_code error;
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
@@ -460,8 +494,10 @@ void QuizHistory::migrate() {
         execute(db_, AddVersion2);
         execute(db_, refreshWordsSql("1").c_str());
     }
-    execute(db_, AddVersion3);
-    execute(db_, "PRAGMA user_version = 3");
+    if (version < 3)
+        execute(db_, AddVersion3);
+    execute(db_, AddQuestionKinds);
+    execute(db_, ("PRAGMA user_version = " + std::to_string(QuestionKindsVersion)).c_str());
     change.commit();
 }
 
@@ -519,13 +555,17 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
     if (quiz.start)
         insert.bind(4, std::int64_t{*quiz.start});
     insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string()).run();
-    Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
-                            "VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence, kind) "
+                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     std::int64_t position = 0;
     for (const Question& q : quiz.questions) {
         question.reset();
         question.bind(1, number).bind(2, ++position).bind(3, q.word).bind(4, q.reading);
-        question.bind(5, q.sentence).run();
+        question.bind(5, q.sentence);
+        // Only a mixed quiz's questions differ from their quiz.
+        if (quiz.kind == quiz::QuizKind::Mixed)
+            question.bind(6, std::string(kindName(q.kind)));
+        question.run();
     }
     change.commit();
     return number;
@@ -556,12 +596,17 @@ std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number) const {
 }
 
 std::vector<Question> QuizHistory::questions(std::int64_t number) const {
-    Statement rows(db_, "SELECT word, reading, sentence FROM question WHERE quiz = ?1 "
-                        "ORDER BY position");
+    Statement rows(db_, version_ < QuestionKindsVersion
+                            ? "SELECT word, reading, sentence, "
+                              "(SELECT kind FROM quiz WHERE quiz.number = ?1) "
+                              "FROM question WHERE quiz = ?1 ORDER BY position"
+                            : "SELECT word, reading, sentence, "
+                              "IFNULL(kind, (SELECT kind FROM quiz WHERE quiz.number = ?1)) "
+                              "FROM question WHERE quiz = ?1 ORDER BY position");
     rows.bind(1, number);
     std::vector<Question> questions;
     while (rows.step())
-        questions.push_back({rows.text(0), rows.text(1), rows.text(2)});
+        questions.push_back({rows.text(0), rows.text(1), rows.text(2), kindNamed(rows.text(3))});
     return questions;
 }
 

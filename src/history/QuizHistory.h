@@ -27,10 +27,14 @@ struct Question {
     std::string word;
     std::string reading;
     std::string sentence; // the row's example sentence as its list wrote it; empty for none
+    // What it asked: its quiz's kind, a mixed quiz's reading or writing.
+    quiz::QuizKind kind = quiz::QuizKind::Reading;
     bool operator==(const Question&) const = default;
 };
 
 struct QuizToKeep {
+    // A mixed quiz keeps each question's own kind; any other gives its own
+    // to every question.
     quiz::QuizKind kind = quiz::QuizKind::Reading;
     std::string listName; // the word list's file name, without its folder
     std::vector<Question> questions;
@@ -83,7 +87,7 @@ enum class Access { ReadWrite, ReadOnly };
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.
@@ -136,11 +140,16 @@ public:
 
 private:
     void openFile(const std::filesystem::path& file, int flags);
+    // The file opened for reading only; its schema's version.
+    int openReadOnly(const std::filesystem::path& file);
+    void openForWriting(const std::filesystem::path& file);
     int checkVersion();
     void migrate();
     void refreshWords(std::int64_t number);
 
     sqlite3* db_ = nullptr;
+    // The schema as the file holds it: older only when read as it stood.
+    int version_ = SchemaVersion;
 };
 
 } // namespace sorivan::history

@@ -17,10 +17,13 @@ namespace sorivan::layout {
 // margin in from its edges; at least one page comes back, empty for an
 // empty text. The size is the largest at which the quiz takes the fewest pages.
 // `number`: the kept quiz's number as digits, shown in the header; empty for none.
+// `seal`: the label of a box for the parent's seal beside the score; empty for none.
+// `okurigana`: writing questions whose word has okurigana ask them too.
 typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                                     const PageGeometry& page,
                                     const typeset::VerticalMetrics& metrics,
                                     std::u32string_view number = {},
-                                    SentenceForm form = SentenceForm::Line);
+                                    SentenceForm form = SentenceForm::Line,
+                                    std::u32string_view seal = {}, bool okurigana = false);
 
 } // namespace sorivan::layout

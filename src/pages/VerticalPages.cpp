@@ -30,7 +30,8 @@ QPen penOf(double millimetres, double dotsPerMm, const QColor& colour,
 } // namespace
 
 typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                    VerticalFont& font, layout::SentenceForm form) {
+                                    VerticalFont& font, layout::SentenceForm form,
+                                    std::u32string_view seal, bool okurigana) {
     std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
     // The stamp is for the text sheet; the vertical one shows its letter by
     // the quiz's number.
@@ -46,7 +47,8 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
         number.push_back(static_cast<char32_t>(sheet.version));
     }
     return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  pageGeometry(page), font.metrics(), number, form);
+                                  pageGeometry(page), font.metrics(), number, form, seal,
+                                  okurigana);
 }
 
 layout::PageGeometry pageGeometry(const QPageLayout& page) {

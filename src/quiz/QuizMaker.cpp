@@ -83,7 +83,8 @@ MadeQuiz composeQuiz(const QuizRequest& request, const wordlist::WordTable& tabl
     MadeQuiz quiz;
     quiz.start = start;
     quiz.items = quizItems(rows, request.kind, table, request.withSentences, &quiz.visibleAnswers,
-                           request.furigana);
+                           request.furigana,
+                           static_cast<std::size_t>(std::max(0, request.readingCount)));
     quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
     if (request.stampStart)
         appendStamp(quiz.lines, {0, quiz.start});

@@ -128,7 +128,7 @@ std::string sheetText(const wordlist::SentenceText& text) {
 }
 
 AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind kind,
-                  bool withSentences, const FuriganaRequest& furigana) {
+                  bool withSentences, const FuriganaRequest& furigana, int firstNumber) {
     const bool reading = kind == QuizKind::Reading;
     std::vector<std::optional<wordlist::ExampleSentence>> sentences(rows.size());
     AskedRows asked;
@@ -149,7 +149,8 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
             asked.questions.push_back(reading ? RowQuestion{{}, targetReading}
                                               : RowQuestion{{}, s->target});
         }
-        words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer});
+        words.push_back(
+            {static_cast<int>(k) + firstNumber, kanji, readingCell, asked.questions[k].answer});
     }
     std::unordered_set<std::string> askedWords;
     if (reading)
@@ -183,7 +184,7 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         // A reading cell may hold a kanji too.
         const wordlist::SentenceText target{{targetReading, {}}};
         for (const wordlist::SentenceText* part : {&before, &target, &after})
-            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k + 1)))
+            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k) + firstNumber))
                 // Only this question's notes can repeat one.
                 if (std::find(visible.begin() + static_cast<std::ptrdiff_t>(firstOfQuestion),
                               visible.end(), v) == visible.end())
@@ -194,7 +195,7 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
     for (const VisibleAnswer& v : visible)
         asked.visible.push_back(
-            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - 1)].answer));
+            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - firstNumber)].answer));
     return asked;
 }
 
