@@ -52,8 +52,13 @@ BodyBlock BodyBlock::part(quiz::QuizKind kind, std::u32string_view instruction,
                 ? instructionFor(kind, sentences, form, okurigana)
                 : std::u32string(instruction);
     BodyBlock block;
-    block.body_ = Note{typeset::cellsOf(text, metrics), typeset::PlacedGlyph::Role::Fixed};
+    block.body_ = Note{typeset::cellsOf(text, metrics), typeset::PlacedGlyph::Role::Fixed, true};
     return block;
+}
+
+bool BodyBlock::runsOn() const {
+    const auto* note = std::get_if<Note>(&body_);
+    return note && note->part;
 }
 
 double BodyBlock::width(const SheetLengths& l) const {

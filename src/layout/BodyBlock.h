@@ -36,6 +36,9 @@ public:
                           bool sentences, bool okurigana = false);
 
     Shown shown() const { return shown_; }
+    // A part's heading runs on into more columns, as an instruction does,
+    // rather than make every band as tall as itself.
+    bool runsOn() const;
     double width(const SheetLengths& l) const;
     // The frame it asks of its band; 0 without one.
     std::size_t frameCells() const;
@@ -54,6 +57,7 @@ private:
     struct Note {
         std::vector<typeset::Cell> cells;
         typeset::PlacedGlyph::Role role = typeset::PlacedGlyph::Role::Text;
+        bool part = false;
     };
     std::variant<SquareQuestion, FrameQuestion, SentenceQuestion, Note> body_;
     Shown shown_ = Shown::Both;

@@ -166,7 +166,7 @@ std::vector<bool> wholeBlocks(const std::vector<BodyBlock>& blocks, const typese
     const SheetLengths smallest(Smallest);
     std::vector<bool> whole;
     for (const BodyBlock& block : blocks)
-        whole.push_back(block.columns(smallest, area.height) == 1);
+        whole.push_back(!block.runsOn() && block.columns(smallest, area.height) == 1);
     return whole;
 }
 

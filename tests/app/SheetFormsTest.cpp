@@ -147,9 +147,10 @@ private slots:
                      u"vertical"_qs, u"--output"_qs, pdf, list},
                     work);
         QCOMPARE(run.status, 0);
+        // The part's numeral and its instruction, the space between them room.
         const QString text = pdfToText(pdf, {u"-raw"_qs}).remove(u'\n');
-        const qsizetype reading = text.indexOf(ReadingPart);
-        const qsizetype writing = text.indexOf(WritingPart);
+        const qsizetype reading = text.indexOf(QString(ReadingPart).remove(u'　'));
+        const qsizetype writing = text.indexOf(QString(WritingPart).remove(u'　'));
         QVERIFY2(reading >= 0 && writing > reading, qPrintable(text));
         // The header's single instruction gives way to the parts'.
         QCOMPARE(text.count(u"次の漢字の読みをひらがなで書きなさい。"_qs), 2); // the sheet and the key
@@ -225,10 +226,12 @@ private slots:
                                                 u"vertical"_qs, u"--output"_qs, pdf, list} +
                                         more,
                                     work);
-            return run.status == 0 ? pdfToText(pdf) : u"<failed>"_qs;
+            // One character a line, as the columns read.
+            return run.status == 0 ? pdfToText(pdf).remove(u'\n') : u"<failed>"_qs;
         };
         QVERIFY(!seal({}).contains(u"保護者印"_qs));
-        QVERIFY(seal({u"--seal"_qs}).contains(u"保護者印"_qs));
+        const QString parent = seal({u"--seal"_qs});
+        QVERIFY2(parent.contains(u"保護者印"_qs), qPrintable(parent));
         const QString young = seal({u"--seal"_qs, u"--furigana"_qs, u"1"_qs});
         QVERIFY2(young.contains(u"おうちの人"_qs), qPrintable(young));
         QCOMPARE(sorivan({u"--count"_qs, u"3"_qs, u"--seal"_qs, u"--output"_qs,

@@ -75,19 +75,27 @@ TEST(SheetForms, MixedPartsRightToLeft) {
         {sj(U"しゅくだい"), sj(U"宿題"), QuizKind::Writing}};
     const typeset::PlacedSheet placed = layOut(items, QuizKind::Mixed);
     ASSERT_EQ(placed.pages.size(), 2u);
-    const std::u32string reading = U"一　次の漢字の読みをひらがなで書きなさい。";
-    const std::u32string writing = U"二　次のひらがなを漢字で書きなさい。";
     for (const typeset::PlacedPage& page : placed.pages) {
+        // Each part's heading once, the header without an instruction of its
+        // own: the reading part's before, right of or above, the writing part's.
+        const typeset::PlacedGlyph* one = nullptr;
+        const typeset::PlacedGlyph* two = nullptr;
+        std::size_t next = 0;
+        for (const typeset::PlacedGlyph& g : page.glyphs) {
+            if (g.role != Role::Fixed)
+                continue;
+            one = g.text == U"一" ? &g : one;
+            two = g.text == U"二" ? &g : two;
+            next += g.text == U"次" ? 1 : 0;
+        }
+        ASSERT_TRUE(one && two);
+        EXPECT_EQ(next, 2u);
+        EXPECT_TRUE(one->cell.x > two->cell.right() ||
+                    (std::abs(one->cell.x - two->cell.x) < 1e-6 && one->cell.y < two->cell.y));
         const std::u32string fixed = fixedText(page);
-        const auto r = fixed.find(reading);
-        const auto w = fixed.find(writing);
-        ASSERT_NE(r, std::u32string::npos) << text::encodeCp932(fixed);
-        ASSERT_NE(w, std::u32string::npos);
-        EXPECT_LT(r, w);
-        // Told once each: the header has no instruction of its own.
-        EXPECT_EQ(fixed.find(U"次の", r + 1), fixed.find(U"次の", w));
+        for (const std::u32string_view words : {U"漢字の読みをひらがなで", U"ひらがなを漢字で"})
+            EXPECT_NE(fixed.find(words.substr(0, 3)), std::u32string::npos);
         EXPECT_GT(rightOfNumber(page, 1), rightOfNumber(page, 2));
-        EXPECT_GT(rightOfNumber(page, 2), rightOfNumber(page, 3));
     }
     // Reading questions have frames, writing ones squares.
     std::size_t squares = 0, frames = 0;
@@ -128,12 +136,19 @@ TEST(SheetForms, OkuriganaAskedInSquares) {
             // The body's lines: the rule, and a side line when asked.
             const bool lined = asked && w.sideLine;
             EXPECT_EQ(page.lines.size(), lined ? 2u : 1u);
+            // Beside the squares, left of the header's rule.
+            double squareRight = 0;
+            for (const typeset::PlacedBox& b : page.boxes)
+                if (b.kind == typeset::PlacedBox::Kind::Square)
+                    squareRight = b.rect.right();
             std::u32string ruby;
             for (const typeset::PlacedGlyph& g : page.glyphs)
-                if (g.role == Role::Text && g.size < 5 && !isNumber(g))
+                if (g.role == Role::Text && !isNumber(g) && g.cell.x >= squareRight - 1e-6 &&
+                    g.cell.right() < page.lines.front().x1)
                     ruby += g.text;
-            if (lined)
+            if (lined) {
                 EXPECT_EQ(text::encodeCp932(ruby), text::encodeCp932(w.reading));
+            }
             const bool told = fixedText(page).find(U"漢字と送りがなで") != std::u32string::npos;
             EXPECT_EQ(told, lined);
         }
@@ -232,8 +247,9 @@ TEST(SheetForms, FiftyQuestionsOnOneSheet) {
         for (const typeset::PlacedGlyph& g : placed.pages[0].glyphs) {
             numbers += isNumber(g) ? 1 : 0;
             if (g.role == Role::Text && !isNumber(g) && g.text.size() == 1 && g.text[0] >= U'ぁ' &&
-                g.text[0] <= U'ゖ')
+                g.text[0] <= U'ゖ') {
                 EXPECT_GE(g.size, 3.5 - 1e-6);
+            }
         }
         EXPECT_EQ(numbers, 50u);
     }

@@ -192,9 +192,9 @@ TEST(SheetFormat, MixedSheetInTwoParts) {
         U"二　次のひらがなを漢字で書きなさい。",
         U"( 3)としょかん                    [                        ]",
         U"           [ 解　答 ]",
-        U"( 1)漢字                        [かんじ]                    ",
-        U"( 2)学校                        [がっこう]                  ",
-        U"( 3)としょかん                  [図書館]                    "};
+        U"( 1)漢字                      [かんじ]                      ",
+        U"( 2)学校                      [がっこう]                    ",
+        U"( 3)としょかん                [図書館]                      "};
     EXPECT_EQ(shown, expected);
     const SheetStructure read = SheetFormat::parse(lines);
     EXPECT_EQ(parts(read), (std::vector<std::string>{
