@@ -38,9 +38,19 @@ build: $(CACHE)
 	cmake --build $(BUILD) --target sorivan
 
 # Started by itself rather than through Ninja, which would call the program's
-# end by a signal a failed build.
+# end by a signal a failed build. With no display to open the window on, one
+# line says what to do before anything is installed or built, and make ends
+# there with no error line of its own.
+PROGRAM = $(BUILD)/src/app/sorivan
+NO_DISPLAY := $(strip $(if $(filter run,$(MAKECMDGOALS)),\
+	$(shell scripts/run-program --check $(PROGRAM) >/dev/null 2>&1 || echo yes)))
+ifeq ($(NO_DISPLAY),yes)
+run:
+	@scripts/run-program --check $(PROGRAM) || true
+else
 run: build
-	@scripts/run-program $(BUILD)/src/app/sorivan
+	@scripts/run-program $(PROGRAM)
+endif
 
 # Configures $(BUILD) for development unless it already is.
 dev-configure:

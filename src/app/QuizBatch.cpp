@@ -17,6 +17,7 @@
 #include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
 #include "readings/MecabAnalyser.h"
+#include "readings/OnDemandAnalyser.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
@@ -269,10 +270,13 @@ quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTa
 
 // The sentences' ruby as asked; automatic ruby needs the analyser, made
 // here, and without it the sheets come all the same with the list's own.
+// Other ruby reads a writing quiz's asked kanji with MeCab only if needed.
 quiz::FuriganaRequest furiganaFor(const BatchRequest& request,
-                                  std::optional<readings::MecabAnalyser>& analyser) {
+                                  std::optional<readings::MecabAnalyser>& analyser,
+                                  readings::OnDemandAnalyser& onDemand) {
     quiz::FuriganaRequest furigana;
     furigana.mode = request.furigana;
+    furigana.analyser = &onDemand;
     if (request.furigana == quiz::FuriganaMode::Automatic) {
         try {
             analyser.emplace();
@@ -301,12 +305,13 @@ BatchRequest forPractice(BatchRequest request) {
 // fresh run.
 quiz::QuizRequest quizOf(const BatchRequest& request, const quiz::QuestionPool& pool,
                          const wordlist::WordTable& table, history::HistoryFile& history,
-                         std::optional<readings::MecabAnalyser>& analyser) {
+                         std::optional<readings::MecabAnalyser>& analyser,
+                         readings::OnDemandAnalyser& onDemand) {
     quiz::QuizRequest quiz = request.quiz;
     quiz.stampStart = request.seed != 0;
     if (request.review)
         quiz.first = dueRows(pool, table, history);
-    quiz.furigana = furiganaFor(request, analyser);
+    quiz.furigana = furiganaFor(request, analyser, onDemand);
     return quiz;
 }
 
@@ -473,7 +478,8 @@ void QuizBatch::run(const BatchRequest& given) {
 
     // The analyser only when asked for: its dictionary takes a while to load.
     std::optional<readings::MecabAnalyser> analyser;
-    const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser);
+    readings::OnDemandAnalyser onDemand;
+    const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser, onDemand);
     MadeSheets made(request, quiz, table, pool);
 
     // The quizzes made again for the history, as a fresh run makes them.

@@ -18,7 +18,35 @@
 
 namespace sorivan::app {
 
+namespace {
+
+// Whether Qt has a platform to open the window on: one named, or a display
+// to connect to. Without one its platform plugin would abort the program
+// with advice about reinstalling it.
+bool hasPlatform(int argc, char* argv[]) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-platform" || argument == "--platform" ||
+            argument.starts_with("-platform=") || argument.starts_with("--platform="))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int runWindows(int argc, char* argv[], const QString& wordList) {
+    if (!hasPlatform(argc, argv)) {
+        const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+        std::fprintf(stderr,
+                     "%s: no display to open the window on; without one, make quizzes with the "
+                     "batch (%s --help), or start it with QT_QPA_PLATFORM=offscreen\n",
+                     qPrintable(program), qPrintable(program));
+        return 1;
+    }
     QApplication app(argc, argv);
     prepareApplication(app);
 

@@ -16,6 +16,8 @@ namespace sorivan::app {
 
 // The window run: the application prepared, the main window shown, the
 // word list (when not empty) loaded; returns when the main window closes.
+// With no display and no platform named, says in one line what to do
+// instead and returns 1, before Qt looks for a display.
 int runWindows(int argc, char* argv[], const QString& wordList);
 
 // Shows the main window; a word list named on the command line is then

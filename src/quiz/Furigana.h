@@ -57,8 +57,10 @@ enum class FuriganaMode { Marked, Automatic, None };
 
 struct FuriganaRequest {
     FuriganaMode mode = FuriganaMode::Marked;
-    FuriganaChoice choice = {};          // for Automatic
-    ReadingAnalyser* analyser = nullptr; // for Automatic; without one, as Marked
+    FuriganaChoice choice = {}; // for Automatic
+    // For Automatic; without one, as Marked. In every mode a writing quiz
+    // reads with it the kanji it writes in kana.
+    ReadingAnalyser* analyser = nullptr;
 };
 
 // A sentence's ruby under the request, before and after its target (CP932):

@@ -8,7 +8,7 @@
 #include "wordlist/WordTable.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 namespace sorivan::quiz {
 
@@ -77,26 +77,6 @@ std::optional<std::pair<int, std::size_t>> readLabel(std::string_view line) {
     return std::pair{static_cast<int>(number), pos + 1};
 }
 
-// A reading quiz's ruby on another question's word would print its
-// answer: such a base is left bare. Bases are short, so every stretch of
-// one is looked up.
-void dropAskedRuby(wordlist::SentenceText& text, const std::unordered_set<std::string>& words) {
-    for (wordlist::SentencePiece& piece : text) {
-        if (piece.ruby.empty())
-            continue;
-        const std::string_view base = piece.text;
-        for (std::size_t from = 0; from < base.size() && !piece.ruby.empty();
-             from += text::charLength(base, from))
-            for (std::size_t to = from; to < base.size();) {
-                to += text::charLength(base, to);
-                if (words.contains(std::string(base.substr(from, to - from)))) {
-                    piece.ruby.clear();
-                    break;
-                }
-            }
-    }
-}
-
 } // namespace
 
 std::string sheetText(const wordlist::SentenceText& text) {
@@ -149,13 +129,12 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
             asked.questions.push_back(reading ? RowQuestion{{}, targetReading}
                                               : RowQuestion{{}, s->target});
         }
-        words.push_back(
-            {static_cast<int>(k) + firstNumber, kanji, readingCell, asked.questions[k].answer});
+        words.push_back({static_cast<int>(k) + firstNumber, kanji, readingCell,
+                         asked.questions[k].answer, s ? s->target : std::string(),
+                         !s                   ? std::string()
+                         : s->reading.empty() ? readingCell
+                                              : s->reading});
     }
-    std::unordered_set<std::string> askedWords;
-    if (reading)
-        for (const AskedWord& w : words)
-            askedWords.insert(w.word);
     const AnswerHiding hiding(std::move(words));
     std::vector<VisibleAnswer> visible;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -163,27 +142,28 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         if (!s)
             continue;
         RowQuestion& q = asked.questions[k];
-        wordlist::SentenceText rubyBefore = s->before;
-        wordlist::SentenceText rubyAfter = s->after;
         const std::string& targetReading =
             s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
-        applyFurigana(rubyBefore, reading ? s->target : targetReading, rubyAfter, furigana);
         if (reading) {
-            dropAskedRuby(rubyBefore, askedWords);
-            dropAskedRuby(rubyAfter, askedWords);
-            q.question = marked(sheetText(rubyBefore), s->target, sheetText(rubyAfter));
+            wordlist::SentenceText before = s->before;
+            wordlist::SentenceText after = s->after;
+            applyFurigana(before, s->target, after, furigana);
+            q.question = marked(sheetText(hiding.withoutAskedRuby(std::move(before))), s->target,
+                                sheetText(hiding.withoutAskedRuby(std::move(after))));
             continue;
         }
         // The target is its reading here; the rest of the sentence must
-        // not show what the quiz asks for either, a compound with ruby
-        // being written in it.
-        const wordlist::SentenceText before = hiding.hide(rubyBefore);
-        const wordlist::SentenceText after = hiding.hide(rubyAfter);
+        // not show what the quiz asks for either, whatever ruby the sheet
+        // prints: it is written in kana from the list's own marks first.
+        wordlist::SentenceText before = hiding.hide(s->before, furigana.analyser);
+        wordlist::SentenceText after = hiding.hide(s->after, furigana.analyser);
+        applyFurigana(before, targetReading, after, furigana);
         q.question = marked(sheetText(before), targetReading, sheetText(after));
         const std::size_t firstOfQuestion = visible.size();
         // A reading cell may hold a kanji too.
         const wordlist::SentenceText target{{targetReading, {}}};
-        for (const wordlist::SentenceText* part : {&before, &target, &after})
+        for (const wordlist::SentenceText* part :
+             {&std::as_const(before), &target, &std::as_const(after)})
             for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k) + firstNumber))
                 // Only this question's notes can repeat one.
                 if (std::find(visible.begin() + static_cast<std::ptrdiff_t>(firstOfQuestion),

@@ -8,6 +8,7 @@
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
 #include "readings/MecabAnalyser.h"
+#include "readings/OnDemandAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -61,6 +62,8 @@ using sorivan::wordlist::WordTable;
 namespace {
 
 constexpr int RowNumberWidth = 32;
+// The window's size as laid out, control by control.
+constexpr QSize LaidOutSize{434, 265};
 
 QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
@@ -85,9 +88,7 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sorivan"));
     setFont(sorivan::widgets::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
-    setFixedSize(434, 265);
-
-    Panel1 = place(new QFrame(this), "Panel1", {0, 0, 434, 265});
+    Panel1 = place(new QFrame(this), "Panel1", {{0, 0}, LaidOutSize});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     createGrid();
@@ -98,12 +99,29 @@ TForm1::TForm1(QWidget* parent)
     setUpFocusOrder();
     connectHandlers();
     setAcceptDrops(true);
+    // Opens at its laid-out size and shrinks no smaller; the grid takes the
+    // room a larger or maximized window gives (see resizeEvent).
+    setMinimumSize(LaidOutSize);
+    resize(LaidOutSize);
 
     today = sorivan::history::localToday;
     FormCreate();
     StringGrid1->setCurrentIndex(model_->index(0, 0));
     StringGrid1->setFocus();
     sorivan::widgets::centreOnScreen(*this);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The grid is anchored on all four sides, the controls below it on the
+    // left and the bottom, as laid out at the window's first size.
+    const int wider = width() - LaidOutSize.width();
+    const int taller = height() - LaidOutSize.height();
+    Panel1->setGeometry(rect());
+    StringGrid1->setGeometry(16, 20, 401 + wider, 120 + taller);
+    Button1->move(16, 156 + taller);
+    GroupBox1->move(132, 152 + taller);
+    Button3->move(16, 196 + taller);
 }
 
 void TForm1::createGrid() {
@@ -479,8 +497,10 @@ bool TForm1::chooseKind(sorivan::quiz::QuizRequest& request) {
 
 sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::SheetOptions& options) {
     using sorivan::quiz::FuriganaMode;
+    if (!onDemand_)
+        onDemand_ = std::make_unique<sorivan::readings::OnDemandAnalyser>();
     if (options.furigana != FuriganaMode::Automatic)
-        return {options.furigana, {}, nullptr};
+        return {options.furigana, {}, onDemand_.get()};
     // The analyser is loaded on the first quiz that asks for it, and kept.
     if (!analyser_) {
         try {
@@ -489,7 +509,7 @@ sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::Sheet
             MessageBoxes::information(this,
                                       QString::fromUtf8(missing.what()) +
                                           QStringLiteral("\n例文の印のふりがなだけで作ります。"));
-            return {};
+            return {FuriganaMode::Marked, {}, onDemand_.get()};
         }
     }
     return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};

@@ -22,6 +22,7 @@ class QAction;
 class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QResizeEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -36,7 +37,8 @@ struct SheetOptions;
 
 namespace sorivan::readings {
 class MecabAnalyser;
-}
+class OnDemandAnalyser;
+} // namespace sorivan::readings
 
 namespace sorivan::widgets {
 class FileDialog;
@@ -149,6 +151,8 @@ protected:
     // A file dropped on the window loads as if picked in OpenDialog1.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The grid takes the room of a window made larger than laid out.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createGrid();
@@ -187,6 +191,8 @@ private:
     QString listPath_;                     // and its path, which no export may write over
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
     std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
+    // For the other ruby: reads a writing quiz's asked kanji, loaded if one needs it.
+    std::unique_ptr<sorivan::readings::OnDemandAnalyser> onDemand_;
 };
 
 } // namespace sorivan::windows

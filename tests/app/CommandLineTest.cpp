@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "ModalDriver.h"
+#include "PrivateHome.h"
 #include "TestFiles.h"
 #include "files/QtCp932.h"
 #include "options/FontSubstitutes.h"
@@ -334,6 +335,52 @@ private slots:
         QCOMPARE(run(u"bad.txt"_qs, {u"--furigana"_qs, u"8"_qs}, env).first.status, 2);
     }
 
+    // A writing quiz writes its asked kanji in kana in another sentence
+    // whatever ruby the sheet prints: with other okurigana by the asked
+    // word's reading, inside a compound by MeCab; without MeCab the
+    // compound is told.
+    void writingHidesAnswersInEveryRubyMode() {
+        const QString list = path(QStringLiteral("hidden.csv"));
+        QVERIFY(
+            writeFile(list, QStringLiteral("書く,かく,手紙を書く。\n日記,にっき,日記を書いた。\n"
+                                           "学校,がっこう,学校へ行く。\n"
+                                           "友達,ともだち,小学校の友達と遊ぶ。\n")
+                                .toUtf8()));
+        const QString out = folder(QStringLiteral("hidden"));
+        const auto run = [&](const QString& name, const QStringList& extra,
+                             const QProcessEnvironment& env) {
+            const Run made =
+                runSorivan(QStringList{u"--count"_qs, u"4"_qs, u"--writing"_qs, u"--no-history"_qs,
+                                       u"--no-answers"_qs, u"--output"_qs, out + u'/' + name}
+                               << extra << list,
+                           env);
+            return std::make_pair(made, textLines(out + u'/' + name).join(u'\n'));
+        };
+        QProcessEnvironment noReadings = environment;
+        noReadings.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, u"/nonexistent/sorivan-test/dic"_qs);
+        const auto [missing, missingText] = run(u"missing.txt"_qs, {}, noReadings);
+        QCOMPARE(missing.status, 0);
+        QVERIFY2(missingText.contains(u"〔にっき〕をかいた。"_qs), qPrintable(missingText));
+        QVERIFY2(
+            missing.err.contains(QRegularExpression(
+                u"^sorivan: 問題 \\d の答え「学校」が問題 \\d の例文「小学校」に見えています\n$"_qs)),
+            qPrintable(missing.err));
+
+        QProcessEnvironment env = environment;
+        env.remove(u"SORIVAN_MECAB_DICTIONARY"_qs);
+        const auto [probe, probeText] = run(u"probe.txt"_qs, {u"--furigana"_qs, u"all"_qs}, env);
+        if (probe.err.contains(u"mecab"_qs, Qt::CaseInsensitive))
+            QSKIP("MeCab or its dictionary is not installed here");
+        for (const QStringList& mode : {QStringList{}, QStringList{u"--furigana"_qs, u"2"_qs},
+                                        QStringList{u"--furigana"_qs, u"none"_qs}}) {
+            const auto [made, text] = run(u"mode.txt"_qs, mode, env);
+            QCOMPARE(made.status, 0);
+            QVERIFY2(text.contains(u"〔にっき〕をかいた。"_qs), qPrintable(text));
+            QVERIFY2(text.contains(u"しょうがっこうの〔ともだち〕と"_qs), qPrintable(text));
+            QVERIFY2(!made.err.contains(u"見えています"_qs), qPrintable(made.err));
+        }
+    }
+
     void sentencesInTheBatch() {
         const QByteArray words = QStringLiteral("漢字,かんじ\n旅行,りょこう\n承る,うけたまわる\n"
                                                 "時間,じかん\n駅,えき\n弾く,ひく\n")
@@ -389,11 +436,14 @@ private slots:
                                                "駅,えき,[駅]まで自転車で行く。\n")
                                     .toUtf8()));
         const QString work = folder(QStringLiteral("title"));
+        // Without MeCab nothing reads 自転車, which is then told.
+        QProcessEnvironment noReadings = environment;
+        noReadings.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, u"/nonexistent/sorivan-test/dic"_qs);
         const QString title = QStringLiteral("第3回 漢字テスト");
         const QStringList common{u"--count"_qs, u"2"_qs, u"--writing"_qs,
                                  u"--title"_qs, title,   u"--no-history"_qs,
                                  u"--output"_qs};
-        const Run text = runSorivan(common + QStringList{work + u"/t.txt"_qs, list}, environment);
+        const Run text = runSorivan(common + QStringList{work + u"/t.txt"_qs, list}, noReadings);
         QCOMPARE(text.status, 0);
         const QByteArray saved = readFile(work + u"/t.txt"_qs);
         QVERIFY(saved.startsWith("           " +
@@ -407,13 +457,13 @@ private slots:
 
         const Run two = runSorivan(QStringList{u"--quizzes"_qs, u"2"_qs} + common +
                                        QStringList{work + u"/two.txt"_qs, list},
-                                   environment);
+                                   noReadings);
         QCOMPARE(two.status, 0);
         QVERIFY2(two.err.contains(u"に見えています（2 番目の問題用紙）"_qs), qPrintable(two.err));
 
         const Run vertical = runSorivan(QStringList{u"--layout"_qs, u"vertical"_qs} + common +
                                             QStringList{work + u"/v.pdf"_qs, list},
-                                        environment);
+                                        noReadings);
         QCOMPARE(vertical.status, 0);
         QString drawn = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
         drawn.remove(QRegularExpression(u"\\s"_qs));
@@ -430,7 +480,7 @@ private slots:
         for (const QString& wrong : {u"𠮟る"_qs, u"一行目\n二行目"_qs}) {
             const Run refused = runSorivan({u"--count"_qs, u"2"_qs, u"--title"_qs, wrong,
                                             u"--output"_qs, work + u"/x.txt"_qs, list},
-                                           environment);
+                                           noReadings);
             QCOMPARE(refused.status, 2);
             QVERIFY2(refused.err.startsWith(u"sorivan: --title"_qs), qPrintable(refused.err));
         }
@@ -937,6 +987,25 @@ private slots:
         QCOMPARE(files(work), QStringList{u"q.pdf"_qs});
     }
 
+    // The window, with no display and no platform named: one line says what
+    // to do, and the program ends with 1 before Qt's platform plugin aborts it.
+    void windowWithoutADisplaySaysWhatToDo_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a word list") << QStringList{GuiFixtures + u"/words5.csv"_qs};
+        QTest::newRow("nothing") << QStringList();
+    }
+
+    void windowWithoutADisplaySaysWhatToDo() {
+        QFETCH(QStringList, arguments);
+        const Run run = runSorivan(arguments, environment);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY2(run.err.startsWith(u"sorivan: no display"_qs), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"QT_QPA_PLATFORM=offscreen"_qs), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"sorivan --help"_qs), qPrintable(run.err));
+    }
+
     // Make, record, re-test from a script, on a history of the test's own.
     void missedWordsFromTheCommandLine() {
         const QString work = folder(QStringLiteral("missed"));
@@ -1078,11 +1147,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    // Qt's file dialog keeps its history in the home folder: a home of the test's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    const PrivateHome home;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     sorivan::options::registerFontSubstitutes();

@@ -3,6 +3,7 @@
 // that face is missing.
 
 #include "ChildProcess.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PracticeBatchTest)
+SORIVAN_CORE_TEST_MAIN(PracticeBatchTest)
 #include "PracticeBatchTest.moc"

@@ -2,6 +2,7 @@
 // kept whatever goes wrong; and the font the sheet is laid out in.
 
 #include "files/QuizFile.h"
+#include "PrivateHome.h"
 #include "TestFiles.h"
 #include "files/PendingFiles.h"
 #include "options/FontSubstitutes.h"
@@ -602,6 +603,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    const PrivateHome home;
     QGuiApplication app(argc, argv);
     sorivan::options::registerFontSubstitutes();
     TestQuizFile test;

@@ -545,7 +545,7 @@ TEST_F(HistoryStore, AReaderDoesNotBlockAKeep) {
 }
 
 TEST(HistoryPath, FollowsXdgDataHome) {
-    // Names only, never opened; CTest gives every history test a home of its own.
+    // Names only, never opened; every test program has a home of its own.
     ::setenv("HOME", "/home/teacher", 1);
     ::setenv("XDG_DATA_HOME", "/data", 1);
     EXPECT_EQ(QuizHistory::defaultPath(), fs::path("/data/sorivan/history.sqlite3"));
@@ -558,7 +558,7 @@ TEST(HistoryPath, FollowsXdgDataHome) {
 }
 
 // Without a usable HOME the account's home stands in, never the working folder.
-// Names only, never opened; CTest gives every history test a home of its own.
+// Names only, never opened; every test program has a home of its own.
 TEST(HistoryPath, WithoutHomeTheAccountsHome) {
     const passwd* account = ::getpwuid(::getuid());
     const bool known = account && account->pw_dir && fs::path(account->pw_dir).is_absolute();

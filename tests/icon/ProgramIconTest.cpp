@@ -1,6 +1,7 @@
 // The program's icon on its own: no widget, only the icon layer and Qt GUI.
 
 #include "icon/ProgramIcon.h"
+#include "PrivateHome.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -33,6 +34,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    const PrivateHome home;
     QGuiApplication app(argc, argv);
     TestProgramIcon test;
     return QTest::qExec(&test, argc, argv);

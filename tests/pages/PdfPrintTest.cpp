@@ -1,6 +1,7 @@
 // The print path the button runs, after the dialog, into a PDF read back
 // with pdftotext.
 
+#include "AppTestMain.h"
 #include "options/FontSubstitutes.h"
 #include "pages/QtPrintSurface.h"
 #include "pages/QuizText.h"
@@ -440,5 +441,5 @@ private:
     QList<QStringList> wholeQuiz_;
 };
 
-QTEST_MAIN(PdfPrintTest)
+SORIVAN_APP_TEST_MAIN(PdfPrintTest)
 #include "PdfPrintTest.moc"

@@ -2,6 +2,7 @@
 // with pdftotext, the grey of the kanji to trace with pdftoppm; and the
 // width a character is drawn at, which its models and squares rely on.
 
+#include "AppTestMain.h"
 #include "ChildProcess.h"
 #include "options/PageSetup.h"
 #include "options/SheetOptions.h"
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PracticePdfTest)
+SORIVAN_APP_TEST_MAIN(PracticePdfTest)
 #include "PracticePdfTest.moc"

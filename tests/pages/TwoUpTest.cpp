@@ -3,6 +3,7 @@
 // across it, the squares those of the quiz alone on the half's paper; and
 // the PDF's text read back.
 
+#include "AppTestMain.h"
 #include "options/PageSetup.h"
 #include "options/SheetOptions.h"
 #include "options/TwoUpSheet.h"
@@ -243,6 +244,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwoUp)
+SORIVAN_APP_TEST_MAIN(TestTwoUp)
 
 #include "TwoUpTest.moc"

@@ -1,6 +1,7 @@
 // The vertical sheet in a PDF, read back: its text with pdftotext, its paper
 // with pdfinfo, its ink with pdftoppm; and the fonts' own vertical forms.
 
+#include "AppTestMain.h"
 #include "ChildProcess.h"
 #include "options/PageSetup.h"
 #include "options/SheetOptions.h"
@@ -424,5 +425,5 @@ private:
     QTemporaryDir dir;
 };
 
-QTEST_MAIN(VerticalPdfTest)
+SORIVAN_APP_TEST_MAIN(VerticalPdfTest)
 #include "VerticalPdfTest.moc"

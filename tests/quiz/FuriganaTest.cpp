@@ -76,8 +76,9 @@ TEST(Furigana, RubyOnTheKanjiTaughtAfterTheGrade) {
          U"山（やま）に登（のぼ）る"},
         // Kanji, kana, kanji in one word: each run its own reading.
         {{{U"取り消す", U"トリケス"}}, FuriganaChoice::AllKanji, U"取（と）り消（け）す"},
-        // 々 goes with the kanji before it.
+        // 々 goes with the kanji before it, and is no kanji a grade leaves out.
         {{{U"人々", U"ヒトビト"}}, FuriganaChoice::AllKanji, U"人々（ひとびと）"},
+        {{{U"人々", U"ヒトビト"}}, 6, U"人々"},
         // A reading that does not fit its word gets no ruby rather than a wrong one.
         {{{U"借りる", U"カサ"}}, FuriganaChoice::AllKanji, U"借りる"},
         // Outside the school list: ruby for every grade, secondary school too.
@@ -156,6 +157,7 @@ TEST(Furigana, SentencesKeepTheMarksAndSpareTheTarget) {
         FuriganaRequest request;
         SentenceText before;
         SentenceText after;
+        SentenceText given = Sentence().after; // the text after the target, as the list marks it
     } cases[] = {
         // 印のみ: as the list has it.
         {{}, Sentence().before, Sentence().after},
@@ -170,11 +172,16 @@ TEST(Furigana, SentencesKeepTheMarksAndSpareTheTarget) {
           {cp932(U"を"), {}},
           {cp932(U"借"), cp932(U"か")},
           {cp932(U"りる"), {}}}},
-        // なし: the teacher's ruby goes too.
+        // なし: the teacher's ruby goes too, after the target as before it.
         {{FuriganaMode::None, {}, nullptr}, {{cp932(U"京都の"), {}}}, Sentence().after},
+        {{FuriganaMode::None, {}, nullptr},
+         {{cp932(U"京都の"), {}}},
+         {{cp932(U"で本を借りる"), {}}},
+         {{cp932(U"で本を"), {}}, {cp932(U"借"), cp932(U"か")}, {cp932(U"りる"), {}}}},
     };
     for (auto& c : cases) {
         Sentence s;
+        s.after = c.given;
         ScriptedAnalyser analyser = sentenceAnalyser();
         if (c.request.mode == FuriganaMode::Automatic)
             c.request.analyser = &analyser;

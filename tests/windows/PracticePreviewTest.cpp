@@ -2,6 +2,7 @@
 // for it alone, each choice redrawing the pages and kept for the next start.
 
 #include "ModalDriver.h"
+#include "PrivateHome.h"
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
 #include "quiz/SheetFormat.h"
@@ -28,7 +29,7 @@ using sorivan::pages::SheetSource;
 
 namespace {
 
-QTemporaryDir* home = nullptr;
+const QDir* home = nullptr;
 
 QString toQ(const std::string& cp932) {
     const std::u32string text = sorivan::text::decodeCp932(cp932);
@@ -132,13 +133,12 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    const PrivateHome privateHome;
+    // The settings' folder, where the tests also write their PDFs.
+    const QDir dir(QString::fromStdString(privateHome.config()));
+    if (!dir.mkpath(u"."_qs))
         return 1;
     home = &dir;
-    qputenv("HOME", dir.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", dir.filePath(u"data"_qs).toLocal8Bit());
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     TestPracticePreview test;

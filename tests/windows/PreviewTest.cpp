@@ -5,6 +5,7 @@
 #include "ComboChoice.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
+#include "PrivateHome.h"
 #include "options/FontSubstitutes.h"
 #include "options/PageSetup.h"
 #include "options/SheetSettings.h"
@@ -57,8 +58,9 @@ namespace {
 const QString Fixtures = QStringLiteral(SORIVAN_FIXTURES);
 const QString Program = QStringLiteral(SORIVAN_BINARY);
 
-// Set in main(), before anything reads the settings.
-QTemporaryDir* settingsHome = nullptr;
+// The settings' folder (XDG_CONFIG_HOME), set in main() before anything reads
+// the settings.
+const QDir* settingsHome = nullptr;
 
 QString settingsFile() {
     return settingsHome->filePath(QStringLiteral("sorivan/sorivan.conf"));
@@ -835,17 +837,15 @@ private slots:
 int main(int argc, char* argv[]) {
     // The settings live in a folder of the test's own, made before anything
     // can look for the user's.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    settingsHome = &home;
-    // Nor may CUPS or the file dialog read the user's home.
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const PrivateHome home;
+    QString settings = QString::fromStdString(home.config());
     if (const QByteArray report = qgetenv("SORIVAN_TEST_REPORT"); !report.isEmpty()) {
         // The second start shares the first's folder, which it was given.
-        qputenv("XDG_CONFIG_HOME", qgetenv("SORIVAN_TEST_SETTINGS"));
+        settings = qEnvironmentVariable("SORIVAN_TEST_SETTINGS");
+        qputenv("XDG_CONFIG_HOME", settings.toLocal8Bit());
     }
+    const QDir settingsFolder(settings);
+    settingsHome = &settingsFolder;
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     sorivan::options::registerFontSubstitutes();

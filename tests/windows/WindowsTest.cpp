@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(form1->SpinEdit1->text(), QStringLiteral("10"));
         QCOMPARE(form1->DataCount(), 0);
         QCOMPARE(form1->size(), QSize(434, 265));
-        QCOMPARE(form1->minimumSize(), form1->maximumSize());
+        QCOMPARE(form1->minimumSize(), QSize(434, 265));
         QCOMPARE(form1->Form2->size(), QSize(576, 411));
         QCOMPARE(form1->Form2->minimumSize(), form1->Form2->maximumSize());
         QVERIFY(!form1->Form2->isVisible());
@@ -162,6 +164,35 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != form1->StringGrid1);
         QCOMPARE(order, expected);
+    }
+
+    // The window opens at its laid-out size and grows, maximized too: the
+    // grid takes the room, the controls below it keep to the bottom left.
+    void mainWindowGrows() {
+        TForm1& f = *form1;
+        const QRect grid(16, 20, 401, 120);
+        QCOMPARE(f.StringGrid1->geometry(), grid);
+        QCOMPARE(f.Button1->geometry(), QRect(16, 156, 97, 25));
+        QCOMPARE(f.GroupBox1->geometry(), QRect(132, 152, 261, 97));
+        QCOMPARE(f.Button3->geometry(), QRect(16, 196, 97, 25));
+        QVERIFY(f.maximumWidth() > 434 && f.maximumHeight() > 265);
+
+        f.resize(734, 565);
+        QTRY_COMPARE(f.size(), QSize(734, 565));
+        QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 734, 565));
+        QCOMPARE(f.StringGrid1->geometry(), grid.adjusted(0, 0, 300, 300));
+        QCOMPARE(f.Button1->geometry(), QRect(16, 456, 97, 25));
+        QCOMPARE(f.GroupBox1->geometry(), QRect(132, 452, 261, 97));
+        QCOMPARE(f.Button3->geometry(), QRect(16, 496, 97, 25));
+
+        f.resize(200, 100);
+        QTRY_COMPARE(f.size(), QSize(434, 265));
+        QCOMPARE(f.StringGrid1->geometry(), grid);
+
+        f.showMaximized();
+        QTRY_VERIFY(f.width() > 434 && f.height() > 265);
+        QCOMPARE(f.StringGrid1->width(), f.width() - 33);
+        QCOMPARE(f.Button3->y(), f.height() - 69);
     }
 
     // The radio group is one stop, at its checked button, as on any desktop;
