@@ -51,7 +51,7 @@ std::vector<pages::SheetSource> classSet(bool sentences = false, bool mixed = fa
     quiz::RandomGenerator random;
     std::vector<pages::SheetSource> sheets;
     for (int k = 0; k < 40; ++k) {
-        const auto kind = mixed ? quiz::QuizKind::Mixed
+        const auto kind = mixed   ? quiz::QuizKind::Mixed
                           : k % 2 ? quiz::QuizKind::Writing
                                   : quiz::QuizKind::Reading;
         quiz::QuizRequest request{20, kind, true};

@@ -57,8 +57,8 @@ void BatchKeeping::commit(const std::function<QuizAgain()>& quizAgain) {
     try {
         for (const std::optional<std::int64_t>& number : numbers_) {
             const QuizAgain quiz = quizAgain();
-            history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows, quiz.kinds), number,
-                           quiz.start, quiz.version});
+            history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows, quiz.kinds),
+                           number, quiz.start, quiz.version});
         }
         history->commitChanges();
         holding_ = false;

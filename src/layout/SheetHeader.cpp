@@ -118,8 +118,7 @@ std::vector<typeset::Cell> numberCells(std::u32string_view number) {
 
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                    const typeset::VerticalMetrics& metrics,
-                                   std::u32string_view number, SentenceForm form,
-                                   bool okurigana) {
+                                   std::u32string_view number, SentenceForm form, bool okurigana) {
     SheetHeader header;
     header.fullMark_ = static_cast<std::size_t>(
         std::count_if(sheet.entries.begin(), sheet.entries.end(),
@@ -219,8 +218,7 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
         const Part& part = parts_[i];
         if (part.kind == Part::Kind::Boxes) {
             const bool seal = part.score && !seal_.empty();
-            put(boxesColumn(l, area.height, part.score, fullMark_),
-                seal ? l.pieceGap : l.unitGap);
+            put(boxesColumn(l, area.height, part.score, fullMark_), seal ? l.pieceGap : l.unitGap);
             if (seal)
                 put(sealColumn(l, area.height, seal_), l.unitGap);
             continue;

@@ -12,7 +12,8 @@ std::u32string instructionFor(QuizKind kind, bool sentences, bool boxes, bool ok
     if (sentences)
         return reading ? U"次の――線の漢字の読みをひらがなで書きなさい。"
                        : U"次の――線のひらがなを漢字に直しなさい。";
-    return reading ? U"次の漢字の読みをひらがなで書きなさい。" : U"次のひらがなを漢字で書きなさい。";
+    return reading ? U"次の漢字の読みをひらがなで書きなさい。"
+                   : U"次のひらがなを漢字で書きなさい。";
 }
 
 } // namespace sorivan::quiz

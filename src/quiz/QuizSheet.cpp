@@ -9,8 +9,8 @@ namespace sorivan::quiz {
 
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
                                 const wordlist::WordTable& table, bool withSentences,
-                                std::vector<std::string>* visible,
-                                const FuriganaRequest& furigana, std::size_t readingCount) {
+                                std::vector<std::string>* visible, const FuriganaRequest& furigana,
+                                std::size_t readingCount) {
     std::vector<QuizItem> items;
     items.reserve(rows.size());
     if (visible)

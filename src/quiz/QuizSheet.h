@@ -21,8 +21,7 @@ namespace sorivan::quiz {
 std::vector<QuizItem> quizItems(const std::vector<int>& rows, QuizKind kind,
                                 const wordlist::WordTable& table, bool withSentences = false,
                                 std::vector<std::string>* visible = nullptr,
-                                const FuriganaRequest& furigana = {},
-                                std::size_t readingCount = 0);
+                                const FuriganaRequest& furigana = {}, std::size_t readingCount = 0);
 
 // The sheet's lines without line ends, in order. With sentences, a row that
 // has one is asked in it (SentenceQuestion.h), padded as a word is.

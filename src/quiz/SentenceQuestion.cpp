@@ -174,8 +174,8 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         visible.begin(), visible.end(),
         [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
     for (const VisibleAnswer& v : visible)
-        asked.visible.push_back(
-            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - firstNumber)].answer));
+        asked.visible.push_back(visibleAnswerNote(
+            v, hiding.asked()[static_cast<std::size_t>(v.answerOf - firstNumber)].answer));
     return asked;
 }
 

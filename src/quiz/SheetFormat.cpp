@@ -234,7 +234,7 @@ std::vector<std::string> SheetFormat::compose(const std::vector<QuizItem>& items
                                               bool withAnswers) {
     std::vector<std::string> lines;
     lines.reserve(4 + 2 * items.size() + (withAnswers ? 6 + 2 * items.size() : 0));
-    lines.emplace_back(kind == QuizKind::Reading   ? ReadingTitle
+    lines.emplace_back(kind == QuizKind::Reading ? ReadingTitle
                        : kind == QuizKind::Mixed ? MixedTitle
                                                  : WritingTitle);
     lines.emplace_back();

@@ -177,16 +177,34 @@ void PreviewWindow::buildPdfDialog() {
 
 // The keyboard walks the window as it reads: the choices, the page bar, the buttons.
 void PreviewWindow::setTabOrders() {
-    QWidget* order[] = {layoutBox,         paperBox,           orientationBox,
-                        fontBox,           sentenceFormBox,    answersOnNewPageBox,
-                        twoUpBox,          sealBox,            okuriganaBox,
-                        versionBox,        furiganaBox,
-                        Practice->RowsBox, Practice->TraceBox, Practice->GreyBox,
-                        firstPageButton,   previousPageButton, pageBox,
-                        nextPageButton,    lastPageButton,     zoomOutButton,
-                        zoomInButton,      fitWidthButton,     fitPageButton,
-                        singlePageButton,  facingPagesButton,  printButton,
-                        savePdfButton,     closeButton};
+    QWidget* order[] = {layoutBox,
+                        paperBox,
+                        orientationBox,
+                        fontBox,
+                        sentenceFormBox,
+                        answersOnNewPageBox,
+                        twoUpBox,
+                        sealBox,
+                        okuriganaBox,
+                        versionBox,
+                        furiganaBox,
+                        Practice->RowsBox,
+                        Practice->TraceBox,
+                        Practice->GreyBox,
+                        firstPageButton,
+                        previousPageButton,
+                        pageBox,
+                        nextPageButton,
+                        lastPageButton,
+                        zoomOutButton,
+                        zoomInButton,
+                        fitWidthButton,
+                        fitPageButton,
+                        singlePageButton,
+                        facingPagesButton,
+                        printButton,
+                        savePdfButton,
+                        closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -266,8 +284,8 @@ void PreviewWindow::buildSheetChoices() {
 
     twoUpBox = new QCheckBox(QStringLiteral("2 枚取り"), this);
     twoUpBox->setObjectName(QStringLiteral("twoUpBox"));
-    twoUpBox->setToolTip(QStringLiteral(
-        "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2、レター → 5.5×8.5 インチ×2）"));
+    twoUpBox->setToolTip(QStringLiteral("1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → "
+                                        "A5×2、B4 → B5×2、A3 → A4×2、レター → 5.5×8.5 インチ×2）"));
 
     sealBox = new QCheckBox(QStringLiteral("保護者印"), this);
     sealBox->setObjectName(QStringLiteral("sealBox"));
@@ -276,8 +294,8 @@ void PreviewWindow::buildSheetChoices() {
 
     okuriganaBox = new QCheckBox(QStringLiteral("送りがなも書く"), this);
     okuriganaBox->setObjectName(QStringLiteral("okuriganaBox"));
-    okuriganaBox->setToolTip(QStringLiteral(
-        "送りがなのある語（書く、静か）は、漢字と送りがなを ます に書かせます"));
+    okuriganaBox->setToolTip(
+        QStringLiteral("送りがなのある語（書く、静か）は、漢字と送りがなを ます に書かせます"));
 }
 
 void PreviewWindow::buildVersionBox() {
@@ -478,9 +496,8 @@ void PreviewWindow::applyChoices() {
     } catch (const std::runtime_error&) {
         // The drawing tells why it cannot be drawn.
     }
-    fitNoteLabel->setText(questionPages > 1
-                              ? sorivan::pages::SheetDrawing::pagesNote(questionPages)
-                              : QString());
+    fitNoteLabel->setText(questionPages > 1 ? sorivan::pages::SheetDrawing::pagesNote(questionPages)
+                                            : QString());
     pagesView->updatePreview();
 }
 

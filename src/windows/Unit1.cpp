@@ -41,8 +41,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -488,8 +488,8 @@ bool TForm1::chooseKind(sorivan::quiz::QuizRequest& request) {
         return false;
     }
     if (request.readingCount < 1 || request.readingCount >= request.count) {
-        MessageBoxes::information(this, QStringLiteral("読みの問題数は 1 から %1 までです")
-                                            .arg(request.count - 1));
+        MessageBoxes::information(
+            this, QStringLiteral("読みの問題数は 1 から %1 までです").arg(request.count - 1));
         return false;
     }
     return true;
@@ -518,8 +518,9 @@ sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::Sheet
 sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
-    QuizToKeep quiz{kind, listName_.toStdString(), questionsOf(table_, made.rows, sorivan::quiz::kindsOf(made.items)), std::nullopt,
-                    made.start};
+    QuizToKeep quiz{kind, listName_.toStdString(),
+                    questionsOf(table_, made.rows, sorivan::quiz::kindsOf(made.items)),
+                    std::nullopt, made.start};
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.
     try {

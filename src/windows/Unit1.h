@@ -67,7 +67,7 @@ public:
     QRadioButton* RadioButton3; // 読み書き: reading questions, then writing ones
     // 読み書き's reading questions; half the questions until the user sets it.
     sorivan::widgets::SpinEdit* SpinEdit2;
-    QCheckBox* CheckBox1;       // 解答つき
+    QCheckBox* CheckBox1; // 解答つき
     QLabel* Label1;
     sorivan::widgets::SpinEdit* SpinEdit1;
     QPushButton* Button2; // 問題作成

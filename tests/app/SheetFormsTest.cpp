@@ -102,14 +102,17 @@ private slots:
                                  work + u"/m.txt"_qs, list},
                                 work);
         QCOMPARE(run.status, 0);
-        const QStringList lines = sorivan::files::toQString(readFile(work + u"/m.txt"_qs).toStdString())
-                                      .split(u"\r\n"_qs);
+        const QStringList lines =
+            sorivan::files::toQString(readFile(work + u"/m.txt"_qs).toStdString())
+                .split(u"\r\n"_qs);
         QCOMPARE(lines[0], u"           小テスト（読み書き）"_qs);
         const qsizetype reading = lines.indexOf(ReadingPart);
         const qsizetype writing = lines.indexOf(WritingPart);
         QVERIFY(reading > 0 && writing > reading);
-        static const QRegularExpression question(QStringLiteral(R"(^\(\s*(\d+)\)(\S+)\s+\[\s+\]$)"));
-        static const QRegularExpression answer(QStringLiteral(R"(^\(\s*(\d+)\)(\S+)\s+\[(.*)\]\s*$)"));
+        static const QRegularExpression question(
+            QStringLiteral(R"(^\(\s*(\d+)\)(\S+)\s+\[\s+\]$)"));
+        static const QRegularExpression answer(
+            QStringLiteral(R"(^\(\s*(\d+)\)(\S+)\s+\[(.*)\]\s*$)"));
         const auto readings = pairsOf(list, false);
         const auto words = pairsOf(list, true);
         std::set<QString> asked;
@@ -142,10 +145,9 @@ private slots:
     void mixedVerticalSheet() {
         const QString work = folder(u"vertical"_qs);
         const QString pdf = work + u"/m.pdf"_qs;
-        const Run run =
-            sorivan({u"--count"_qs, u"10"_qs, u"--mixed"_qs, u"5"_qs, u"--layout"_qs,
-                     u"vertical"_qs, u"--output"_qs, pdf, list},
-                    work);
+        const Run run = sorivan({u"--count"_qs, u"10"_qs, u"--mixed"_qs, u"5"_qs, u"--layout"_qs,
+                                 u"vertical"_qs, u"--output"_qs, pdf, list},
+                                work);
         QCOMPARE(run.status, 0);
         // The part's numeral and its instruction, the space between them room.
         const QString text = pdfToText(pdf, {u"-raw"_qs}).remove(u'\n');
@@ -153,7 +155,8 @@ private slots:
         const qsizetype writing = text.indexOf(QString(WritingPart).remove(u'　'));
         QVERIFY2(reading >= 0 && writing > reading, qPrintable(text));
         // The header's single instruction gives way to the parts'.
-        QCOMPARE(text.count(u"次の漢字の読みをひらがなで書きなさい。"_qs), 2); // the sheet and the key
+        QCOMPARE(text.count(u"次の漢字の読みをひらがなで書きなさい。"_qs),
+                 2); // the sheet and the key
         QVERIFY(text.indexOf(u"読み書き"_qs) < reading);
     }
 
@@ -186,8 +189,8 @@ private slots:
         const QString words = sixtyWords();
         QVERIFY(!words.isEmpty());
         const QString work = folder(u"fifty"_qs);
-        const QStringList test = {u"--count"_qs, u"50"_qs, u"--mixed"_qs, u"25"_qs,
-                                  u"--layout"_qs, u"vertical"_qs};
+        const QStringList test = {u"--count"_qs, u"50"_qs,       u"--mixed"_qs,
+                                  u"25"_qs,      u"--layout"_qs, u"vertical"_qs};
         for (const QString& paper : {u"B4"_qs, u"A3"_qs}) {
             const QString pdf = work + u"/"_qs + paper + u".pdf"_qs;
             const Run run =
@@ -201,7 +204,8 @@ private slots:
                                                    u"portrait"_qs, u"--output"_qs, pdf, words},
                                 work);
         QCOMPARE(run.status, 0);
-        static const QRegularExpression note(QStringLiteral("問題が 1 枚に収まりません（問題 (\\d+) ページ）"));
+        static const QRegularExpression note(
+            QStringLiteral("問題が 1 枚に収まりません（問題 (\\d+) ページ）"));
         const auto told = note.match(run.err);
         QVERIFY2(told.hasMatch(), qPrintable(run.err));
         QVERIFY(told.captured(1).toInt() > 1);
@@ -214,11 +218,11 @@ private slots:
         const QString work = folder(u"letter"_qs);
         const QString pdf = work + u"/l.pdf"_qs;
         for (const QString& name : {u"Letter"_qs, u"letter"_qs}) {
-            QCOMPARE(sorivan({u"--count"_qs, u"3"_qs, u"--paper"_qs, name, u"--output"_qs, pdf,
-                              list},
-                             work)
-                         .status,
-                     0);
+            QCOMPARE(
+                sorivan({u"--count"_qs, u"3"_qs, u"--paper"_qs, name, u"--output"_qs, pdf, list},
+                        work)
+                    .status,
+                0);
             QVERIFY(toolOutput(u"pdfinfo"_qs, {pdf}).contains(u"612 x 792 pts"_qs));
         }
         const auto seal = [&](const QStringList& more) {
@@ -234,8 +238,8 @@ private slots:
         QVERIFY2(parent.contains(u"保護者印"_qs), qPrintable(parent));
         const QString young = seal({u"--seal"_qs, u"--furigana"_qs, u"1"_qs});
         QVERIFY2(young.contains(u"おうちの人"_qs), qPrintable(young));
-        QCOMPARE(sorivan({u"--count"_qs, u"3"_qs, u"--seal"_qs, u"--output"_qs,
-                          work + u"/s.txt"_qs, list},
+        QCOMPARE(sorivan({u"--count"_qs, u"3"_qs, u"--seal"_qs, u"--output"_qs, work + u"/s.txt"_qs,
+                          list},
                          work)
                      .status,
                  2);

@@ -36,8 +36,8 @@ typeset::Rect usable(const PageGeometry& page) {
 typeset::PlacedSheet layOut(const std::vector<QuizItem>& items, QuizKind kind,
                             std::u32string_view seal = {}, bool okurigana = false) {
     const std::vector<std::string> lines = quiz::SheetFormat::compose(items, kind, true);
-    return layOutVertical(readSheetStructure(lines, items), kind, A4Landscape,
-                          typeset::HandForms(), {}, SentenceForm::Line, seal, okurigana);
+    return layOutVertical(readSheetStructure(lines, items), kind, A4Landscape, typeset::HandForms(),
+                          {}, SentenceForm::Line, seal, okurigana);
 }
 
 // The Fixed glyphs' text, right to left then top to bottom, as a reader takes them.
@@ -68,11 +68,10 @@ double rightOfNumber(const typeset::PlacedPage& page, int number) {
 // The reading part stands first, at the right, its instruction before
 // question 1; the writing part's before its first question; the key keeps both.
 TEST(SheetForms, MixedPartsRightToLeft) {
-    const std::vector<QuizItem> items = {
-        {sj(U"漢字"), sj(U"かんじ"), QuizKind::Reading},
-        {sj(U"学校"), sj(U"がっこう"), QuizKind::Reading},
-        {sj(U"としょかん"), sj(U"図書館"), QuizKind::Writing},
-        {sj(U"しゅくだい"), sj(U"宿題"), QuizKind::Writing}};
+    const std::vector<QuizItem> items = {{sj(U"漢字"), sj(U"かんじ"), QuizKind::Reading},
+                                         {sj(U"学校"), sj(U"がっこう"), QuizKind::Reading},
+                                         {sj(U"としょかん"), sj(U"図書館"), QuizKind::Writing},
+                                         {sj(U"しゅくだい"), sj(U"宿題"), QuizKind::Writing}};
     const typeset::PlacedSheet placed = layOut(items, QuizKind::Mixed);
     ASSERT_EQ(placed.pages.size(), 2u);
     for (const typeset::PlacedPage& page : placed.pages) {
@@ -172,8 +171,7 @@ TEST(SheetForms, SealBesideTheScore) {
         std::size_t beside = 0;
         for (const typeset::PlacedBox& b : page.boxes)
             if (b.kind == typeset::PlacedBox::Kind::Frame && b.rect.right() < score &&
-                b.rect.x > page.lines.front().x1 &&
-                b.rect.bottom() >= scoreBottom - 1e-6 &&
+                b.rect.x > page.lines.front().x1 && b.rect.bottom() >= scoreBottom - 1e-6 &&
                 b.rect.bottom() <= usable(A4Landscape).bottom() + 1e-6)
                 ++beside;
         if (label.empty()) {
@@ -219,16 +217,14 @@ TEST(SheetForms, FiftyQuestionsOnOneSheet) {
         PageGeometry page;
         std::size_t questionPages;
     };
-    for (const Paper& p : {Paper{"B4 landscape", paper(364, 257), 1},
-                           Paper{"A3 landscape", paper(420, 297), 1},
-                           Paper{"A3 portrait", paper(297, 420), 1},
-                           Paper{"B5 portrait", paper(182, 257), 4}}) {
+    for (const Paper& p :
+         {Paper{"B4 landscape", paper(364, 257), 1}, Paper{"A3 landscape", paper(420, 297), 1},
+          Paper{"A3 portrait", paper(297, 420), 1}, Paper{"B5 portrait", paper(182, 257), 4}}) {
         SCOPED_TRACE(p.name);
         const std::vector<std::string> lines =
             quiz::SheetFormat::compose(items, QuizKind::Mixed, true);
-        const typeset::PlacedSheet placed =
-            layOutVertical(readSheetStructure(lines, items), QuizKind::Mixed, p.page,
-                           typeset::HandForms());
+        const typeset::PlacedSheet placed = layOutVertical(
+            readSheetStructure(lines, items), QuizKind::Mixed, p.page, typeset::HandForms());
         if (p.questionPages > 1) {
             EXPECT_GT(placed.questionPages, 1u);
             continue;

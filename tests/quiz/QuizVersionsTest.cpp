@@ -168,9 +168,10 @@ TEST(QuizVersions, MixedQuizKeepsItsSplit) {
         for (std::size_t i = 0; i < version.items.size(); ++i)
             EXPECT_EQ(version.items[i].kind, i < 3 ? QuizKind::Reading : QuizKind::Writing);
         const SheetStructure read = SheetFormat::parse(version.lines, version.items);
-        EXPECT_EQ(std::count_if(read.entries.begin(), read.entries.end(),
-                                [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Part; }),
-                  2);
+        EXPECT_EQ(
+            std::count_if(read.entries.begin(), read.entries.end(),
+                          [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Part; }),
+            2);
     }
 }
 

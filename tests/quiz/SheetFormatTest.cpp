@@ -197,11 +197,11 @@ TEST(SheetFormat, MixedSheetInTwoParts) {
         U"( 3)としょかん                [図書館]                      "};
     EXPECT_EQ(shown, expected);
     const SheetStructure read = SheetFormat::parse(lines);
-    EXPECT_EQ(parts(read), (std::vector<std::string>{
-                               "T 小テスト（読み書き）", "N",
-                               "P1 次の漢字の読みをひらがなで書きなさい。", "Q 1 漢字 = かんじ",
-                               "Q 2 学校 = がっこう", "P2 次のひらがなを漢字で書きなさい。",
-                               "Q 3 としょかん = 図書館", "[key]"}));
+    EXPECT_EQ(parts(read), (std::vector<std::string>{"T 小テスト（読み書き）", "N",
+                                                     "P1 次の漢字の読みをひらがなで書きなさい。",
+                                                     "Q 1 漢字 = かんじ", "Q 2 学校 = がっこう",
+                                                     "P2 次のひらがなを漢字で書きなさい。",
+                                                     "Q 3 としょかん = 図書館", "[key]"}));
     std::vector<std::optional<QuizKind>> kinds;
     for (const SheetEntry& e : read.entries)
         if (e.kind == SheetEntry::Kind::Question)
@@ -210,7 +210,8 @@ TEST(SheetFormat, MixedSheetInTwoParts) {
                                                            QuizKind::Writing}));
     // A sheet of one kind has no parts, and its questions no part's kind;
     // a line like a part's heading as its title stays the title.
-    const SheetStructure plain = SheetFormat::parse(SheetFormat::compose(Items, QuizKind::Reading, true));
+    const SheetStructure plain =
+        SheetFormat::parse(SheetFormat::compose(Items, QuizKind::Reading, true));
     for (const SheetEntry& e : plain.entries)
         EXPECT_FALSE(e.kind == SheetEntry::Kind::Part || e.question.kind);
     EXPECT_EQ(parts(SheetFormat::parse({sj(U"一　漢字テスト"), sj(U"( 1)漢字  [  ]")}))[0],

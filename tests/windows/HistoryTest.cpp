@@ -131,7 +131,8 @@ private slots:
         QTest::mouseClick(form1->Button2, Qt::LeftButton);
         QVERIFY2(driver.done() && driver.missed().isEmpty(),
                  qPrintable(driver.missed().join(u',')));
-        const QString text = sorivan::files::toQString(readFile(dir.filePath(u"m.txt"_qs)).toStdString());
+        const QString text =
+            sorivan::files::toQString(readFile(dir.filePath(u"m.txt"_qs)).toStdString());
         QVERIFY(text.startsWith(QStringLiteral("           小テスト（読み書き）\r\n")));
         QVERIFY(text.indexOf(QStringLiteral("一　次の漢字の読み")) < text.indexOf(u"( 1)"_qs));
         QVERIFY(text.indexOf(QStringLiteral("二　次のひらがなを")) > text.indexOf(u"( 2)"_qs));
@@ -142,10 +143,10 @@ private slots:
         for (const auto& q : history().questions(kept.number))
             kinds.push_back(q.kind);
         using sorivan::quiz::QuizKind;
-        QCOMPARE(kinds, (std::vector<QuizKind>{QuizKind::Reading, QuizKind::Reading,
-                                               QuizKind::Writing, QuizKind::Writing,
-                                               QuizKind::Writing, QuizKind::Writing,
-                                               QuizKind::Writing, QuizKind::Writing}));
+        QCOMPARE(kinds,
+                 (std::vector<QuizKind>{QuizKind::Reading, QuizKind::Reading, QuizKind::Writing,
+                                        QuizKind::Writing, QuizKind::Writing, QuizKind::Writing,
+                                        QuizKind::Writing, QuizKind::Writing}));
     }
 
     void keptOnceRecordedByKeyboardAndRetested() {
