@@ -45,7 +45,7 @@ void BatchKeeping::keep(const std::function<QuizAgain()>& quizAgain) {
     try {
         for (int k = 0; k < count_ * versions_; ++k) {
             const QuizAgain quiz = quizAgain();
-            history.keep({kind_, listName_, history::questionsOf(table_, quiz.rows),
+            history.keep({kind_, listName_, history::questionsOf(table_, quiz.rows, quiz.kinds),
                           first_ + k / versions_, quiz.start, quiz.version});
         }
         history.commitChanges();

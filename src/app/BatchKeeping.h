@@ -28,6 +28,7 @@ struct QuizAgain {
     std::vector<int> rows;
     std::uint32_t start = 0;
     char version = 0;
+    std::vector<quiz::QuizKind> kinds; // each question's, in order
 };
 
 // A run waits for another copy that holds the history, however long it

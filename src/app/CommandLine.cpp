@@ -25,6 +25,7 @@ struct Options {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
     QCommandLineOption count{QStringLiteral("count"), QString(), QStringLiteral("N")};
     QCommandLineOption writing{QStringLiteral("writing")};
+    QCommandLineOption mixed{QStringLiteral("mixed"), QString(), QStringLiteral("R")};
     QCommandLineOption noAnswers{QStringLiteral("no-answers")};
     QCommandLineOption noSentences{QStringLiteral("no-sentences")};
     QCommandLineOption quizzes{QStringLiteral("quizzes"), QString(), QStringLiteral("K")};
@@ -54,6 +55,8 @@ struct Options {
     QCommandLineOption twoUp{QStringLiteral("two-up")};
     QCommandLineOption keyPage{QStringLiteral("key-page")};
     QCommandLineOption noKeyPage{QStringLiteral("no-key-page")};
+    QCommandLineOption seal{QStringLiteral("seal")};
+    QCommandLineOption okurigana{QStringLiteral("okurigana")};
     QCommandLineOption listDue{QStringLiteral("list-due")};
     // Without a batch, Qt's own: the first window's title on X11.
     QCommandLineOption title{QStringLiteral("title"), QString(), QStringLiteral("TEXT")};
@@ -63,7 +66,8 @@ struct Options {
         return {&count,       &writing,   &noAnswers, &quizzes,     &output,   &rows,
                 &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
                 &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
-                &twoUp,       &direction, &trace,     &grey,        &keyPage,  &noKeyPage};
+                &twoUp,       &direction, &trace,     &grey,        &keyPage,  &noKeyPage,
+                &mixed,       &seal,      &okurigana};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {
@@ -167,10 +171,14 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     if (const QString why = readPracticeOptions(parser, o, layout, sheet); !why.isEmpty())
         return why;
     if (parser.isSet(o.paper)) {
-        const std::optional<options::Paper> paper =
-            options::paperNamed(parser.value(o.paper).toUpper());
+        // In any case: a4, b4, letter.
+        std::optional<options::Paper> paper;
+        for (const auto& named : options::PaperNames)
+            if (parser.value(o.paper).compare(QString::fromUtf8(named.key), Qt::CaseInsensitive) ==
+                0)
+                paper = named.value;
         if (!paper)
-            return QStringLiteral("--paper must be A4, B5, B4 or A3");
+            return QStringLiteral("--paper must be A4, B5, B4, A3 or Letter");
         sheet.paper = *paper;
     }
     if (parser.isSet(o.orientation)) {
@@ -211,6 +219,19 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     // A PDF's key starts a page of its own, so that its heading never stands
     // at the foot of the pupils' page; a .txt has no pages.
     sheet.answersOnNewPage = layout == SheetLayout::Text && !parser.isSet(o.noKeyPage);
+    if (parser.isSet(o.okurigana)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--okurigana is for --layout vertical");
+        sheet.okurigana = true;
+    }
+    if (parser.isSet(o.seal)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--seal is for --layout vertical");
+        sheet.seal = true;
+        // The ruby's grade words the seal's label for young pupils.
+        sheet.furigana = request.furigana;
+        sheet.furiganaGrade = request.furiganaGrade.grade;
+    }
     if (layout != SheetLayout::Text &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return QStringLiteral("--layout %1 needs a .pdf output")
@@ -359,6 +380,18 @@ QString readFurigana(const QCommandLineParser& parser, const Options& o, BatchRe
 // The quiz itself and how it is kept: kind, answers, sentences, --missed or --review, --no-history.
 QString readQuiz(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
     request.quiz.kind = parser.isSet(o.writing) ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    if (parser.isSet(o.mixed)) {
+        if (parser.isSet(o.writing))
+            return QStringLiteral("--mixed and --writing are two kinds of quiz: choose one");
+        const int count = request.quiz.count;
+        int reading = 0;
+        if (!readNumber(parser.value(o.mixed), reading) || reading < 1 || reading >= count)
+            return count < 2 ? QStringLiteral("--mixed needs --count of 2 or more")
+                             : QStringLiteral("--mixed must be the reading questions, 1 to %1")
+                                   .arg(count - 1);
+        request.quiz.kind = quiz::QuizKind::Mixed;
+        request.quiz.readingCount = reading;
+    }
     request.quiz.withAnswers = !parser.isSet(o.noAnswers);
     request.quiz.withSentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
@@ -473,15 +506,16 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
 QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
-        "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
+        "       sorivan --count N [--writing | --mixed R] [--no-answers] [--quizzes K]\n"
+        "               [--rows LIST]\n"
         "               [--grade LIST] [--furigana F]\n"
         "               [--no-sentences]\n"
-        "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3]\n"
+        "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3|Letter]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
         "               [--sentence-form line|box] [--title TEXT] [--missed | --review]\n"
-        "               [--no-history] [--seed N] [--versions N] [--two-up]\n"
-        "               [--key-page | --no-key-page]\n"
+        "               [--no-history] [--seed N] [--versions N] [--two-up] [--seal]\n"
+        "               [--okurigana] [--key-page | --no-key-page]\n"
         "               --output PATH WORDLIST\n"
         "       sorivan --list-quizzes | --list-due\n"
         "       sorivan --record N --wrong LIST|none\n"
@@ -509,6 +543,9 @@ QString CommandLine::helpText() {
                "\n"
                "  --count N      questions in each quiz, 1 to 1999 / 問題数\n"
                "  --writing      a writing quiz (書き取り); a reading quiz (読み取り) otherwise\n"
+               "  --mixed R      reading and writing on one sheet (読み書き): R reading\n"
+               "                 questions (1 to N-1), then N-R writing ones, all drawn\n"
+               "                 without repeats, each part with its own instruction\n"
                "  --no-answers   no answer section / 解答なし (解答つき is the default)\n"
                "  --no-sentences every question by its word alone, as if the list had no\n"
                "                 sentences / 例文を使わない; by default a row whose third field\n"
@@ -537,7 +574,8 @@ QString CommandLine::helpText() {
                "                 practice (練習プリント: each kanji of the words drawn, once a\n"
                "                 sheet, large with its stroke order and count, the word and its\n"
                "                 reading, squares to trace and squares to write in; .pdf only)\n"
-               "  --paper P      A4 (default), B5, B4 (JIS B) or A3 / 用紙\n"
+               "  --paper P      A4 (default), B5, B4 (JIS B), A3 or Letter (8.5 x 11 in)\n"
+               "                 / 用紙\n"
                "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
@@ -575,6 +613,11 @@ QString CommandLine::helpText() {
                "  --key-page     a text sheet's answers start a new page of the PDF (the\n"
                "                 default) / 解答を新しいページから; --no-key-page runs them on\n"
                "                 after the questions, as printing does\n"
+               "  --okurigana    a writing question whose word has okurigana (書く, 静か)\n"
+               "                 asks them too: a square for each kanji and kana, the whole\n"
+               "                 reading side-lined / 送りがなも書く; for --layout vertical\n"
+               "  --seal         a box for the parent's seal beside the score / 保護者印\n"
+               "                 (おうちの人 with --furigana 1 or 2); for --layout vertical\n"
                "  --no-history   keep no record of the quizzes written / 履歴に残さない\n"
                "  --seed N       start the random sequence at N, 0 to 4294967295; 0, where\n"
                "                 every run starts, is the default / 乱数の始まり. Another start\n"

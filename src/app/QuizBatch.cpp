@@ -89,7 +89,8 @@ QString cellThatCannotBeDrawn(const DrawnWords& words, const QFont& face) {
     using wordlist::WordTable;
     const bool reading = words.kind == quiz::QuizKind::Reading;
     std::vector<int> columns{reading ? WordTable::KanjiCol : WordTable::ReadingCol};
-    if (words.answers)
+    // A mixed sheet shows both.
+    if (words.answers || words.kind == quiz::QuizKind::Mixed)
         columns.push_back(reading ? WordTable::ReadingCol : WordTable::KanjiCol);
     // The questions come first on the sheet, then the answers.
     for (const int column : columns) {
@@ -428,6 +429,11 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
                            : font;
     try {
         pages::SheetDrawing::check({made.first()}, font, options);
+        // Told before anything is written, as the preview shows it.
+        if (const std::size_t pages = pages::SheetDrawing::questionPages(made.first(), options);
+            pages > 1)
+            std::fprintf(stderr, "sorivan: %s\n",
+                         pages::SheetDrawing::pagesNote(pages).toUtf8().constData());
     } catch (const std::runtime_error& error) {
         throw made.told(error, face, 0);
     }
@@ -519,7 +525,8 @@ void QuizBatch::run(const BatchRequest& given) {
     SheetSequence again(drawOnly, table, pool, request.seed, request.versions);
     const std::function<QuizAgain()> rowsAgain = [&] {
         quiz::MadeQuiz madeAgain = again.next();
-        return QuizAgain{std::move(madeAgain.rows), madeAgain.start, madeAgain.version};
+        return QuizAgain{std::move(madeAgain.rows), madeAgain.start, madeAgain.version,
+                         quiz::kindsOf(madeAgain.items)};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files

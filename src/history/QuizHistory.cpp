@@ -169,11 +169,15 @@ private:
 };
 
 const char* kindName(quiz::QuizKind kind) {
-    return kind == quiz::QuizKind::Writing ? "writing" : "reading";
+    return kind == quiz::QuizKind::Writing ? "writing"
+           : kind == quiz::QuizKind::Mixed ? "mixed"
+                                           : "reading";
 }
 
 quiz::QuizKind kindNamed(const std::string& name) {
-    return name == "writing" ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    return name == "writing" ? quiz::QuizKind::Writing
+           : name == "mixed" ? quiz::QuizKind::Mixed
+                             : quiz::QuizKind::Reading;
 }
 
 constexpr const char* CreateSchema = R"(
@@ -264,6 +268,12 @@ ALTER TABLE question_by_version RENAME TO question;
 CREATE INDEX question_word ON question(word, reading);
 )";
 
+// What version 4 lacked: each question's kind, for quizzes that mix
+// reading and writing; NULL, in every older question, is its quiz's kind.
+constexpr const char* AddQuestionKinds = R"(
+ALTER TABLE question ADD COLUMN kind TEXT;
+)";
+
 // The summary of the words chosen by the condition, from every recorded quiz.
 std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
@@ -335,7 +345,16 @@ const std::vector<std::string>& columnsOf(int version) {
         columns.emplace_back("question.version");
         return columns;
     }();
-    return version == 1 ? first : version == 2 ? second : version == 3 ? third : fourth;
+    static const std::vector<std::string> fifth = [] {
+        std::vector<std::string> columns = fourth;
+        columns.emplace_back("question.kind");
+        return columns;
+    }();
+    return version == 1   ? first
+           : version == 2 ? second
+           : version == 3 ? third
+           : version == 4 ? fourth
+                          : fifth;
 }
 
 // The file as an SQLite URI that promises it cannot change: a read-only
@@ -571,8 +590,10 @@ void QuizHistory::migrate() {
     }
     if (version < 3)
         execute(db_, AddVersion3);
-    execute(db_, MigrateTo4);
-    execute(db_, "PRAGMA user_version = 4");
+    if (version < 4)
+        execute(db_, MigrateTo4);
+    execute(db_, AddQuestionKinds);
+    execute(db_, ("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
     change.commit();
 }
 
@@ -642,12 +663,16 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
         insert.bind(4, std::int64_t{*quiz.start});
     insert.bind(5, version).run();
     Statement question(db_, "INSERT INTO question(quiz, version, position, word, reading, "
-                            "sentence) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+                            "sentence, kind) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     std::int64_t position = 0;
     for (const Question& q : quiz.questions) {
         question.reset();
         question.bind(1, number).bind(2, version).bind(3, ++position).bind(4, q.word);
-        question.bind(5, q.reading).bind(6, q.sentence).run();
+        question.bind(5, q.reading).bind(6, q.sentence);
+        // Only a mixed quiz's questions differ from their quiz.
+        if (quiz.kind == quiz::QuizKind::Mixed)
+            question.bind(7, std::string(kindName(q.kind)));
+        question.run();
     }
     change.commit();
     return number;
@@ -679,12 +704,13 @@ std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number, char version) con
 }
 
 std::vector<Question> QuizHistory::questions(std::int64_t number, char version) const {
-    Statement rows(db_, "SELECT word, reading, sentence FROM question WHERE quiz = ?1 "
+    Statement rows(db_, "SELECT word, reading, sentence, IFNULL(kind, (SELECT z.kind FROM quiz z "
+                        "WHERE z.number = ?1 AND z.version = ?2)) FROM question WHERE quiz = ?1 "
                         "AND version = ?2 ORDER BY position");
     rows.bind(1, number).bind(2, letterOf(version));
     std::vector<Question> questions;
     while (rows.step())
-        questions.push_back({rows.text(0), rows.text(1), rows.text(2)});
+        questions.push_back({rows.text(0), rows.text(1), rows.text(2), kindNamed(rows.text(3))});
     return questions;
 }
 

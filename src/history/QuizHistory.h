@@ -29,10 +29,14 @@ struct Question {
     std::string word;
     std::string reading;
     std::string sentence; // the row's example sentence as its list wrote it; empty for none
+    // What it asked: its quiz's kind, a mixed quiz's reading or writing.
+    quiz::QuizKind kind = quiz::QuizKind::Reading;
     bool operator==(const Question&) const = default;
 };
 
 struct QuizToKeep {
+    // A mixed quiz keeps each question's own kind; any other gives its own
+    // to every question.
     quiz::QuizKind kind = quiz::QuizKind::Reading;
     std::string listName; // the word list's file name, without its folder
     std::vector<Question> questions;
@@ -90,7 +94,7 @@ using WhileBusy = std::function<void()>;
 
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.

@@ -252,7 +252,8 @@ void addRuby(std::vector<typeset::Column>& columns, const SentenceQuestion& q, c
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
-                                  const typeset::VerticalMetrics& metrics, SentenceForm form) {
+                                  const typeset::VerticalMetrics& metrics, SentenceForm form,
+                                  bool okurigana) {
     SentenceQuestion q;
     q.number.assign(number);
     q.form = form;
@@ -265,7 +266,7 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
     std::vector<Piece> squares;
     AnswerParts parts;
     if (kind == quiz::QuizKind::Writing && answer) {
-        parts = splitAnswer(*answer, target);
+        parts = splitAnswer(*answer, target, okurigana);
         for (const AnswerPiece& piece : parts.pieces)
             squares.push_back({piece.square ? Kind::Square : Kind::Kana,
                                typeset::cellOf(piece.c, metrics), true});

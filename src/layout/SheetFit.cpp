@@ -168,7 +168,8 @@ std::vector<std::size_t> mostColumns(const std::vector<BodyBlock>& blocks,
     const SheetLengths smallest(Smallest);
     std::vector<std::size_t> most;
     for (const BodyBlock& block : blocks) {
-        if (block.columns(smallest, area.height) > 1)
+        // A part's heading may run on over columns of its own.
+        if (block.runsOn() || block.columns(smallest, area.height) > 1)
             most.push_back(Unlimited);
         else
             most.push_back(runOn && block.isSentence() ? Unlimited : 1);

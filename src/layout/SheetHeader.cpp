@@ -1,5 +1,7 @@
 #include "layout/SheetHeader.h"
 
+#include "quiz/QuizInstruction.h"
+
 #include <algorithm>
 #include <string>
 
@@ -75,18 +77,37 @@ typeset::Column boxesColumn(const SheetLengths& l, double limit, bool score, std
     return column;
 }
 
+// The parent's seal (保護者印) beside the score: its label, then a square
+// frame as deep as the score's box, at the foot of the column.
+typeset::Column sealColumn(const SheetLengths& l, double limit, std::u32string_view label) {
+    const double size = l.number;
+    const double frame = 3 * l.nameCell + l.boxCell;
+    const double total = static_cast<double>(label.size()) * size + l.inner + frame;
+    const double f = total > limit ? limit / total : 1.0;
+    const double width = l.boxesWidth * f;
+    typeset::Column column;
+    column.width = width;
+    const double top = std::max(0.0, limit - total * f);
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const double y = top + static_cast<double>(i) * size * f;
+        column.items.glyphs.push_back({std::u32string(1, label[i]),
+                                       {(width - size * f) / 2, y, size * f, size * f},
+                                       std::min(size * f, width),
+                                       {},
+                                       Role::Fixed});
+    }
+    const double frameTop = top + (static_cast<double>(label.size()) * size + l.inner) * f;
+    column.items.boxes.push_back(
+        {typeset::PlacedBox::Kind::Frame, {0, frameTop, width, frame * f}});
+    column.height = frameTop + frame * f;
+    return column;
+}
+
 } // namespace
 
-std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm form) {
-    if (sentences && form == SentenceForm::Box)
-        return kind == quiz::QuizKind::Reading
-                   ? U"次の――線の漢字の読みを□にひらがなで書きましょう。"
-                   : U"次の□に漢字を書きましょう。";
-    if (sentences)
-        return kind == quiz::QuizKind::Reading ? U"次の――線の漢字の読みをひらがなで書きなさい。"
-                                               : U"次の――線のひらがなを漢字に直しなさい。";
-    return kind == quiz::QuizKind::Reading ? U"次の漢字の読みをひらがなで書きなさい。"
-                                           : U"次のひらがなを漢字で書きなさい。";
+std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm form,
+                              bool okurigana) {
+    return quiz::instructionFor(kind, sentences, form == SentenceForm::Box, okurigana);
 }
 
 namespace {
@@ -141,7 +162,7 @@ TitleTooLong::TitleTooLong(std::size_t most)
 
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                    const typeset::VerticalMetrics& metrics,
-                                   std::u32string_view number, SentenceForm form) {
+                                   std::u32string_view number, SentenceForm form, bool okurigana) {
     SheetHeader header;
     header.fullMark_ = static_cast<std::size_t>(
         std::count_if(sheet.entries.begin(), sheet.entries.end(),
@@ -151,18 +172,25 @@ SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind k
         std::any_of(sheet.entries.begin(), sheet.entries.end(), [](const SheetEntry& e) {
             return e.kind == SheetEntry::Kind::Question && e.question.sentence;
         });
+    // A sheet in parts gives each its instruction in the body instead.
+    const bool parts =
+        std::any_of(sheet.entries.begin(), sheet.entries.end(),
+                    [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Part; });
     for (const SheetEntry& e : sheet.entries) {
         switch (e.kind) {
         case SheetEntry::Kind::Question:
+        case SheetEntry::Kind::Part:
             return header;
         case SheetEntry::Kind::Title:
             if (!number.empty())
                 header.parts_.push_back({Part::Kind::Number, numberCells(number), Role::Fixed});
             header.parts_.push_back(
                 {Part::Kind::Title, typeset::cellsOf(e.text, metrics), Role::Text});
-            header.parts_.push_back(
-                {Part::Kind::Instruction,
-                 typeset::cellsOf(instructionFor(kind, sentences, form), metrics), Role::Fixed});
+            if (!parts)
+                header.parts_.push_back(
+                    {Part::Kind::Instruction,
+                     typeset::cellsOf(instructionFor(kind, sentences, form, okurigana), metrics),
+                     Role::Fixed});
             break;
         case SheetEntry::Kind::NameBox:
             header.parts_.push_back({Part::Kind::Boxes, {}, Role::Fixed});
@@ -195,11 +223,16 @@ SheetHeader SheetHeader::key(const typeset::VerticalMetrics& metrics, std::u32st
     return header;
 }
 
+void SheetHeader::addSeal(std::u32string_view label) {
+    seal_ = label;
+}
+
 SheetHeader SheetHeader::continuation() const {
     if (key_)
         return *this;
     SheetHeader header;
     header.fullMark_ = fullMark_;
+    header.seal_ = seal_;
     for (Part part : parts_)
         if (part.kind == Part::Kind::Number || part.kind == Part::Kind::Title ||
             part.kind == Part::Kind::Boxes) {
@@ -228,7 +261,10 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         if (part.kind == Part::Kind::Boxes) {
-            put(boxesColumn(l, area.height, part.score, fullMark_), l.unitGap);
+            const bool seal = part.score && !seal_.empty();
+            put(boxesColumn(l, area.height, part.score, fullMark_), seal ? l.pieceGap : l.unitGap);
+            if (seal)
+                put(sealColumn(l, area.height, seal_), l.unitGap);
             continue;
         }
         if (part.kind == Part::Kind::Number) {

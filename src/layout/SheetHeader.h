@@ -29,15 +29,16 @@ private:
 // The instruction each kind of quiz opens with; with sentences it names the side line beside each
 // target.
 std::u32string instructionFor(quiz::QuizKind kind, bool sentences = false,
-                              SentenceForm form = SentenceForm::Line);
+                              SentenceForm form = SentenceForm::Line, bool okurigana = false);
 
 class SheetHeader {
 public:
     // `number`: "12", "12 A", "A", with "乱数 5" after for a chosen start; empty for none.
+    // `okurigana`: the sheet asks the okurigana of some writing question.
     static SheetHeader questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                  const typeset::VerticalMetrics& metrics,
                                  std::u32string_view number = {},
-                                 SentenceForm form = SentenceForm::Line);
+                                 SentenceForm form = SentenceForm::Line, bool okurigana = false);
     static SheetHeader key(const typeset::VerticalMetrics& metrics,
                            std::u32string_view number = {});
 
@@ -50,6 +51,9 @@ public:
                                 const typeset::VerticalMetrics& metrics);
 
     bool empty() const { return parts_.empty(); }
+    // A box for the parent's seal beside the score, under this label
+    // (保護者印, or おうちの人 for young pupils).
+    void addSeal(std::u32string_view label);
 
     // The header placed right to left from the area's right edge, on as many
     // pages as it needs (one, unless the teacher wrote a great deal).
@@ -77,6 +81,7 @@ private:
     };
     std::vector<Part> parts_;
     std::size_t fullMark_ = 0; // the questions counted, for the score box
+    std::u32string seal_;      // the seal box's label; empty for none
     bool key_ = false;
 };
 

@@ -19,11 +19,14 @@ namespace sorivan::layout {
 // `number`: what the header's number column shows, words apart by spaces: the kept
 // quiz's number as digits, a version's letter, 乱数 and its start ("12 A 乱数 5"); empty for none.
 // Throws TitleTooLong for a title longer than the header holds.
+// `seal`: the label of a box for the parent's seal beside the score; empty for none.
+// `okurigana`: writing questions whose word has okurigana ask them too.
 typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                                     const PageGeometry& page,
                                     const typeset::VerticalMetrics& metrics,
                                     std::u32string_view number = {},
-                                    SentenceForm form = SentenceForm::Line);
+                                    SentenceForm form = SentenceForm::Line,
+                                    std::u32string_view seal = {}, bool okurigana = false);
 
 // How many of the sheet's questions, from the first, its question pages
 // hold on one page as layOutVertical places them; all of them when they fit.

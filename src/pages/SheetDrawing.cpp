@@ -18,6 +18,16 @@ namespace sorivan::pages {
 
 namespace {
 
+// 保護者印, or おうちの人 on a sheet whose ruby is for grades 1 and 2; none
+// unless asked for.
+std::u32string sealLabel(const options::SheetOptions& options) {
+    if (!options.seal)
+        return {};
+    const bool young = options.furigana == quiz::FuriganaMode::Automatic &&
+                       options.furiganaGrade >= 1 && options.furiganaGrade <= 2;
+    return young ? U"おうちの人" : U"保護者印";
+}
+
 // The half's page moved onto the sheet, its corner at origin.
 void placeOn(typeset::PlacedPage& sheet, const typeset::PlacedPage& half, const QPointF& origin) {
     const double dx = origin.x();
@@ -109,6 +119,22 @@ void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& fo
         QuizText::printableLines(sheet.text, checked);
 }
 
+std::size_t SheetDrawing::questionPages(const SheetSource& sheet,
+                                        const options::SheetOptions& options) {
+    if (options.layout != options::SheetLayout::Vertical)
+        return 1;
+    VerticalFont font(options.family);
+    const QPageLayout page =
+        options.twoUp ? options::TwoUpSheet::of(options).half : options.pageLayout();
+    return layOutVertical(sheet, page, font, options.sentenceForm, sealLabel(options),
+                          options.okurigana)
+        .questionPages;
+}
+
+QString SheetDrawing::pagesNote(std::size_t questionPages) {
+    return QStringLiteral("問題が 1 枚に収まりません（問題 %1 ページ）").arg(questionPages);
+}
+
 std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (practice_) {
@@ -117,7 +143,8 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
         return pages;
     }
     if (twoUp_) {
-        Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm),
+        Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm,
+                                 sealLabel(options_), options_.okurigana),
                   sheet.version, sheet.number};
         // Cut apart, a quiz spread over two sheets would come to pieces.
         if (half.placed.questionPages > 1)
@@ -143,7 +170,9 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     }
     if (vertical_) {
         for (typeset::PlacedPage& page :
-             layOutVertical(sheet, page_, *vertical_, options_.sentenceForm).pages) {
+             layOutVertical(sheet, page_, *vertical_, options_.sentenceForm, sealLabel(options_),
+                            options_.okurigana)
+                 .pages) {
             pages.emplace_back(VerticalPage{std::move(page)});
         }
         return pages;

@@ -74,10 +74,11 @@ VerticalSheet verticalSheet(const SheetSource& sheet, VerticalFont& font) {
 } // namespace
 
 typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                    VerticalFont& font, layout::SentenceForm form) {
+                                    VerticalFont& font, layout::SentenceForm form,
+                                    std::u32string_view seal, bool okurigana) {
     const VerticalSheet vertical = verticalSheet(sheet, font);
     return layout::layOutVertical(vertical.structure, sheet.kind, pageGeometry(page),
-                                  font.metrics(), vertical.number, form);
+                                  font.metrics(), vertical.number, form, seal, okurigana);
 }
 
 std::size_t questionsOnOnePage(const SheetSource& sheet, const QPageLayout& page,

@@ -45,7 +45,18 @@ std::vector<MadeQuiz> makeVersions(const MadeQuiz& quiz, const QuizRequest& requ
     if (count == 1)
         return {quiz};
     std::vector<MadeQuiz> versions;
-    const auto orders = versionOrders(quiz.items.size(), count, quiz.start);
+    // A mixed quiz keeps its parts: each is reordered within itself.
+    std::size_t reading = 0;
+    while (reading < quiz.items.size() && request.kind == QuizKind::Mixed &&
+           quiz.items[reading].kind == QuizKind::Reading)
+        ++reading;
+    auto orders = versionOrders(reading, count, quiz.start);
+    // A quiz of one kind is one part, ordered from its start as ever.
+    const auto rest = versionOrders(quiz.items.size() - reading, count,
+                                    reading == 0 ? quiz.start : quiz.start + 1);
+    for (std::size_t v = 0; v < orders.size(); ++v)
+        for (const std::size_t place : rest[v])
+            orders[v].push_back(reading + place);
     for (int v = 0; v < count; ++v) {
         MadeQuiz version;
         version.start = quiz.start;

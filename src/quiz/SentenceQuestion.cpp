@@ -140,7 +140,7 @@ std::string sheetText(const wordlist::SentenceText& text) {
 }
 
 AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind kind,
-                  bool withSentences, const FuriganaRequest& furigana) {
+                  bool withSentences, const FuriganaRequest& furigana, int firstNumber) {
     const bool reading = kind == QuizKind::Reading;
     std::vector<std::optional<wordlist::ExampleSentence>> sentences(rows.size());
     AskedRows asked;
@@ -162,8 +162,9 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
             asked.questions.push_back(reading ? RowQuestion{{}, targetReadings[k]}
                                               : RowQuestion{{}, s->target});
         }
-        words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer,
-                         s ? s->target : std::string(), s ? targetReadings[k] : std::string()});
+        words.push_back({static_cast<int>(k) + firstNumber, kanji, readingCell,
+                         asked.questions[k].answer, s ? s->target : std::string(),
+                         s ? targetReadings[k] : std::string()});
     }
     const AnswerHiding hiding(std::move(words));
     std::vector<VisibleAnswer> visible;
@@ -193,7 +194,7 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         const wordlist::SentenceText target{{targetReading, {}}};
         for (const wordlist::SentenceText* part :
              {&std::as_const(before), &target, &std::as_const(after)})
-            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k + 1)))
+            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k) + firstNumber))
                 // Only this question's notes can repeat one.
                 if (std::find(visible.begin() + static_cast<std::ptrdiff_t>(firstOfQuestion),
                               visible.end(), v) == visible.end())
@@ -203,8 +204,8 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         visible.begin(), visible.end(),
         [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
     for (const VisibleAnswer& v : visible)
-        asked.visible.push_back(
-            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - 1)].answer));
+        asked.visible.push_back(visibleAnswerNote(
+            v, hiding.asked()[static_cast<std::size_t>(v.answerOf - firstNumber)].answer));
     return asked;
 }
 

@@ -45,6 +45,8 @@ public:
     QComboBox* sentenceFormBox = nullptr;     // 例文の形: ――線 or □
     QCheckBox* answersOnNewPageBox = nullptr; // 解答を新しいページから
     QCheckBox* twoUpBox = nullptr;            // 2 枚取り: two half-size quizzes a sheet
+    QCheckBox* sealBox = nullptr;             // 保護者印: the parent's seal beside the score
+    QCheckBox* okuriganaBox = nullptr;        // 送りがなも書く: okurigana in squares too
     QComboBox* versionBox = nullptr;          // 版: the quiz alone, or A and B, ... A to D
     QComboBox* furiganaBox = nullptr;         // ふりがな
     // 練習プリント's own choices, shown for it alone.
@@ -53,6 +55,8 @@ public:
     QPushButton* previousPageButton = nullptr;
     QSpinBox* pageBox = nullptr;
     QLabel* pageCountLabel = nullptr;
+    // "問題が 1 枚に収まりません（問題 2 ページ）" for a vertical quiz too long for a sheet.
+    QLabel* fitNoteLabel = nullptr;
     QPushButton* nextPageButton = nullptr;
     QPushButton* lastPageButton = nullptr;
     QPushButton* zoomOutButton = nullptr;

@@ -63,7 +63,10 @@ public:
     QGroupBox* GroupBox1;
     QRadioButton* RadioButton1; // 読み取り
     QRadioButton* RadioButton2; // 書き取り
-    QCheckBox* CheckBox1;       // 解答つき
+    QRadioButton* RadioButton3; // 読み書き: reading questions, then writing ones
+    // 読み書き's reading questions; half the questions until the user sets it.
+    sorivan::widgets::SpinEdit* SpinEdit2;
+    QCheckBox* CheckBox1; // 解答つき
     QLabel* Label1;
     sorivan::widgets::SpinEdit* SpinEdit1;
     QPushButton* Button2; // 問題作成
@@ -166,6 +169,9 @@ private:
                                             sorivan::quiz::QuizKind kind);
     void createRandomMenu();
     void makeAndShowQuiz(std::vector<int> first);
+    // The kind chosen, and for 読み書き its reading questions; false, told,
+    // for a split the questions cannot make.
+    bool chooseKind(sorivan::quiz::QuizRequest& request);
     void followSentences();
     // The ruby the options ask for, with the analyser it needs; a missing
     // dictionary is told, and the list's marks stand.
@@ -175,6 +181,8 @@ private:
     sorivan::quiz::RandomGenerator random_;
     // A start chosen other than 0: each sheet then ends with its own start.
     bool startChosen_ = false;
+    bool readingCountSet_ = false; // SpinEdit2 typed in or stepped
+
     sorivan::widgets::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;

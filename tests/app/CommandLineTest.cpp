@@ -191,8 +191,8 @@ private slots:
             << 2 << QString() << u"--layout vertical needs a .pdf"_qs;
         QTest::newRow("unknown layout") << QStringList{u"--layout"_qs, u"diagonal"_qs} + pdf << 2
                                         << QString() << u"--layout"_qs;
-        QTest::newRow("ISO B5 is not offered")
-            << QStringList{u"--paper"_qs, u"letter"_qs} + pdf << 2 << QString() << u"--paper"_qs;
+        QTest::newRow("Legal is not offered")
+            << QStringList{u"--paper"_qs, u"legal"_qs} + pdf << 2 << QString() << u"--paper"_qs;
         QTest::newRow("unknown orientation") << QStringList{u"--orientation"_qs, u"up"_qs} + pdf
                                              << 2 << QString() << u"--orientation"_qs;
         QTest::newRow("face for the text sheet")

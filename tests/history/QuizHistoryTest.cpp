@@ -294,6 +294,68 @@ TEST_F(HistoryStore, VersionThreeKeepsItsEntriesAndNumbers) {
     EXPECT_EQ(history.keep(quizOf({word("雪", "ゆき")})), 4);
     history.record(1, {{false, std::nullopt}, {false, std::nullopt}}, 'A');
     EXPECT_EQ(history.results(1, 'A').size(), 2u);
+
+// A mixed quiz keeps what each question asked; a file of the version before
+// (every question its quiz's kind) is brought up to date in place, and one
+// that cannot be written is read as it stands.
+TEST_F(HistoryStore, EachQuestionKeepsItsKind) {
+    const auto withKind = [](Question q, QuizKind kind) {
+        q.kind = kind;
+        return q;
+    };
+    {
+        QuizHistory history(file());
+        const auto mixed =
+            history.keep(quizOf({withKind(word("漢字", "かんじ"), QuizKind::Reading),
+                                 withKind(word("学校", "がっこう"), QuizKind::Writing)},
+                                QuizKind::Mixed));
+        EXPECT_EQ(history.quiz(mixed)->kind, QuizKind::Mixed);
+        EXPECT_EQ(history.questions(mixed),
+                  (std::vector<Question>{withKind(word("漢字", "かんじ"), QuizKind::Reading),
+                                         withKind(word("学校", "がっこう"), QuizKind::Writing)}));
+        history.keep(quizOf({word("花火", "はなび")}, QuizKind::Writing));
+    }
+    const std::vector<Question> before = {withKind(word("花火", "はなび"), QuizKind::Writing)};
+    const fs::path old = dir_ / "old" / "history.sqlite3";
+    fs::create_directories(old.parent_path());
+    fs::copy_file(file(), old);
+    runSql(old, "DELETE FROM question WHERE quiz = 1; DELETE FROM quiz WHERE number = 1; "
+                "ALTER TABLE question DROP COLUMN kind; PRAGMA user_version = 4;");
+    const fs::path readOnly = dir_ / "readonly" / "history.sqlite3";
+    fs::create_directories(readOnly.parent_path());
+    fs::copy_file(old, readOnly);
+
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(readOnly.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string bytes = bytesOf(readOnly);
+    const int status = unprivileged([&] {
+        try {
+            const QuizHistory history(readOnly, Access::ReadOnly);
+            return history.quizzes().size() == 1 && history.questions(2) == before ? 0 : 1;
+        } catch (const HistoryError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+    });
+    EXPECT_EQ(status, 0) << "1: read wrong; 2: not read; -1: not run";
+    EXPECT_EQ(bytesOf(readOnly), bytes);
+    fs::permissions(readOnly.parent_path(), fs::perms::owner_all);
+
+    {
+        QuizHistory history(old);
+        EXPECT_EQ(history.questions(2), before);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* version = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(version, 0), QuizHistory::SchemaVersion);
+    sqlite3_finalize(version);
+    sqlite3_close(db);
 }
 
 // Files the store must refuse, each left byte for byte as it was.

@@ -155,6 +155,40 @@ TEST(QuizVersions, EachSheetItsOwnKey) {
     EXPECT_EQ(makeVersions(quiz, request, 1)[0].lines, quiz.lines);
 }
 
+// A mixed quiz draws its reading and writing questions from one pool
+// without repeats; its versions reorder each part within itself.
+TEST(QuizVersions, MixedQuizKeepsItsSplit) {
+    const auto table = tableOf(20);
+    RandomGenerator random;
+    QuizRequest request{8, QuizKind::Mixed, true};
+    request.readingCount = 3;
+    const MadeQuiz quiz = makeQuiz(request, *table, random);
+    ASSERT_EQ(quiz.refusal, PickRefusal::None);
+    EXPECT_EQ(std::set<int>(quiz.rows.begin(), quiz.rows.end()).size(), 8u);
+    for (std::size_t i = 0; i < quiz.items.size(); ++i) {
+        const bool reading = i < 3;
+        const std::string k = "K" + std::to_string(quiz.rows[i]);
+        const std::string r = "r" + std::to_string(quiz.rows[i]);
+        EXPECT_EQ(quiz.items[i].kind, reading ? QuizKind::Reading : QuizKind::Writing);
+        EXPECT_EQ(quiz.items[i].question, reading ? k : r);
+        EXPECT_EQ(quiz.items[i].answer, reading ? r : k);
+    }
+    // The same rows as a quiz of one kind draws.
+    RandomGenerator plain;
+    EXPECT_EQ(makeQuiz({8, QuizKind::Reading, true}, *table, plain).rows, quiz.rows);
+    const std::set<int> readingRows(quiz.rows.begin(), quiz.rows.begin() + 3);
+    for (const MadeQuiz& version : makeVersions(quiz, request, 3)) {
+        EXPECT_EQ(std::set<int>(version.rows.begin(), version.rows.begin() + 3), readingRows);
+        for (std::size_t i = 0; i < version.items.size(); ++i)
+            EXPECT_EQ(version.items[i].kind, i < 3 ? QuizKind::Reading : QuizKind::Writing);
+        const SheetStructure read = SheetFormat::parse(version.lines, version.items);
+        EXPECT_EQ(
+            std::count_if(read.entries.begin(), read.entries.end(),
+                          [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Part; }),
+            2);
+    }
+}
+
 // Words asked first come first, each once, then the pool fills the rest
 // without them; a pool too small refuses.
 TEST(QuizMaker, AsksTheGivenRowsFirst) {

@@ -6,6 +6,7 @@
 #include "GuiTestMain.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
+#include "files/QtCp932.h"
 #include "history/QuizHistory.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WordTableModel.h"
@@ -18,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -87,6 +90,65 @@ private slots:
     }
 
     void cleanup() { form1.reset(); }
+
+    // 読み書き: half the questions read by default, the split the teacher
+    // sets kept; each question kept with what it asked.
+    void mixedQuizFromTheWindow() {
+        QVERIFY(!form1->SpinEdit2->isEnabled());
+        QTest::mouseClick(form1->RadioButton3, Qt::LeftButton);
+        QVERIFY(form1->RadioButton3->isChecked());
+        QVERIFY(form1->SpinEdit2->isEnabled());
+        setCount(6);
+        QCOMPARE(form1->SpinEdit2->value(), 3);
+
+        // A split the questions cannot make is told, and nothing is made.
+        form1->SpinEdit2->lineEdit()->selectAll();
+        QTest::keyClicks(form1->SpinEdit2->lineEdit(), QStringLiteral("6"));
+        {
+            ModalDriver driver;
+            QString told;
+            driver.expect(QStringLiteral("InformationBox"), [&told](QWidget* w) {
+                told = static_cast<QMessageBox*>(w)->text();
+                static_cast<QMessageBox*>(w)->accept();
+            });
+            QTest::mouseClick(form1->Button2, Qt::LeftButton);
+            QVERIFY(driver.done());
+            QCOMPARE(told, QStringLiteral("読みの問題数は 1 から 5 までです"));
+        }
+        form1->SpinEdit2->lineEdit()->selectAll();
+        QTest::keyClicks(form1->SpinEdit2->lineEdit(), QStringLiteral("2"));
+        setCount(8); // the split the teacher typed stays
+        QCOMPARE(form1->SpinEdit2->value(), 2);
+
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("SaveDialog1"), dir.filePath(QStringLiteral("m.txt")));
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        const QString text =
+            sorivan::files::toQString(readFile(dir.filePath(u"m.txt"_qs)).toStdString());
+        QVERIFY(text.startsWith(QStringLiteral("           小テスト（読み書き）\r\n")));
+        QVERIFY(text.indexOf(QStringLiteral("一　次の漢字の読み")) < text.indexOf(u"( 1)"_qs));
+        QVERIFY(text.indexOf(QStringLiteral("二　次のひらがなを")) > text.indexOf(u"( 2)"_qs));
+        QVERIFY(text.indexOf(QStringLiteral("二　次のひらがなを")) < text.indexOf(u"( 3)"_qs));
+        const auto kept = history().quizzes().front();
+        QCOMPARE(kept.kind, sorivan::quiz::QuizKind::Mixed);
+        std::vector<sorivan::quiz::QuizKind> kinds;
+        for (const auto& q : history().questions(kept.number))
+            kinds.push_back(q.kind);
+        using sorivan::quiz::QuizKind;
+        QCOMPARE(kinds,
+                 (std::vector<QuizKind>{QuizKind::Reading, QuizKind::Reading, QuizKind::Writing,
+                                        QuizKind::Writing, QuizKind::Writing, QuizKind::Writing,
+                                        QuizKind::Writing, QuizKind::Writing}));
+    }
 
     void keptOnceRecordedByKeyboardAndRetested() {
         const std::size_t before = history().quizzes().size();

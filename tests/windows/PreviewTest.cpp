@@ -319,6 +319,7 @@ private slots:
         QTest::newRow("B5 縦") << text << int(Paper::B5) << portrait << false << 1;
         QTest::newRow("B4 横") << text << int(Paper::B4) << landscape << false << 1;
         QTest::newRow("A3 縦") << text << int(Paper::A3) << portrait << false << 1;
+        QTest::newRow("Letter 縦") << text << int(Paper::Letter) << portrait << false << 1;
         QTest::newRow("answers on a new page") << text << int(Paper::A4) << portrait << true << 2;
         const int vertical = int(SheetLayout::Vertical);
         // The vertical sheet puts its answers on a key page of their own.
