@@ -494,6 +494,7 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
     std::optional<std::string> error;
     std::size_t lackingLine = 0;
     char32_t lackingChar = 0;
+    std::optional<std::size_t> clozeLine;
     try {
         Pieces reading{file, chunk};
         wordlist::importWordListFrom(table, reading.reader(), "/fuzz.csv", chunk);
@@ -501,6 +502,9 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
         error = e.what();
         lackingLine = e.line();
         lackingChar = e.character();
+    } catch (const wordlist::UnclosedClozeError& e) {
+        error = e.what();
+        clozeLine = e.line();
     } catch (const wordlist::ImportError& e) {
         error = e.what();
     }
@@ -530,10 +534,17 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
         return;
     }
 
-    // An Anki export loads as its notes: the reference reads those.
-    const std::u32string source = wordlist::isAnkiExport(decoded.text)
-                                      ? wordlist::ankiAsWordList(decoded.text)
-                                      : decoded.text;
+    // An Anki export loads as its notes: the reference reads those, and
+    // errors name the file's lines they came from.
+    const bool anki = wordlist::isAnkiExport(decoded.text);
+    const wordlist::AnkiWordList notes =
+        anki ? wordlist::ankiAsWordList(decoded.text) : wordlist::AnkiWordList{};
+    check(clozeLine == notes.unclosedClozeLine, "an unclosed cloze not refused by its line");
+    if (clozeLine) {
+        checkAndRestore(table, std::nullopt);
+        return;
+    }
+    const std::u32string source = anki ? notes.text : decoded.text;
     // Characters CP932 lacks turned into "?", which cuts the same way; where
     // the import went through, none of them sat in a kept field.
     std::u32string encodable = source;
@@ -558,6 +569,12 @@ void fuzzImport(std::string_view file, std::size_t chunk) {
         check(lacking && !cp932Has(lackingChar), "refused a character CP932 has");
         check(error->find("は Shift_JIS で表せません") != std::string::npos, "wrong refusal");
         const auto lines = wordlist::splitLines(source, MaxLines);
+        if (anki) {
+            const auto note =
+                std::find(notes.fileLines.begin(), notes.fileLines.end(), lackingLine);
+            check(note != notes.fileLines.end(), "refusal names no note's line");
+            lackingLine = static_cast<std::size_t>(note - notes.fileLines.begin()) + 1;
+        }
         check(lackingLine >= 1 && lackingLine <= lines.size(), "refusal names no kept line");
         auto fields = wordlist::splitFields(lines[lackingLine - 1]);
         // The third field counts when it was refused as a sentence.

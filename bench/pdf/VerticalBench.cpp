@@ -39,8 +39,9 @@ namespace {
 using namespace sorivan;
 using wordlist::WordTable;
 
-// With sentences, every row asked inside a short sentence of its own.
-std::vector<pages::SheetSource> classSet(bool sentences = false) {
+// With sentences, every row asked inside a short sentence of its own; mixed,
+// every quiz asks 10 readings and then 10 writings.
+std::vector<pages::SheetSource> classSet(bool sentences = false, bool mixed = false) {
     const auto table = bench::benchTable(400);
     if (sentences)
         for (int row = WordTable::FirstDataRow; row <= 400; ++row)
@@ -50,8 +51,12 @@ std::vector<pages::SheetSource> classSet(bool sentences = false) {
     quiz::RandomGenerator random;
     std::vector<pages::SheetSource> sheets;
     for (int k = 0; k < 40; ++k) {
-        const auto kind = k % 2 ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
-        const quiz::MadeQuiz made = quiz::makeQuiz({20, kind, true}, *table, random);
+        const auto kind = mixed   ? quiz::QuizKind::Mixed
+                          : k % 2 ? quiz::QuizKind::Writing
+                                  : quiz::QuizKind::Reading;
+        quiz::QuizRequest request{20, kind, true};
+        request.readingCount = 10;
+        const quiz::MadeQuiz made = quiz::makeQuiz(request, *table, random);
         sheets.push_back({pages::QuizText::fromSheet(made.lines), kind});
     }
     return sheets;
@@ -181,14 +186,16 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     options::registerFontSubstitutes();
-    // "count SIDE sentences": the class set of sentence questions.
+    // "count SIDE sentences": the class set of sentence questions; "count
+    // SIDE mixed": of reading and writing on each sheet.
     const bool sentences = argc == 4 && std::strcmp(argv[3], "sentences") == 0;
-    const auto sheets = classSet(sentences);
+    const bool mixed = argc == 4 && std::strcmp(argv[3], "mixed") == 0;
+    const auto sheets = classSet(sentences, mixed);
     const auto pages = placedPages(sheets);
     // Fonts loaded and their subsets made once, outside every count.
     sorivanClassSet(sheets);
     bareClassSet(pages);
-    if ((argc == 3 || sentences) && std::strcmp(argv[1], "count") == 0) {
+    if ((argc == 3 || sentences || mixed) && std::strcmp(argv[1], "count") == 0) {
         const bool ours = std::strcmp(argv[2], "sorivan") == 0;
         const std::size_t bytes = ours ? sorivanClassSet(sheets) : bareClassSet(pages);
         std::printf("%s: %zu pages, %zu bytes\n", argv[2], pages.size(), bytes);

@@ -3,9 +3,19 @@
 #include "history/HistoryWords.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace sorivan::app {
+
+void waitForOtherCopies(history::HistoryFile& history) {
+    history.waitWhileBusy([told = false]() mutable {
+        if (told)
+            return;
+        told = true;
+        std::fputs("sorivan: 履歴はほかのプログラムが使用中です: 終わるまで待ちます\n", stderr);
+    });
+}
 
 BatchKeeping::BatchKeeping(history::HistoryFile& history, const BatchRequest& request,
                            const wordlist::WordTable& table)
@@ -13,65 +23,48 @@ BatchKeeping::BatchKeeping(history::HistoryFile& history, const BatchRequest& re
       listName_(QFileInfo(request.wordList).fileName().toStdString()),
       className_(request.className.toStdString()), keeping_(request.keepHistory) {}
 
-BatchKeeping::~BatchKeeping() {
-    if (holding_ && history_.isOpen())
-        history_.open().dropChanges();
+void BatchKeeping::reserve(int quizzes, int versions) {
+    if (!keeping_ || quizzes <= 0)
+        return;
+    first_ = history_.open().giveNumbers(quizzes);
+    count_ = quizzes;
+    versions_ = std::max(versions, 1);
 }
 
-history::QuizHistory* BatchKeeping::held() {
-    if (!keeping_)
-        return nullptr;
+std::optional<std::int64_t> BatchKeeping::numberOf(int sheet) const {
+    if (sheet < 0 || sheet >= count_ * versions_)
+        return std::nullopt;
+    return first_ + sheet / versions_;
+}
+
+void BatchKeeping::keep(const std::function<QuizAgain()>& quizAgain) {
+    if (count_ == 0)
+        return;
+    history::QuizHistory& history = history_.open();
+    history.holdChanges();
     try {
-        history::QuizHistory& history = history_.open();
-        if (!holding_) {
-            history.holdChanges();
-            holding_ = true;
+        for (int k = 0; k < count_ * versions_; ++k) {
+            const QuizAgain quiz = quizAgain();
+            history.keep({kind_, listName_, history::questionsOf(table_, quiz.rows, quiz.kinds),
+                          first_ + k / versions_, quiz.start, quiz.version, className_});
         }
-        return &history;
-    } catch (const history::HistoryError& why) {
-        fault(why);
-        return nullptr;
+        history.commitChanges();
+    } catch (...) {
+        history.dropChanges();
+        throw;
     }
+    kept_ = true;
 }
 
-std::optional<std::int64_t> BatchKeeping::giveNumber() {
-    if (history::QuizHistory* history = held()) {
-        try {
-            return history->giveNumber();
-        } catch (const history::HistoryError& why) {
-            fault(why);
-        }
-    }
-    return std::nullopt;
-}
-
-void BatchKeeping::written(std::optional<std::int64_t> number) {
-    if (keeping_)
-        numbers_.push_back(number);
-}
-
-void BatchKeeping::commit(const std::function<QuizAgain()>& quizAgain) {
-    history::QuizHistory* history = numbers_.empty() ? nullptr : held();
-    if (!history)
+void BatchKeeping::forget() noexcept {
+    if (!kept_)
         return;
     try {
-        for (const std::optional<std::int64_t>& number : numbers_) {
-            const QuizAgain quiz = quizAgain();
-            history->keep({kind_, listName_, history::questionsOf(table_, quiz.rows), number,
-                           quiz.start, quiz.version, className_});
-        }
-        history->commitChanges();
-        holding_ = false;
-    } catch (const history::HistoryError& why) {
-        fault(why);
-    }
-}
-
-void BatchKeeping::fault(const std::exception& why) {
-    // After the first, the rest follow from it.
-    if (keeping_)
+        history_.open().forget(first_, first_ + count_ - 1);
+        kept_ = false;
+    } catch (const std::exception& why) {
         std::fprintf(stderr, "sorivan: %s\n", why.what());
-    keeping_ = false;
+    }
 }
 
 } // namespace sorivan::app

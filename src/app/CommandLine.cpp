@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,7 @@ struct Options {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
     QCommandLineOption count{QStringLiteral("count"), QString(), QStringLiteral("N")};
     QCommandLineOption writing{QStringLiteral("writing")};
+    QCommandLineOption mixed{QStringLiteral("mixed"), QString(), QStringLiteral("R")};
     QCommandLineOption noAnswers{QStringLiteral("no-answers")};
     QCommandLineOption noSentences{QStringLiteral("no-sentences")};
     QCommandLineOption quizzes{QStringLiteral("quizzes"), QString(), QStringLiteral("K")};
@@ -51,6 +53,10 @@ struct Options {
     QCommandLineOption versions{QStringLiteral("versions"), QString(), QStringLiteral("N")};
     QCommandLineOption review{QStringLiteral("review")};
     QCommandLineOption twoUp{QStringLiteral("two-up")};
+    QCommandLineOption keyPage{QStringLiteral("key-page")};
+    QCommandLineOption noKeyPage{QStringLiteral("no-key-page")};
+    QCommandLineOption seal{QStringLiteral("seal")};
+    QCommandLineOption okurigana{QStringLiteral("okurigana")};
     QCommandLineOption listDue{QStringLiteral("list-due")};
     QCommandLineOption className{QStringLiteral("class"), QString(), QStringLiteral("NAME")};
     QCommandLineOption roster{QStringLiteral("roster"), QString(), QStringLiteral("FILE")};
@@ -64,10 +70,11 @@ struct Options {
 
     // Any of these asks for the batch mode (--title and --furigana alone do not).
     std::vector<const QCommandLineOption*> batch() const {
-        return {&count,        &writing,     &noAnswers, &quizzes,   &output,      &rows,
-                &className,    &grade,       &layout,    &paper,     &orientation, &font,
-                &sentenceForm, &noSentences, &missed,    &noHistory, &seed,        &versions,
-                &review,       &twoUp,       &direction, &trace,     &grey};
+        return {&count,       &writing,   &noAnswers, &quizzes,     &output,   &rows,
+                &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
+                &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
+                &twoUp,       &direction, &trace,     &grey,        &keyPage,  &noKeyPage,
+                &mixed,       &seal,      &okurigana,   &className};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {
@@ -172,10 +179,14 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
     if (const QString why = readPracticeOptions(parser, o, layout, sheet); !why.isEmpty())
         return why;
     if (parser.isSet(o.paper)) {
-        const std::optional<options::Paper> paper =
-            options::paperNamed(parser.value(o.paper).toUpper());
+        // In any case: a4, b4, letter.
+        std::optional<options::Paper> paper;
+        for (const auto& named : options::PaperNames)
+            if (parser.value(o.paper).compare(QString::fromUtf8(named.key), Qt::CaseInsensitive) ==
+                0)
+                paper = named.value;
         if (!paper)
-            return QStringLiteral("--paper must be A4, B5, B4 or A3");
+            return QStringLiteral("--paper must be A4, B5, B4, A3 or Letter");
         sheet.paper = *paper;
     }
     if (parser.isSet(o.orientation)) {
@@ -207,6 +218,28 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
             return QStringLiteral("--two-up is for --layout vertical");
         sheet.twoUp = true;
     }
+    if (parser.isSet(o.keyPage) || parser.isSet(o.noKeyPage)) {
+        if (layout != SheetLayout::Text)
+            return QStringLiteral("--key-page and --no-key-page are for --layout text");
+        if (parser.isSet(o.keyPage) && parser.isSet(o.noKeyPage))
+            return QStringLiteral("--key-page and --no-key-page exclude each other");
+    }
+    // A PDF's key starts a page of its own, so that its heading never stands
+    // at the foot of the pupils' page; a .txt has no pages.
+    sheet.answersOnNewPage = layout == SheetLayout::Text && !parser.isSet(o.noKeyPage);
+    if (parser.isSet(o.okurigana)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--okurigana is for --layout vertical");
+        sheet.okurigana = true;
+    }
+    if (parser.isSet(o.seal)) {
+        if (layout != SheetLayout::Vertical)
+            return QStringLiteral("--seal is for --layout vertical");
+        sheet.seal = true;
+        // The ruby's grade words the seal's label for young pupils.
+        sheet.furigana = request.furigana;
+        sheet.furiganaGrade = request.furiganaGrade.grade;
+    }
     if (layout != SheetLayout::Text &&
         !parser.value(o.output).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         return QStringLiteral("--layout %1 needs a .pdf output")
@@ -219,7 +252,7 @@ QString readSheetOptions(const QCommandLineParser& parser, const Options& o,
 // when the line asks for neither.
 bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
                         const QStringList& files, QString& why, CommandLine::Action& action,
-                        qint64& number, std::vector<quiz::RowBlock>& missed) {
+                        qint64& number, char& version, std::vector<quiz::RowBlock>& missed) {
     const bool list = parser.isSet(o.listQuizzes);
     const bool due = parser.isSet(o.listDue);
     const bool record = parser.isSet(o.record) || parser.isSet(o.wrong) || parser.isSet(o.pupil) ||
@@ -247,12 +280,18 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
         action = list ? CommandLine::Action::ListQuizzes : CommandLine::Action::ListDue;
         return true;
     }
-    bool ok = false;
-    number = parser.value(o.record).toLongLong(&ok, 10);
+    // "12", or "12A" (also "12 A", "12a") for one of its versions.
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)\\s*([A-Za-z]?)\\s*$"));
+    const QRegularExpressionMatch given = numbered.match(parser.value(o.record));
+    bool ok = given.hasMatch();
+    if (ok)
+        number = given.captured(1).toLongLong(&ok, 10);
     if (!parser.isSet(o.record) || !ok || number < 1) {
-        why = QStringLiteral("--record needs the quiz's number (No.), from 1 up");
+        why = QStringLiteral("--record needs the quiz's number (No.), from 1 up, and its "
+                             "version's letter if it has one, like 12 or 12A");
         return true;
     }
+    version = given.captured(2).isEmpty() ? 0 : given.captured(2).toUpper().at(0).toLatin1();
     if (parser.isSet(o.results)) {
         if (parser.isSet(o.wrong) || parser.isSet(o.pupil)) {
             why = QStringLiteral("--results holds every pupil's marks: no --wrong or --pupil");
@@ -283,7 +322,7 @@ bool readHistoryCommand(const QCommandLineParser& parser, const Options& o,
     }
     if (wrong != QStringLiteral("none")) {
         try {
-            missed = quiz::parseRowList(wrong.toStdString());
+            missed = quiz::parseRowList(wrong.toStdString(), quiz::Numbered::Questions);
         } catch (const std::invalid_argument& error) {
             why = QStringLiteral("--wrong %1: %2; write questions like 3,7-9, or none")
                       .arg(wrong, QString::fromUtf8(error.what()));
@@ -419,6 +458,18 @@ QString readFurigana(const QCommandLineParser& parser, const Options& o, BatchRe
 // The quiz itself and how it is kept: kind, answers, sentences, --missed or --review, --no-history.
 QString readQuiz(const QCommandLineParser& parser, const Options& o, BatchRequest& request) {
     request.quiz.kind = parser.isSet(o.writing) ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    if (parser.isSet(o.mixed)) {
+        if (parser.isSet(o.writing))
+            return QStringLiteral("--mixed and --writing are two kinds of quiz: choose one");
+        const int count = request.quiz.count;
+        int reading = 0;
+        if (!readNumber(parser.value(o.mixed), reading) || reading < 1 || reading >= count)
+            return count < 2 ? QStringLiteral("--mixed needs --count of 2 or more")
+                             : QStringLiteral("--mixed must be the reading questions, 1 to %1")
+                                   .arg(count - 1);
+        request.quiz.kind = quiz::QuizKind::Mixed;
+        request.quiz.readingCount = reading;
+    }
     request.quiz.withAnswers = !parser.isSet(o.noAnswers);
     request.quiz.withSentences = !parser.isSet(o.noSentences);
     request.missed = parser.isSet(o.missed);
@@ -459,6 +510,9 @@ QString readBatchRequest(const QCommandLineParser& parser, const Options& o,
         return QStringLiteral("one word list must be given");
     if (const QString why = readSheetOptions(parser, o, request); !why.isEmpty())
         return why;
+    // A sheet to practise on is no quiz to hand out in versions.
+    if (parser.isSet(o.versions) && request.sheet.layout == options::SheetLayout::Practice)
+        return QStringLiteral("--versions is not for --layout practice");
     for (const auto read : {readQuiz, readTitle})
         if (const QString why = read(parser, o, request); !why.isEmpty())
             return why;
@@ -468,6 +522,9 @@ QString readBatchRequest(const QCommandLineParser& parser, const Options& o,
             return QStringLiteral("--class needs the class's name");
         if (!request.keepHistory)
             return QStringLiteral("--class keeps the quizzes for the class: not with --no-history");
+        // Each pupil's marks follow one order of the questions.
+        if (request.versions > 1)
+            return QStringLiteral("--class is for a quiz alone: not with --versions");
     }
     return {};
 }
@@ -522,7 +579,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             return line;
         }
         if (!readHistoryCommand(parser, o, files, why, line.action_, line.recordNumber_,
-                                line.recordMissed_)) {
+                                line.recordVersion_, line.recordMissed_)) {
         } else if (!why.isEmpty()) {
             return refuse(why);
         } else if (line.action_ != Action::Record) {
@@ -567,14 +624,16 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
 QString CommandLine::usageText() {
     return QStringLiteral(
         "Usage: sorivan [WORDLIST]\n"
-        "       sorivan --count N [--writing] [--no-answers] [--quizzes K] [--rows LIST]\n"
+        "       sorivan --count N [--writing | --mixed R] [--no-answers] [--quizzes K]\n"
+        "               [--rows LIST]\n"
         "               [--grade LIST] [--furigana F]\n"
         "               [--no-sentences]\n"
-        "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3]\n"
+        "               [--layout text|vertical|practice] [--paper A4|B5|B4|A3|Letter]\n"
         "               [--orientation portrait|landscape] [--font FAMILY]\n"
         "               [--direction vertical|horizontal] [--trace N] [--grey PERCENT]\n"
         "               [--sentence-form line|box] [--title TEXT] [--missed | --review]\n"
-        "               [--no-history] [--seed N] [--versions N] [--two-up]\n"
+        "               [--no-history] [--seed N] [--versions N] [--two-up] [--seal]\n"
+        "               [--okurigana] [--key-page | --no-key-page]\n"
         "               --output PATH WORDLIST\n"
         "       sorivan --list-quizzes | --list-due\n"
         "       sorivan --record N --wrong LIST|none\n"
@@ -606,6 +665,9 @@ QString CommandLine::helpText() {
                "\n"
                "  --count N      questions in each quiz, 1 to 1999 / 問題数\n"
                "  --writing      a writing quiz (書き取り); a reading quiz (読み取り) otherwise\n"
+               "  --mixed R      reading and writing on one sheet (読み書き): R reading\n"
+               "                 questions (1 to N-1), then N-R writing ones, all drawn\n"
+               "                 without repeats, each part with its own instruction\n"
                "  --no-answers   no answer section / 解答なし (解答つき is the default)\n"
                "  --no-sentences every question by its word alone, as if the list had no\n"
                "                 sentences / 例文を使わない; by default a row whose third field\n"
@@ -634,7 +696,8 @@ QString CommandLine::helpText() {
                "                 practice (練習プリント: each kanji of the words drawn, once a\n"
                "                 sheet, large with its stroke order and count, the word and its\n"
                "                 reading, squares to trace and squares to write in; .pdf only)\n"
-               "  --paper P      A4 (default), B5, B4 (JIS B) or A3 / 用紙\n"
+               "  --paper P      A4 (default), B5, B4 (JIS B), A3 or Letter (8.5 x 11 in)\n"
+               "                 / 用紙\n"
                "  --orientation O  portrait or landscape; portrait for text, landscape for\n"
                "                 vertical by default / 縦・横\n"
                "  --font FAMILY  the vertical sheet's face: IPAGothic (default), IPAMincho,\n"
@@ -669,6 +732,14 @@ QString CommandLine::helpText() {
                "  --two-up       two half-size quizzes on each sheet, to cut apart (A4: two A5,\n"
                "                 B4: two B5, A3: two A4); with --versions A beside B\n"
                "                 / 2 枚取り; for --layout vertical\n"
+               "  --key-page     a text sheet's answers start a new page of the PDF (the\n"
+               "                 default) / 解答を新しいページから; --no-key-page runs them on\n"
+               "                 after the questions, as printing does\n"
+               "  --okurigana    a writing question whose word has okurigana (書く, 静か)\n"
+               "                 asks them too: a square for each kanji and kana, the whole\n"
+               "                 reading side-lined / 送りがなも書く; for --layout vertical\n"
+               "  --seal         a box for the parent's seal beside the score / 保護者印\n"
+               "                 (おうちの人 with --furigana 1 or 2); for --layout vertical\n"
                "  --no-history   keep no record of the quizzes written / 履歴に残さない\n"
                "  --seed N       start the random sequence at N, 0 to 4294967295; 0, where\n"
                "                 every run starts, is the default / 乱数の始まり. Another start\n"
@@ -685,9 +756,10 @@ QString CommandLine::helpText() {
                "                 a TAB, line break or backslash in a list's name is written\n"
                "                 \\t, \\n, \\\\\n"
                "  --record N --wrong LIST\n"
-               "                 records the results of quiz No. N: LIST the questions missed,\n"
-               "                 counted from 1 as printed, like 3,7-9, or none; recording\n"
-               "                 again replaces them / 結果を記録\n"
+               "                 records the results of quiz No. N, or of one of its versions\n"
+               "                 (12A, 12B): LIST the questions missed, counted from 1 as\n"
+               "                 printed, like 3,7-9, or none; recording again replaces them\n"
+               "                 / 結果を記録\n"
                "  --list-due     the words due for review today, hardest first: word, reading,\n"
                "                 step (days), last asked, due on, times missed / 復習する語\n"               "\n"
                "A class and its roster are kept in the history too / クラスと名簿:\n"
@@ -717,10 +789,10 @@ QString CommandLine::helpText() {
                "\n"
                "Exit status: 0 done, 1 the word list or the output failed (the message says why,\n"
                "in the words of the window's boxes; nothing is left half-written), 2 bad usage.\n"
-               "A history that cannot be kept is told on standard error (履歴を保存できません: "
-               "...);\n"
-               "the quizzes are written all the same and the status stays 0. For --missed,\n"
-               "--list-quizzes and --record it is an error (exit status 1).\n");
+               "A history that cannot be kept is an error too (履歴を保存できません: ...): no\n"
+               "file is written, and no number printed is ever given to another quiz;\n"
+               "--no-history writes the quizzes without keeping them. A run that finds the\n"
+               "history in use by another copy says so and waits for it.\n");
 }
 
 QString CommandLine::versionText() {

@@ -37,8 +37,10 @@ public:
     // The word list for the window, absolute; empty when none was given.
     const QString& wordList() const { return wordList_; }
     const BatchRequest& batch() const { return batch_; }
-    // For Record: the quiz, and the questions missed (counted from 1).
+    // For Record: the quiz, its version letter ('A'..; 0 when none was
+    // given), and the questions missed (counted from 1).
     qint64 recordNumber() const { return recordNumber_; }
+    char recordVersion() const { return recordVersion_; }
     const std::vector<quiz::RowBlock>& recordMissed() const { return recordMissed_; }
     // For Record with --pupil: the pupil, and --wrong as given (a pupil may
     // be absent); with --results: the file of every pupil's marks.
@@ -66,6 +68,7 @@ private:
     BatchRequest batch_;
     QString error_;
     qint64 recordNumber_ = 0;
+    char recordVersion_ = 0;
     std::vector<quiz::RowBlock> recordMissed_;
     std::optional<int> recordPupil_;
     QString recordWrong_;

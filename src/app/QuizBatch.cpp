@@ -16,7 +16,8 @@
 #include "quiz/QuizMaker.h"
 #include "quiz/QuizVersions.h"
 #include "quiz/RandomGenerator.h"
-#include "readings/MecabAnalyser.h"
+#include "quiz/SheetStamp.h"
+#include "readings/LazyAnalyser.h"
 #include "wordlist/WordListImport.h"
 #include "wordlist/WordTable.h"
 
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -87,7 +89,8 @@ QString cellThatCannotBeDrawn(const DrawnWords& words, const QFont& face) {
     using wordlist::WordTable;
     const bool reading = words.kind == quiz::QuizKind::Reading;
     std::vector<int> columns{reading ? WordTable::KanjiCol : WordTable::ReadingCol};
-    if (words.answers)
+    // A mixed sheet shows both.
+    if (words.answers || words.kind == quiz::QuizKind::Mixed)
         columns.push_back(reading ? WordTable::ReadingCol : WordTable::KanjiCol);
     // The questions come first on the sheet, then the answers.
     for (const int column : columns) {
@@ -181,7 +184,7 @@ std::vector<int> dueRows(const quiz::QuestionPool& pool, const wordlist::WordTab
                          history::HistoryFile& history) {
     using namespace history;
     std::vector<int> rows;
-    const auto due = dueWords(reviewSchedule(history.open().recordedAnswers(), localToday()));
+    const auto due = dueWords(reviewSchedule(history.read().recordedAnswers(), localToday()));
     for (const int row : rowsInOrder(table, due))
         if (pool.contains(row, table.DataCount()))
             rows.push_back(row);
@@ -253,29 +256,38 @@ quiz::QuestionPool drawnFrom(const BatchRequest& request, const wordlist::WordTa
     quiz::QuestionPool pool = poolOf(request, table);
     if (request.grades.any())
         pool = gradePool(pool, request, table);
+    const int ofGrades = pool.size(table.DataCount());
     if (request.missed)
         pool = missedPool(pool, table, history);
-    // Too few words of the grades: the range's refusal, with how many there are.
-    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount()))
+    // Too few words of the grades: the range's refusal, with how many there
+    // are, and how many of them were missed when only those are drawn.
+    if (request.grades.any() && request.quiz.count > pool.size(table.DataCount())) {
+        QString counts = QStringLiteral("%1の語は %2 語")
+                             .arg(QString::fromStdString(quiz::gradesText(request.grades)))
+                             .arg(ofGrades);
+        if (request.missed)
+            counts += QStringLiteral("、そのうち前回間違えた語は %1 語")
+                          .arg(pool.size(table.DataCount()));
         throw std::runtime_error(
-            QStringLiteral("%1（%2の語は %3 語です）")
+            QStringLiteral("%1（%2です）")
                 .arg(QString::fromUtf8(quiz::refusalMessage(quiz::PickRefusal::TooManyForRange)),
-                     QString::fromStdString(quiz::gradesText(request.grades)))
-                .arg(pool.size(table.DataCount()))
+                     counts)
                 .toStdString());
+    }
     return pool;
 }
 
-// The sentences' ruby as asked; automatic ruby needs the analyser, made
+// The sentences' ruby as asked; automatic ruby needs the analyser, loaded
 // here, and without it the sheets come all the same with the list's own.
-quiz::FuriganaRequest furiganaFor(const BatchRequest& request,
-                                  std::optional<readings::MecabAnalyser>& analyser) {
+// In any mode it reads a target inside a compound, when it can.
+quiz::FuriganaRequest furiganaFor(const BatchRequest& request, readings::LazyAnalyser& analyser) {
     quiz::FuriganaRequest furigana;
     furigana.mode = request.furigana;
+    furigana.analyser = &analyser;
     if (request.furigana == quiz::FuriganaMode::Automatic) {
         try {
-            analyser.emplace();
-            furigana = {quiz::FuriganaMode::Automatic, request.furiganaGrade, &*analyser};
+            analyser.load();
+            furigana.choice = request.furiganaGrade;
         } catch (const readings::ReadingsUnavailable& missing) {
             std::fprintf(stderr, "sorivan: %s\n", missing.what());
             furigana.mode = quiz::FuriganaMode::Marked;
@@ -300,7 +312,7 @@ BatchRequest forPractice(BatchRequest request) {
 // fresh run.
 quiz::QuizRequest quizOf(const BatchRequest& request, const quiz::QuestionPool& pool,
                          const wordlist::WordTable& table, history::HistoryFile& history,
-                         std::optional<readings::MecabAnalyser>& analyser) {
+                         readings::LazyAnalyser& analyser) {
     quiz::QuizRequest quiz = request.quiz;
     quiz.stampStart = request.seed != 0;
     if (request.review)
@@ -326,8 +338,20 @@ public:
     int sheets() const { return sheets_; }
     const pages::SheetSource& first() const { return first_; }
     void makeFirst() { first_ = next(); }
-    // Sheet k: the first as made before, then each made as it is asked for.
-    pages::SheetSource take(int k) { return k == 0 ? std::exchange(first_, {}) : next(); }
+    // Sheet k: the first as made before, then each made as it is asked for;
+    // with the kept quiz's number when it has one.
+    pages::SheetSource take(int k, std::optional<std::int64_t> number = std::nullopt) {
+        pages::SheetSource sheet = k == 0 ? std::exchange(first_, {}) : next();
+        if (number) {
+            const std::vector<std::string> lines = pages::QuizText::lines(sheet.text);
+            std::vector<std::string> numbered = lines;
+            quiz::numberStamp(numbered, *number);
+            if (numbered != lines)
+                sheet.text = pages::QuizText::asSaved(numbered);
+            sheet.number = number;
+        }
+        return sheet;
+    }
 
     // A sheet its face cannot draw, told by the word list's line.
     std::runtime_error told(const std::runtime_error& error, const QFont& face, int k) const {
@@ -381,9 +405,23 @@ pages::SheetSource MadeSheets::next() {
     return sheet;
 }
 
+// The quizzes kept, then the files put in place: a keep that fails leaves
+// every target as it was, and files that cannot be placed take their quizzes
+// out of the history again.
+void placeKept(files::PendingFiles& files, BatchKeeping& keeping,
+               const std::function<QuizAgain()>& quizAgain) {
+    keeping.keep(quizAgain);
+    try {
+        files.commit();
+    } catch (...) {
+        keeping.forget();
+        throw;
+    }
+}
+
 // Every sheet into one PDF, checked before the file is opened.
 void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made,
-              BatchKeeping& keeping) {
+              BatchKeeping& keeping, const std::function<QuizAgain()>& quizAgain) {
     const QFont font = pages::QuizText::font();
     const options::SheetOptions& options = request.sheet;
     const QFont face = options.layout != options::SheetLayout::Text
@@ -391,39 +429,49 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
                            : font;
     try {
         pages::SheetDrawing::check({made.first()}, font, options);
+        // Told before anything is written, as the preview shows it.
+        if (const std::size_t pages = pages::SheetDrawing::questionPages(made.first(), options);
+            pages > 1)
+            std::fprintf(stderr, "sorivan: %s\n",
+                         pages::SheetDrawing::pagesNote(pages).toUtf8().constData());
     } catch (const std::runtime_error& error) {
         throw made.told(error, face, 0);
     }
     files::PendingFiles files({path});
+    keeping.reserve(request.quizzes, request.versions);
     QPdfWriter writer(&files.device(0));
     pages::SheetPdf pdf(writer, font, options);
-    // The vertical sheet shows each quiz's number: given before it is drawn.
-    const bool numbered = request.keepHistory && options.layout == options::SheetLayout::Vertical;
+    // The vertical sheet shows each quiz's number, and every sheet of a
+    // version its quiz's, one for all its versions: given before it is drawn.
+    const bool numbered =
+        options.layout == options::SheetLayout::Vertical || request.versions > 1;
     for (int k = 0; k < made.sheets(); ++k) {
-        pages::SheetSource sheet = made.take(k);
-        sheet.number = numbered ? keeping.giveNumber() : std::nullopt;
+        pages::SheetSource sheet = made.take(k, numbered ? keeping.numberOf(k) : std::nullopt);
         try {
             pdf.add(sheet);
         } catch (const std::runtime_error& error) {
             throw made.told(error, face, k);
         }
-        keeping.written(sheet.number);
     }
     pdf.finish();
-    files.commit();
+    placeKept(files, keeping, quizAgain);
 }
 
 // Each sheet into its own text file.
-void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping) {
+void writeText(const QStringList& paths, MadeSheets& made, BatchKeeping& keeping, int versions,
+               const std::function<QuizAgain()>& quizAgain) {
     using files::QuizFile;
     QuizFile::encode(made.first().text); // refuses before any file is opened
     files::PendingFiles files(paths);
+    keeping.reserve(made.sheets() / versions, versions);
     for (int k = 0; k < made.sheets(); ++k) {
-        const std::string bytes = QuizFile::encode(made.take(k).text);
+        // Versions share their quiz's number, and their sheets show it.
+        const std::optional<std::int64_t> number =
+            versions > 1 ? keeping.numberOf(k) : std::nullopt;
+        const std::string bytes = QuizFile::encode(made.take(k, number).text);
         files.write(k, bytes.data(), static_cast<qint64>(bytes.size()));
-        keeping.written(std::nullopt);
     }
-    files.commit();
+    placeKept(files, keeping, quizAgain);
 }
 
 } // namespace
@@ -461,12 +509,13 @@ void QuizBatch::run(const BatchRequest& given) {
     wordlist::WordTable table;
     readWordList(request, table);
     history::HistoryFile history;
+    waitForOtherCopies(history);
     const quiz::QuestionPool pool = drawnFrom(request, table, history);
-    // Kept once the files are in place.
+    // Kept just before the files are put in place.
     BatchKeeping keeping(history, request, table);
 
-    // The analyser only when asked for: its dictionary takes a while to load.
-    std::optional<readings::MecabAnalyser> analyser;
+    // The analyser loaded only when needed: its dictionary takes a while.
+    readings::LazyAnalyser analyser;
     const quiz::QuizRequest quiz = quizOf(request, pool, table, history, analyser);
     MadeSheets made(request, quiz, table, pool);
 
@@ -474,9 +523,10 @@ void QuizBatch::run(const BatchRequest& given) {
     quiz::QuizRequest drawOnly = quiz;
     drawOnly.furigana = {}; // the rows do not depend on the ruby
     SheetSequence again(drawOnly, table, pool, request.seed, request.versions);
-    const auto rowsAgain = [&] {
+    const std::function<QuizAgain()> rowsAgain = [&] {
         quiz::MadeQuiz madeAgain = again.next();
-        return QuizAgain{std::move(madeAgain.rows), madeAgain.start, madeAgain.version};
+        return QuizAgain{std::move(madeAgain.rows), madeAgain.start, madeAgain.version,
+                         quiz::kindsOf(madeAgain.items)};
     };
 
     // Each quiz goes to its file's temporary as it is made, and all files
@@ -485,10 +535,9 @@ void QuizBatch::run(const BatchRequest& given) {
     // the error shown.
     made.makeFirst();
     if (files::QuizFile::isPdfPath(request.output))
-        writePdf(request, paths.constFirst(), made, keeping);
+        writePdf(request, paths.constFirst(), made, keeping, rowsAgain);
     else
-        writeText(paths, made, keeping);
-    keeping.commit(rowsAgain);
+        writeText(paths, made, keeping, request.versions, rowsAgain);
 }
 
 void QuizBatch::refuseOutputs(const BatchRequest& request, const QStringList& paths) {

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/ApplicationSetup.h"
+#include "app/BatchKeeping.h"
 #include "app/ClassCommands.h"
 #include "app/QuizBatch.h"
 #include "history/HistoryFile.h"
@@ -135,10 +136,50 @@ std::string listedName(const std::string& name) {
     return shown;
 }
 
+// "12", or "12 A" for a version, as its sheet and the listing show it.
+std::string numberOf(const history::KeptQuiz& quiz) {
+    return std::to_string(quiz.number) + (quiz.version ? std::string(" ") + quiz.version : "");
+}
+
+// The quiz --record names: by its number and letter; by its number alone
+// when that number has one quiz. Nothing, told why, when there is none.
+std::optional<history::KeptQuiz> quizToRecord(const history::QuizHistory& history,
+                                              const CommandLine& command) {
+    const std::int64_t number = command.recordNumber();
+    const char version = command.recordVersion();
+    std::vector<history::KeptQuiz> kept;
+    for (const history::KeptQuiz& quiz : history.quizzes())
+        if (quiz.number == number && (version == 0 || quiz.version == version))
+            kept.push_back(quiz);
+    if (kept.size() == 1)
+        return kept.front();
+    // A quiz kept alone before its versions were handed out is its number's own.
+    for (const history::KeptQuiz& quiz : kept)
+        if (quiz.version == 0)
+            return quiz;
+    if (kept.empty()) {
+        std::fprintf(stderr, "sorivan: No. %lld%s の小テストは残っていません\n",
+                     static_cast<long long>(number),
+                     version ? (std::string(" ") + version).c_str() : "");
+        return std::nullopt;
+    }
+    // Versions are marked one at a time: each has its own order.
+    std::string letters;
+    for (const history::KeptQuiz& quiz : kept)
+        letters += (letters.empty() ? "" : ", ") + std::to_string(number) + quiz.version;
+    std::fprintf(stderr,
+                 "sorivan: No. %lld は版ごとに記録します: --record %s のどれかを指定してください\n",
+                 static_cast<long long>(number), letters.c_str());
+    return std::nullopt;
+}
+
+} // namespace
+
 int runHistoryCommand(const CommandLine& command) {
     using namespace sorivan::history;
     try {
         HistoryFile file;
+        waitForOtherCopies(file);
         if (command.action() == CommandLine::Action::ListQuizzes) {
             // Printed only once all is read: a failure prints nothing.
             std::string listing = "No.\t日時\t種類\t問題数\t単語リスト\t記録\t乱数\tクラス\n";
@@ -167,20 +208,18 @@ int runHistoryCommand(const CommandLine& command) {
             return 0;
         }
         QuizHistory& history = file.open();
-        const std::int64_t number = command.recordNumber();
-        const std::optional<KeptQuiz> quiz = history.quiz(number);
-        if (!quiz) {
-            std::fprintf(stderr, "sorivan: No. %lld の小テストは残っていません\n",
-                         static_cast<long long>(number));
+        const std::optional<KeptQuiz> quiz = quizToRecord(history, command);
+        if (!quiz)
             return 1;
-        }
+        const std::string named = numberOf(*quiz);
         if (command.recordPupil() || !command.recordResults().isEmpty())
             return recordPupilMarks(command, history, *quiz);
         if (!quiz->className.empty()) {
             std::fprintf(stderr,
-                         "sorivan: No. %lld はクラス「%s」に出した小テストです。--pupil P --wrong "
-                         "LIST か --results FILE で一人ずつ記録してください\n",
-                         static_cast<long long>(number), listedName(quiz->className).c_str());
+                         "sorivan: No. %s はクラス「%s」に出した小テストです。--pupil P --wrong "
+                         "LIST か --results FILE で一人ずつ記録してください
+",
+                         named.c_str(), listedName(quiz->className).c_str());
             return 1;
         }
         std::vector<Result> results(static_cast<std::size_t>(quiz->questionCount));
@@ -188,8 +227,8 @@ int runHistoryCommand(const CommandLine& command) {
         for (const quiz::RowBlock& block : command.recordMissed()) {
             // A range running past the end is refused as a number past it is.
             if (block.last > quiz->questionCount) {
-                std::fprintf(stderr, "sorivan: --wrong: No. %lld の問題は %d 番までです\n",
-                             static_cast<long long>(number), quiz->questionCount);
+                std::fprintf(stderr, "sorivan: --wrong: No. %s の問題は %d 番までです\n",
+                             named.c_str(), quiz->questionCount);
                 return 1;
             }
             for (int n = block.first; n <= block.last; ++n)
@@ -197,9 +236,9 @@ int runHistoryCommand(const CommandLine& command) {
         }
         for (const Result& result : results)
             missed += result.missed ? 1 : 0;
-        history.record(number, results);
-        std::printf("No. %lld: %d 問中 %d 問を × として記録しました\n",
-                    static_cast<long long>(number), quiz->questionCount, missed);
+        history.record(quiz->number, results, quiz->version);
+        std::printf("No. %s: %d 問中 %d 問を × として記録しました\n", named.c_str(),
+                    quiz->questionCount, missed);
         return 0;
     } catch (const HistoryError& fault) {
         std::fprintf(stderr, "sorivan: %s\n", fault.what());

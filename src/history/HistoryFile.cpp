@@ -22,7 +22,7 @@ void HistoryFile::openAs(Access access) {
     // meet a new file of the same name.
     history_.reset();
     identity_.reset();
-    history_ = std::make_unique<QuizHistory>(path(), access);
+    history_ = std::make_unique<QuizHistory>(path(), access, whileBusy_);
     writable_ = access == Access::ReadWrite;
     identity_ = identityOf(path());
 }

@@ -26,6 +26,9 @@ public:
     // that is not there yet is made. Throws HistoryError.
     const QuizHistory& read();
     bool isOpen() const { return history_ != nullptr; }
+    // For what is opened from here on: another copy holding the file is
+    // waited for as long as it takes, told says so (see WhileBusy).
+    void waitWhileBusy(WhileBusy told) { whileBusy_ = std::move(told); }
 
 private:
     struct Identity {
@@ -38,6 +41,7 @@ private:
     void openAs(Access access);
 
     std::filesystem::path file_;
+    WhileBusy whileBusy_;
     std::unique_ptr<QuizHistory> history_;
     bool writable_ = false;
     std::optional<Identity> identity_; // of the file history_ has open

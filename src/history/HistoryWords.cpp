@@ -18,13 +18,15 @@ std::string utf8Of(std::string_view cp932) {
     return utf8;
 }
 
-std::vector<Question> questionsOf(const WordTable& table, const std::vector<int>& rows) {
+std::vector<Question> questionsOf(const WordTable& table, const std::vector<int>& rows,
+                                  const std::vector<quiz::QuizKind>& kinds) {
     std::vector<Question> questions;
     questions.reserve(rows.size());
-    for (const int row : rows)
-        questions.push_back({utf8Of(table.cell(WordTable::KanjiCol, row)),
-                             utf8Of(table.cell(WordTable::ReadingCol, row)),
-                             utf8Of(table.sentence(row))});
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        questions.push_back({utf8Of(table.cell(WordTable::KanjiCol, rows[k])),
+                             utf8Of(table.cell(WordTable::ReadingCol, rows[k])),
+                             utf8Of(table.sentence(rows[k])),
+                             k < kinds.size() ? kinds[k] : quiz::QuizKind::Reading});
     return questions;
 }
 

@@ -15,8 +15,10 @@ namespace sorivan::history {
 
 std::string utf8Of(std::string_view cp932);
 
-// The questions of the rows, in their order.
-std::vector<Question> questionsOf(const wordlist::WordTable& table, const std::vector<int>& rows);
+// The questions of the rows, in their order; with kinds, each asked as its
+// own says (a mixed quiz's).
+std::vector<Question> questionsOf(const wordlist::WordTable& table, const std::vector<int>& rows,
+                                  const std::vector<quiz::QuizKind>& kinds = {});
 
 // The rows 1..DataCount whose kanji and reading are one of the words, ascending.
 std::vector<int> rowsOf(const wordlist::WordTable& table, const std::vector<WordRecord>& words);

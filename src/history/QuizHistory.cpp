@@ -19,6 +19,8 @@ namespace {
 
 // Long enough for another running copy to finish its keep or record.
 constexpr int BusyTimeoutMs = 5000;
+// A wait without end is told once it has lasted this long.
+constexpr int TellWaitAfterMs = 1000;
 
 std::string reasonOf(int code, const std::filesystem::path& file) {
     switch (code & 0xff) {
@@ -63,8 +65,10 @@ public:
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw Busy(reasonOf(code, fileOf(db)));
+    // The file itself is open: what cannot be opened is the journal or the
+    // shared memory beside it, on a folder or mount that takes no writes.
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
-        throw CannotOpen(reasonOf(code, fileOf(db)));
+        throw CannotOpen(reasonOf(SQLITE_READONLY, fileOf(db)));
     throw HistoryError(reasonOf(code, fileOf(db)));
 }
 
@@ -167,11 +171,15 @@ private:
 };
 
 const char* kindName(quiz::QuizKind kind) {
-    return kind == quiz::QuizKind::Writing ? "writing" : "reading";
+    return kind == quiz::QuizKind::Writing ? "writing"
+           : kind == quiz::QuizKind::Mixed ? "mixed"
+                                           : "reading";
 }
 
 quiz::QuizKind kindNamed(const std::string& name) {
-    return name == "writing" ? quiz::QuizKind::Writing : quiz::QuizKind::Reading;
+    return name == "writing" ? quiz::QuizKind::Writing
+           : name == "mixed" ? quiz::QuizKind::Mixed
+                             : quiz::QuizKind::Reading;
 }
 
 constexpr const char* CreateSchema = R"(
@@ -225,7 +233,50 @@ ALTER TABLE quiz ADD COLUMN start INTEGER;
 ALTER TABLE quiz ADD COLUMN version TEXT NOT NULL DEFAULT '';
 )";
 
-// What version 3 lacked: classes, their pupils, the class a quiz was given
+// What version 3 lacked: one number for all versions of a quiz, each
+// version known by its number and letter ('' for a quiz alone). The entries
+// and their numbers stay as they were.
+constexpr const char* MigrateTo4 = R"(
+CREATE TABLE quiz_by_version(
+    number INTEGER NOT NULL,
+    version TEXT NOT NULL DEFAULT '',
+    made_at TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    list TEXT NOT NULL,
+    recorded_at TEXT,
+    start INTEGER,
+    PRIMARY KEY(number, version)) WITHOUT ROWID;
+INSERT INTO quiz_by_version
+    SELECT number, version, made_at, kind, list, recorded_at, start FROM quiz;
+CREATE TABLE question_by_version(
+    quiz INTEGER NOT NULL,
+    version TEXT NOT NULL DEFAULT '',
+    position INTEGER NOT NULL,
+    word TEXT NOT NULL,
+    reading TEXT NOT NULL,
+    sentence TEXT NOT NULL DEFAULT '',
+    missed INTEGER,
+    pupils INTEGER,
+    PRIMARY KEY(quiz, version, position)) WITHOUT ROWID;
+INSERT INTO question_by_version
+    SELECT q.quiz, IFNULL(z.version, ''), q.position, q.word, q.reading, q.sentence, q.missed,
+           q.pupils
+    FROM question q LEFT JOIN quiz z ON z.number = q.quiz;
+DROP INDEX question_word;
+DROP TABLE question;
+DROP TABLE quiz;
+ALTER TABLE quiz_by_version RENAME TO quiz;
+ALTER TABLE question_by_version RENAME TO question;
+CREATE INDEX question_word ON question(word, reading);
+)";
+
+// What version 4 lacked: each question's kind, for quizzes that mix
+// reading and writing; NULL, in every older question, is its quiz's kind.
+constexpr const char* AddQuestionKinds = R"(
+ALTER TABLE question ADD COLUMN kind TEXT;
+)";
+
+// What version 5 lacked: classes, their pupils, the class a quiz was given
 // to, and each pupil's marks (the question numbers missed, spaced).
 constexpr const char* AddClasses = R"(
 CREATE TABLE class(name TEXT PRIMARY KEY) WITHOUT ROWID;
@@ -238,7 +289,7 @@ CREATE TABLE pupil(
     PRIMARY KEY(class, number)) WITHOUT ROWID;
 ALTER TABLE quiz ADD COLUMN class TEXT NOT NULL DEFAULT '';
 CREATE TABLE mark(
-    quiz INTEGER NOT NULL REFERENCES quiz(number),
+    quiz INTEGER NOT NULL,
     pupil INTEGER NOT NULL,
     absent INTEGER NOT NULL DEFAULT 0,
     missed TEXT NOT NULL DEFAULT '',
@@ -250,12 +301,15 @@ std::string refreshWordsSql(const std::string& chosen) {
     return "DELETE FROM word WHERE " + chosen +
            ";"
            "INSERT INTO word "
-           "SELECT word, reading, '', COUNT(*), SUM(missed <> 0), MAX(quiz), '', 0 "
+           // The versions of one quiz were one sitting: asked once, and
+           // missed when missed on any of them.
+           "SELECT word, reading, '', COUNT(DISTINCT quiz), "
+           "COUNT(DISTINCT CASE WHEN missed <> 0 THEN quiz END), MAX(quiz), '', 0 "
            "FROM question WHERE missed IS NOT NULL AND " +
            chosen +
            " GROUP BY word, reading;"
            "UPDATE word SET "
-           "last_at = (SELECT made_at FROM quiz WHERE number = last_quiz), "
+           "last_at = (SELECT MIN(made_at) FROM quiz WHERE number = last_quiz), "
            "sentence = IFNULL((SELECT MAX(q.sentence) FROM question q WHERE q.quiz = last_quiz "
            "    AND q.word = word.word AND q.reading = word.reading), ''), "
            "missed_last = EXISTS(SELECT 1 FROM question q WHERE q.quiz = last_quiz "
@@ -310,13 +364,28 @@ const std::vector<std::string>& columnsOf(int version) {
     }();
     static const std::vector<std::string> fourth = [] {
         std::vector<std::string> columns = third;
+        columns.emplace_back("question.version");
+        return columns;
+    }();
+    static const std::vector<std::string> fifth = [] {
+        std::vector<std::string> columns = fourth;
+        columns.emplace_back("question.kind");
+        return columns;
+    }();
+    static const std::vector<std::string> sixth = [] {
+        std::vector<std::string> columns = fifth;
         for (const char* added : {"class.name", "pupil.class", "pupil.number", "pupil.name",
                                   "pupil.reading", "pupil.left_roster", "quiz.class", "mark.quiz",
                                   "mark.pupil", "mark.absent", "mark.missed"})
             columns.emplace_back(added);
         return columns;
     }();
-    return version == 1 ? first : version == 2 ? second : version == 3 ? third : fourth;
+    return version == 1   ? first
+           : version == 2 ? second
+           : version == 3 ? third
+           : version == 4 ? fourth
+           : version == 5 ? fifth
+                          : sixth;
 }
 
 // The file as an SQLite URI that promises it cannot change: a read-only
@@ -348,6 +417,11 @@ WordRecord wordOf(const Statement& row) {
             row.integer(6) != 0};
 }
 
+// A version's letter as the history keeps it: empty for a quiz alone.
+std::string letterOf(char version) {
+    return version ? std::string(1, version) : std::string();
+}
+
 constexpr const char* SelectWords =
     "SELECT word, reading, sentence, asked, missed, last_at, missed_last FROM word";
 
@@ -372,10 +446,61 @@ void QuizHistory::openFile(const std::filesystem::path& file, int flags) {
         throw HistoryError(reasonOf(code, file));
     }
     sqlite().extended_result_codes(db_, 1);
-    sqlite().busy_timeout(db_, BusyTimeoutMs);
+    if (whileBusy_)
+        sqlite().busy_handler(db_, &QuizHistory::onBusy, this);
+    else
+        sqlite().busy_timeout(db_, BusyTimeoutMs);
 }
 
-QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
+bool QuizHistory::keepWaiting(std::chrono::steady_clock::time_point since) {
+    const auto waited = std::chrono::steady_clock::now() - since;
+    if (!whileBusy_)
+        return waited <= std::chrono::milliseconds(BusyTimeoutMs);
+    if (!toldBusy_ && waited >= std::chrono::milliseconds(TellWaitAfterMs)) {
+        toldBusy_ = true;
+        whileBusy_();
+    }
+    return true;
+}
+
+int QuizHistory::onBusy(void* self, int count) {
+    auto& history = *static_cast<QuizHistory*>(self);
+    if (count == 0)
+        history.busySince_ = std::chrono::steady_clock::now();
+    try {
+        history.keepWaiting(history.busySince_);
+    } catch (...) {
+        // Saying so is no reason to stop waiting.
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 5 : 25));
+    return 1;
+}
+
+void QuizHistory::readCopy() {
+    sqlite3* copy = nullptr;
+    int code =
+        sqlite().open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite().backup_init(copy, "main", db_, "main");
+        if (backup) {
+            sqlite().backup_step(backup, -1);
+            code = sqlite().backup_finish(backup);
+        } else {
+            code = sqlite().extended_errcode(copy);
+        }
+    }
+    if (code != SQLITE_OK) {
+        sqlite().close(copy);
+        fail(db_, code);
+    }
+    sqlite().close(db_);
+    db_ = copy;
+    sqlite().extended_result_codes(db_, 1);
+    migrate();
+}
+
+QuizHistory::QuizHistory(const std::filesystem::path& file, Access access, WhileBusy whileBusy)
+    : whileBusy_(std::move(whileBusy)) {
     if (access == Access::ReadOnly) {
         openFile(file, SQLITE_OPEN_READONLY);
         try {
@@ -391,12 +516,17 @@ QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
             }
             if (version == SchemaVersion)
                 return;
+            // Older: read as it stands, brought up to date only in memory.
+            if (version > 0) {
+                readCopy();
+                return;
+            }
         } catch (...) {
             sqlite().close(db_);
             db_ = nullptr;
             throw;
         }
-        // New or older: made or brought up to date as when writing.
+        // New: made as when writing.
         sqlite().close(db_);
         db_ = nullptr;
     }
@@ -412,14 +542,13 @@ QuizHistory::QuizHistory(const std::filesystem::path& file, Access access) {
     try {
         // Two copies making or converting the same new file can meet where
         // SQLite does not wait on its own.
-        const auto giveUp =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+        const auto since = std::chrono::steady_clock::now();
         for (;;) {
             try {
                 migrate();
                 break;
             } catch (const Busy&) {
-                if (std::chrono::steady_clock::now() > giveUp)
+                if (!keepWaiting(since))
                     throw;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -494,8 +623,12 @@ void QuizHistory::migrate() {
     }
     if (version < 3)
         execute(db_, AddVersion3);
+    if (version < 4)
+        execute(db_, MigrateTo4);
+    if (version < 5)
+        execute(db_, AddQuestionKinds);
     execute(db_, AddClasses);
-    execute(db_, "PRAGMA user_version = 4");
+    execute(db_, ("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
     change.commit();
 }
 
@@ -529,13 +662,24 @@ std::int64_t QuizHistory::giveNumber() {
     return number;
 }
 
+std::int64_t QuizHistory::giveNumbers(std::int64_t count) {
+    Transaction change(db_);
+    Statement next(db_, "UPDATE counter SET next = next + ?1 RETURNING next - ?1");
+    next.bind(1, count).step();
+    const std::int64_t first = next.integer(0);
+    next.run();
+    change.commit();
+    return first;
+}
+
 std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
     Transaction change(db_);
     std::int64_t number = 0;
+    const std::string version = letterOf(quiz.version);
     if (quiz.number) {
         number = *quiz.number;
-        Statement kept(db_, "SELECT 1 FROM quiz WHERE number = ?1");
-        kept.bind(1, number);
+        Statement kept(db_, "SELECT 1 FROM quiz WHERE number = ?1 AND version = ?2");
+        kept.bind(1, number).bind(2, version);
         if (kept.step())
             return number;
         Statement past(db_, "UPDATE counter SET next = MAX(next, ?1 + 1)");
@@ -552,15 +696,19 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
     insert.bind(1, number).bind(2, std::string(kindName(quiz.kind))).bind(3, quiz.listName);
     if (quiz.start)
         insert.bind(4, std::int64_t{*quiz.start});
-    insert.bind(5, quiz.version ? std::string(1, quiz.version) : std::string());
+    insert.bind(5, version);
     insert.bind(6, quiz.className).run();
-    Statement question(db_, "INSERT INTO question(quiz, position, word, reading, sentence) "
-                            "VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement question(db_, "INSERT INTO question(quiz, version, position, word, reading, "
+                            "sentence, kind) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     std::int64_t position = 0;
     for (const Question& q : quiz.questions) {
         question.reset();
-        question.bind(1, number).bind(2, ++position).bind(3, q.word).bind(4, q.reading);
-        question.bind(5, q.sentence).run();
+        question.bind(1, number).bind(2, version).bind(3, ++position).bind(4, q.word);
+        question.bind(5, q.reading).bind(6, q.sentence);
+        // Only a mixed quiz's questions differ from their quiz.
+        if (quiz.kind == quiz::QuizKind::Mixed)
+            question.bind(7, std::string(kindName(q.kind)));
+        question.run();
     }
     change.commit();
     return number;
@@ -568,8 +716,9 @@ std::int64_t QuizHistory::keep(const QuizToKeep& quiz) {
 
 std::vector<KeptQuiz> QuizHistory::quizzes() const {
     Statement rows(db_, "SELECT number, made_at, kind, list, recorded_at IS NOT NULL, "
-                        "(SELECT COUNT(*) FROM question WHERE quiz = number), start, version, "
-                        "class FROM quiz ORDER BY number DESC");
+                        "(SELECT COUNT(*) FROM question q "
+                        "    WHERE q.quiz = quiz.number AND q.version = quiz.version), "
+                        "start, version, class FROM quiz ORDER BY number DESC, version");
     std::vector<KeptQuiz> kept;
     while (rows.step()) {
         const std::string version = rows.text(7);
@@ -583,28 +732,30 @@ std::vector<KeptQuiz> QuizHistory::quizzes() const {
     return kept;
 }
 
-std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number) const {
+std::optional<KeptQuiz> QuizHistory::quiz(std::int64_t number, char version) const {
     for (const KeptQuiz& kept : quizzes())
-        if (kept.number == number)
+        if (kept.number == number && kept.version == version)
             return kept;
     return std::nullopt;
 }
 
-std::vector<Question> QuizHistory::questions(std::int64_t number) const {
-    Statement rows(db_, "SELECT word, reading, sentence FROM question WHERE quiz = ?1 "
-                        "ORDER BY position");
-    rows.bind(1, number);
+std::vector<Question> QuizHistory::questions(std::int64_t number, char version) const {
+    Statement rows(db_, "SELECT word, reading, sentence, IFNULL(kind, (SELECT z.kind FROM quiz z "
+                        "WHERE z.number = ?1 AND z.version = ?2)) FROM question WHERE quiz = ?1 "
+                        "AND version = ?2 ORDER BY position");
+    rows.bind(1, number).bind(2, letterOf(version));
     std::vector<Question> questions;
     while (rows.step())
-        questions.push_back({rows.text(0), rows.text(1), rows.text(2)});
+        questions.push_back({rows.text(0), rows.text(1), rows.text(2), kindNamed(rows.text(3))});
     return questions;
 }
 
-std::vector<Result> QuizHistory::results(std::int64_t number) const {
-    Statement rows(db_, "SELECT missed, pupils FROM question WHERE quiz = ?1 "
-                        "AND (SELECT recorded_at FROM quiz WHERE quiz.number = ?1) IS NOT NULL "
+std::vector<Result> QuizHistory::results(std::int64_t number, char version) const {
+    Statement rows(db_, "SELECT missed, pupils FROM question WHERE quiz = ?1 AND version = ?2 "
+                        "AND (SELECT recorded_at FROM quiz WHERE quiz.number = ?1 "
+                        "    AND quiz.version = ?2) IS NOT NULL "
                         "ORDER BY position");
-    rows.bind(1, number);
+    rows.bind(1, number).bind(2, letterOf(version));
     std::vector<Result> results;
     while (rows.step())
         results.push_back({rows.integer(0) != 0,
@@ -613,28 +764,43 @@ std::vector<Result> QuizHistory::results(std::int64_t number) const {
     return results;
 }
 
-void QuizHistory::record(std::int64_t number, const std::vector<Result>& results) {
+void QuizHistory::record(std::int64_t number, const std::vector<Result>& results, char version) {
     Transaction change(db_);
-    Statement count(db_, "SELECT COUNT(*), EXISTS(SELECT 1 FROM quiz WHERE number = ?1) "
-                         "FROM question WHERE quiz = ?1");
-    count.bind(1, number).step();
+    const std::string letter = letterOf(version);
+    const std::string named = "No. " + std::to_string(number) + (version ? " " + letter : "");
+    Statement count(db_, "SELECT COUNT(*), "
+                         "EXISTS(SELECT 1 FROM quiz WHERE number = ?1 AND version = ?2) "
+                         "FROM question WHERE quiz = ?1 AND version = ?2");
+    count.bind(1, number).bind(2, letter).step();
     if (count.integer(1) == 0)
-        throw HistoryError("No. " + std::to_string(number) + " の問題は残っていません");
+        throw HistoryError(named + " の問題は残っていません");
     if (count.integer(0) != static_cast<std::int64_t>(results.size()))
-        throw HistoryError("No. " + std::to_string(number) + " の問題は " +
-                           std::to_string(count.integer(0)) + " 問です");
-    Statement mark(db_, "UPDATE question SET missed = ?3, pupils = ?4 "
-                        "WHERE quiz = ?1 AND position = ?2");
+        throw HistoryError(named + " の問題は " + std::to_string(count.integer(0)) + " 問です");
+    Statement mark(db_, "UPDATE question SET missed = ?4, pupils = ?5 "
+                        "WHERE quiz = ?1 AND version = ?2 AND position = ?3");
     std::int64_t position = 0;
     for (const Result& result : results) {
         mark.reset();
-        mark.bind(1, number).bind(2, ++position).bind(3, std::int64_t{result.missed});
-        mark.bind(4, result.pupils).run();
+        mark.bind(1, number).bind(2, letter).bind(3, ++position);
+        mark.bind(4, std::int64_t{result.missed}).bind(5, result.pupils).run();
     }
     Statement stamp(db_, "UPDATE quiz SET recorded_at = "
-                         "strftime('%Y-%m-%d %H:%M', 'now', 'localtime') WHERE number = ?1");
-    stamp.bind(1, number).run();
+                         "strftime('%Y-%m-%d %H:%M', 'now', 'localtime') "
+                         "WHERE number = ?1 AND version = ?2");
+    stamp.bind(1, number).bind(2, letter).run();
     refreshWords(number);
+    change.commit();
+}
+
+void QuizHistory::forget(std::int64_t first, std::int64_t last) {
+    Transaction change(db_);
+    // Each version by itself: one recorded keeps its questions.
+    Statement questions(db_, "DELETE FROM question WHERE (quiz, version) IN (SELECT number, "
+                             "version FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at "
+                             "IS NULL)");
+    questions.bind(1, first).bind(2, last).run();
+    Statement quizzes(db_, "DELETE FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL");
+    quizzes.bind(1, first).bind(2, last).run();
     change.commit();
 }
 
@@ -666,10 +832,15 @@ std::vector<WordRecord> QuizHistory::words() const {
 namespace sorivan::history {
 
 std::vector<RecordedAnswer> QuizHistory::recordedAnswers() const {
-    Statement rows(db_, "SELECT q.word, q.reading, q.sentence, z.made_at, q.missed <> 0 "
-                        "FROM question q JOIN quiz z ON z.number = q.quiz "
-                        "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
-                        "ORDER BY z.made_at, z.number, q.position");
+    // The versions of one quiz are one sitting: a word they asked is one
+    // answer, missed when it was missed on any of them.
+    Statement rows(db_,
+                   "SELECT q.word, q.reading, MAX(q.sentence), MIN(z.made_at), "
+                   "MAX(q.missed <> 0) "
+                   "FROM question q JOIN quiz z ON z.number = q.quiz AND z.version = q.version "
+                   "WHERE q.missed IS NOT NULL AND z.recorded_at IS NOT NULL "
+                   "GROUP BY z.number, q.word, q.reading "
+                   "ORDER BY z.number, MIN(q.position)");
     std::vector<RecordedAnswer> answers;
     while (rows.step())
         answers.push_back(
@@ -795,8 +966,9 @@ void QuizHistory::deleteClass(const std::string& className) {
 }
 
 void QuizHistory::putMarks(std::int64_t number, const PupilResult& result) {
-    Statement quiz(db_, "SELECT class, (SELECT COUNT(*) FROM question WHERE quiz = ?1) "
-                        "FROM quiz WHERE number = ?1");
+    // A class's quiz stands alone: its versions, if any, are not marked pupil by pupil.
+    Statement quiz(db_, "SELECT class, (SELECT COUNT(*) FROM question WHERE quiz = ?1 AND "
+                        "version = '') FROM quiz WHERE number = ?1 AND version = ''");
     quiz.bind(1, number);
     if (!quiz.step())
         throw HistoryError("No. " + std::to_string(number) + " の小テストは残っていません");
@@ -863,7 +1035,7 @@ std::vector<PupilResult> QuizHistory::pupilResults(std::int64_t number) const {
 std::vector<std::pair<std::int64_t, PupilResult>>
 QuizHistory::classResults(const std::string& className) const {
     Statement rows(db_, "SELECT m.quiz, m.pupil, m.absent, m.missed FROM mark m "
-                        "JOIN quiz z ON z.number = m.quiz WHERE z.class = ?1 "
+                        "JOIN quiz z ON z.number = m.quiz AND z.version = '' WHERE z.class = ?1 "
                         "ORDER BY m.quiz, m.pupil");
     rows.bind(1, className);
     std::vector<std::pair<std::int64_t, PupilResult>> results;
@@ -877,7 +1049,8 @@ QuizHistory::classResults(const std::string& className) const {
 std::vector<std::pair<std::int64_t, Question>>
 QuizHistory::classQuestions(const std::string& className) const {
     Statement rows(db_, "SELECT q.quiz, q.word, q.reading, q.sentence FROM question q "
-                        "JOIN quiz z ON z.number = q.quiz WHERE z.class = ?1 "
+                        "JOIN quiz z ON z.number = q.quiz AND z.version = q.version AND z.version = '' "
+                        "WHERE z.class = ?1 "
                         "ORDER BY q.quiz, q.position");
     rows.bind(1, className);
     std::vector<std::pair<std::int64_t, Question>> questions;

@@ -5,8 +5,10 @@
 
 #include "quiz/SheetFormat.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,10 +30,14 @@ struct Question {
     std::string word;
     std::string reading;
     std::string sentence; // the row's example sentence as its list wrote it; empty for none
+    // What it asked: its quiz's kind, a mixed quiz's reading or writing.
+    quiz::QuizKind kind = quiz::QuizKind::Reading;
     bool operator==(const Question&) const = default;
 };
 
 struct QuizToKeep {
+    // A mixed quiz keeps each question's own kind; any other gives its own
+    // to every question.
     quiz::QuizKind kind = quiz::QuizKind::Reading;
     std::string listName; // the word list's file name, without its folder
     std::vector<Question> questions;
@@ -108,9 +114,14 @@ struct PupilResult {
 
 enum class Access { ReadWrite, ReadOnly };
 
+// What a copy does while another holds the file for writing. Empty: it
+// waits a few seconds, then fails as busy. Otherwise it waits for as long as
+// the other takes, and calls this once it has waited a while, to say so.
+using WhileBusy = std::function<void()>;
+
 class QuizHistory {
 public:
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 6;
 
     // $XDG_DATA_HOME/sorivan/history.sqlite3, ~/.local/share/... by default;
     // the home from the password database when HOME is unset or relative.
@@ -121,9 +132,10 @@ public:
     // Opens or makes the file, its folder too, and brings an older schema up
     // to date. A file that is not a history is left as it is, byte for byte.
     // ReadOnly opens an existing file without writing to it, on a read-only
-    // folder or mount too; only an older schema is opened for writing, to
-    // bring it up to date.
-    explicit QuizHistory(const std::filesystem::path& file, Access access = Access::ReadWrite);
+    // folder or mount too; an older schema is read from a copy in memory
+    // brought up to date there, the file left as it is.
+    explicit QuizHistory(const std::filesystem::path& file, Access access = Access::ReadWrite,
+                         WhileBusy whileBusy = {});
     ~QuizHistory();
     QuizHistory(const QuizHistory&) = delete;
     QuizHistory& operator=(const QuizHistory&) = delete;
@@ -139,26 +151,34 @@ public:
 
     // A number no other quiz has or will get, for a quiz not yet kept.
     std::int64_t giveNumber();
+    // count such numbers in a row, taken at once; returns the first.
+    std::int64_t giveNumbers(std::int64_t count);
 
     // Keeps the quiz in one transaction and returns its number; a quiz whose
-    // number is already kept is not kept again.
+    // number and version letter are already kept is not kept again. The
+    // versions of one quiz share its number.
     std::int64_t keep(const QuizToKeep& quiz);
 
-    // Newest first.
+    // Newest first, the versions of one number in their letters' order.
     std::vector<KeptQuiz> quizzes() const;
-    std::optional<KeptQuiz> quiz(std::int64_t number) const;
-    std::vector<Question> questions(std::int64_t number) const;
+    // A quiz by its number and version letter (0 for a quiz alone).
+    std::optional<KeptQuiz> quiz(std::int64_t number, char version = 0) const;
+    std::vector<Question> questions(std::int64_t number, char version = 0) const;
     // One result a question, in order; empty when none are recorded.
-    std::vector<Result> results(std::int64_t number) const;
+    std::vector<Result> results(std::int64_t number, char version = 0) const;
 
     // Replaces the quiz's results, one a question, in one transaction.
-    void record(std::int64_t number, const std::vector<Result>& results);
+    void record(std::int64_t number, const std::vector<Result>& results, char version = 0);
+    // Takes out again the quizzes numbered first..last that have no results
+    // recorded: kept, but never handed out. Their numbers stay given.
+    void forget(std::int64_t first, std::int64_t last);
 
     // The words missed the last time a recorded quiz asked them.
     std::vector<WordRecord> missedWords() const;
     // Every word some recorded quiz asked.
     std::vector<WordRecord> words() const;
-    // Every recorded question, the quizzes in the order they were made.
+    // Every recorded question, the quizzes in the order of their numbers:
+    // the order they were handed out, whatever the clock said.
     std::vector<RecordedAnswer> recordedAnswers() const;
 
     // The classes by name, and one class's roster by 出席番号, those who left
@@ -196,12 +216,20 @@ private:
     void openFile(const std::filesystem::path& file, int flags);
     int checkVersion();
     void migrate();
+    // Replaces the connection with a copy in memory, brought up to date.
+    void readCopy();
     void refreshWords(std::int64_t number);
     void putMarks(std::int64_t number, const PupilResult& result);
     void resultsFromMarks(std::int64_t number);
     void ownerOnly() const;
+    // True while the wait for another copy may go on; told once.
+    bool keepWaiting(std::chrono::steady_clock::time_point since);
+    static int onBusy(void* self, int count);
 
     sqlite3* db_ = nullptr;
+    WhileBusy whileBusy_;
+    bool toldBusy_ = false;
+    std::chrono::steady_clock::time_point busySince_{};
 };
 
 } // namespace sorivan::history

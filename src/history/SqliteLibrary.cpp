@@ -34,6 +34,7 @@ SqliteLibrary load() {
     bind(library, sqlite.close, "sqlite3_close");
     bind(library, sqlite.extended_result_codes, "sqlite3_extended_result_codes");
     bind(library, sqlite.busy_timeout, "sqlite3_busy_timeout");
+    bind(library, sqlite.busy_handler, "sqlite3_busy_handler");
     bind(library, sqlite.exec, "sqlite3_exec");
     bind(library, sqlite.get_autocommit, "sqlite3_get_autocommit");
     bind(library, sqlite.errstr, "sqlite3_errstr");
@@ -52,6 +53,9 @@ SqliteLibrary load() {
     bind(library, sqlite.column_bytes, "sqlite3_column_bytes");
     bind(library, sqlite.column_int64, "sqlite3_column_int64");
     bind(library, sqlite.column_type, "sqlite3_column_type");
+    bind(library, sqlite.backup_init, "sqlite3_backup_init");
+    bind(library, sqlite.backup_step, "sqlite3_backup_step");
+    bind(library, sqlite.backup_finish, "sqlite3_backup_finish");
     return sqlite;
 }
 

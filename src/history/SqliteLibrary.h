@@ -13,6 +13,7 @@ struct SqliteLibrary {
     decltype(&::sqlite3_close) close;
     decltype(&::sqlite3_extended_result_codes) extended_result_codes;
     decltype(&::sqlite3_busy_timeout) busy_timeout;
+    decltype(&::sqlite3_busy_handler) busy_handler;
     decltype(&::sqlite3_exec) exec;
     decltype(&::sqlite3_get_autocommit) get_autocommit;
     decltype(&::sqlite3_errstr) errstr;
@@ -31,6 +32,9 @@ struct SqliteLibrary {
     decltype(&::sqlite3_column_bytes) column_bytes;
     decltype(&::sqlite3_column_int64) column_int64;
     decltype(&::sqlite3_column_type) column_type;
+    decltype(&::sqlite3_backup_init) backup_init;
+    decltype(&::sqlite3_backup_step) backup_step;
+    decltype(&::sqlite3_backup_finish) backup_finish;
 };
 
 // Loaded on the first call and kept for the rest of the run. Throws

@@ -1,6 +1,7 @@
 #include "layout/BodyBlock.h"
 
 #include "layout/Okurigana.h"
+#include "layout/SheetHeader.h"
 
 #include <cmath>
 
@@ -20,13 +21,15 @@ std::optional<std::u32string> knownAnswer(const SheetQuestion& q) {
 } // namespace
 
 BodyBlock BodyBlock::question(const SheetQuestion& q, quiz::QuizKind kind,
-                              const typeset::VerticalMetrics& metrics, SentenceForm form) {
+                              const typeset::VerticalMetrics& metrics, SentenceForm form,
+                              bool okurigana) {
     BodyBlock block;
     const std::optional<std::u32string> answer = knownAnswer(q);
     if (q.sentence)
-        block.body_ = sentenceQuestion(q.number, *q.sentence, answer, kind, metrics, form);
+        block.body_ =
+            sentenceQuestion(q.number, *q.sentence, answer, kind, metrics, form, okurigana);
     else if (kind == quiz::QuizKind::Writing && answer)
-        block.body_ = squareQuestion(q.number, splitAnswer(*answer, q.text), metrics);
+        block.body_ = squareQuestion(q.number, splitAnswer(*answer, q.text, okurigana), metrics);
     else
         block.body_ =
             frameQuestion(q.number, q.text, answer, kind == quiz::QuizKind::Reading, metrics);
@@ -39,6 +42,23 @@ BodyBlock BodyBlock::note(std::u32string_view text, Shown shown,
     block.body_ = Note{typeset::cellsOf(text, metrics)};
     block.shown_ = shown;
     return block;
+}
+
+BodyBlock BodyBlock::part(quiz::QuizKind kind, std::u32string_view instruction,
+                          const typeset::VerticalMetrics& metrics, SentenceForm form,
+                          bool sentences, bool okurigana) {
+    std::u32string text(kind == quiz::QuizKind::Writing ? U"二　" : U"一　");
+    text += instruction == instructionFor(kind, sentences)
+                ? instructionFor(kind, sentences, form, okurigana)
+                : std::u32string(instruction);
+    BodyBlock block;
+    block.body_ = Note{typeset::cellsOf(text, metrics), typeset::PlacedGlyph::Role::Fixed, true};
+    return block;
+}
+
+bool BodyBlock::runsOn() const {
+    const auto* note = std::get_if<Note>(&body_);
+    return note && note->part;
 }
 
 double BodyBlock::width(const SheetLengths& l) const {
@@ -97,8 +117,8 @@ std::vector<typeset::Column> BodyBlock::build(const SheetLengths& l, double band
         const bool alone = frameHeight(*f, f->cells, l) > bandHeight + typeset::Rounding;
         return frameColumns(*f, alone ? f->cells : bandFrame, l, bandHeight, key);
     }
-    return typeset::textColumns(std::get<Note>(body_).cells, l.note, bandHeight,
-                                typeset::PlacedGlyph::Role::Text);
+    const Note& note = std::get<Note>(body_);
+    return typeset::textColumns(note.cells, l.note, bandHeight, note.role);
 }
 
 } // namespace sorivan::layout

@@ -22,13 +22,23 @@ public:
     // a line the key had left over on the key only.
     enum class Shown { Both, Questions, Key };
 
+    // `okurigana`: a writing question whose word has okurigana asks them too.
     static BodyBlock question(const SheetQuestion& q, quiz::QuizKind kind,
                               const typeset::VerticalMetrics& metrics,
-                              SentenceForm form = SentenceForm::Line);
+                              SentenceForm form = SentenceForm::Line, bool okurigana = false);
     static BodyBlock note(std::u32string_view text, Shown shown,
                           const typeset::VerticalMetrics& metrics);
+    // A mixed sheet's part heading, its numeral and instruction, on the key
+    // too. The text sheet's instruction stands for the form's own (the
+    // squares of the box form), an edited one as it was written.
+    static BodyBlock part(quiz::QuizKind kind, std::u32string_view instruction,
+                          const typeset::VerticalMetrics& metrics, SentenceForm form,
+                          bool sentences, bool okurigana = false);
 
     Shown shown() const { return shown_; }
+    // A part's heading runs on into more columns, as an instruction does,
+    // rather than make every band as tall as itself.
+    bool runsOn() const;
     double width(const SheetLengths& l) const;
     // The frame it asks of its band; 0 without one.
     std::size_t frameCells() const;
@@ -46,6 +56,8 @@ public:
 private:
     struct Note {
         std::vector<typeset::Cell> cells;
+        typeset::PlacedGlyph::Role role = typeset::PlacedGlyph::Role::Text;
+        bool part = false;
     };
     std::variant<SquareQuestion, FrameQuestion, SentenceQuestion, Note> body_;
     Shown shown_ = Shown::Both;

@@ -11,13 +11,26 @@ bool isKana(char32_t c) {
     return (c >= 0x3041 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF);
 }
 
-AnswerParts splitAnswer(std::u32string_view rawAnswer, std::u32string_view reading) {
+bool hasOkurigana(std::u32string_view answer) {
+    const auto first =
+        std::find_if(answer.begin(), answer.end(), [](char32_t c) { return !isKana(c); });
+    return first != answer.end() && std::any_of(first, answer.end(), isKana);
+}
+
+AnswerParts splitAnswer(std::u32string_view rawAnswer, std::u32string_view reading,
+                        bool okurigana) {
     std::u32string answer;
     for (const char32_t c : typeset::fullWidthKana(rawAnswer))
         if (!isSheetSpace(c))
             answer.push_back(c);
     AnswerParts parts;
     parts.ruby.assign(reading);
+    if (okurigana && hasOkurigana(answer)) {
+        for (const char32_t c : answer)
+            parts.pieces.push_back({c, true});
+        parts.okurigana = true;
+        return parts;
+    }
     const bool kanji =
         std::any_of(answer.begin(), answer.end(), [](char32_t c) { return !isKana(c); });
     for (const char32_t c : answer)

@@ -22,8 +22,9 @@ constexpr double InnerGap = 2.0;   // between the model, its word and the square
 constexpr double RowGap = 3.0;     // between rows side by side
 constexpr double SegmentGap = 6.0; // between rows that share a line
 constexpr double SquareStep = 0.1; // the squares the fit tries, from the largest down
-// The word and reading beside the model wrap past one of these, the
-// longest that leaves the squares room enough.
+// The word beside the model wraps past one of these, the longest that
+// leaves the squares room enough; its reading never wraps, since kana of one
+// kanji parted from the rest (うんど / うかい) misread it.
 constexpr double InfoEms[] = {6, 4, 3};
 constexpr int LeastEmpty = 2;      // squares to write in alone, at the least
 constexpr int EnoughEmpty = 3;     // more than this are worth no smaller squares
@@ -59,7 +60,8 @@ struct Axes {
     }
 };
 
-// The lines beside a model: its stroke count, the word, the reading.
+// The lines beside a model: its stroke count, the word, the reading (last,
+// whole).
 std::vector<std::u32string> infoLines(const PracticeKanji& kanji,
                                       const std::vector<PracticeWord>& words) {
     std::vector<std::u32string> lines;
@@ -135,16 +137,24 @@ double evenLength(const std::vector<std::pair<typeset::Cell, double>>& units, do
 // The lines set in size within `length` along the row, wrapped, each
 // `size` across; lines past `depth` across are left out.
 void placeInfo(typeset::PlacedPage& page, const Axes& axes, double u0, double length, double depth,
-               const std::vector<std::u32string>& lines, bool vertical,
+               const std::vector<std::u32string>& lines, bool reading, bool vertical,
                const typeset::VerticalMetrics& metrics, double size) {
     std::vector<std::vector<std::pair<typeset::Cell, double>>> units;
     for (const std::u32string& line : lines)
         units.push_back(unitsOf(line, vertical, metrics));
-    // Shrunk, down to the legible least, until every line fits.
+    // Shrunk, down to the legible least, until every line fits, the reading
+    // in one piece.
+    const auto lineEms = [](const std::vector<std::pair<typeset::Cell, double>>& line) {
+        double ems = 0;
+        for (const auto& unit : line)
+            ems += unit.second;
+        return ems;
+    };
+    const std::size_t whole = reading ? units.size() - 1 : units.size();
     const auto subLines = [&](double f) {
         std::size_t count = 0;
-        for (const auto& line : units)
-            count += wrappedCount(line, f, length);
+        for (std::size_t i = 0; i < units.size(); ++i)
+            count += i == whole ? 1 : wrappedCount(units[i], f, length);
         return count;
     };
     double f = size;
@@ -153,11 +163,14 @@ void placeInfo(typeset::PlacedPage& page, const Axes& axes, double u0, double le
         f *= 0.9;
     const double pitch = f * 1.2;
     double v = 0;
-    for (const auto& line : units) {
-        const double room = evenLength(line, f, length);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto& line = units[i];
+        // The reading set smaller where it would not fit whole.
+        const double g = i == whole ? std::min(f, length / std::max(lineEms(line), 1.0)) : f;
+        const double room = i == whole ? length : evenLength(line, f, length);
         double u = 0;
         for (const auto& [cell, ems] : line) {
-            const double du = ems * f;
+            const double du = ems * g;
             if (u > 0 && u + du > room + typeset::Rounding) {
                 v += pitch;
                 u = 0;
@@ -166,7 +179,7 @@ void placeInfo(typeset::PlacedPage& page, const Axes& axes, double u0, double le
                 return;
             if (!cell.text.empty())
                 page.glyphs.push_back(
-                    {cell.text, axes.rect(u0 + u, v, du, f), f, cell.form, Role::Text});
+                    {cell.text, axes.rect(u0 + u, v, du, g), g, cell.form, Role::Text});
             u += du;
         }
         v += pitch;
@@ -271,7 +284,7 @@ std::size_t wrappedLines(const std::vector<std::vector<double>>& lineEms, double
 }
 
 Fit fitRows(std::size_t count, double along, double across,
-            const std::vector<std::vector<double>>& lineEms, int traced) {
+            const std::vector<std::vector<double>>& lineEms, double readingEms, int traced) {
     double infoEms = 0;
     for (const std::vector<double>& lines : lineEms)
         for (const double e : lines)
@@ -283,7 +296,7 @@ Fit fitRows(std::size_t count, double along, double across,
     };
     std::vector<Wrap> wraps;
     for (const double wrap : InfoEms) {
-        const double ems = std::min(infoEms, wrap);
+        const double ems = std::min(infoEms, std::max(wrap, readingEms));
         wraps.push_back({ems, ems > 0 ? wrappedLines(lineEms, ems) : 0});
     }
     Fit best;
@@ -298,37 +311,38 @@ Fit fitRows(std::size_t count, double along, double across,
             const auto rows = static_cast<std::size_t>(
                 std::floor((across + RowGap) / (t + RowGap) + typeset::Rounding));
             const double f = std::clamp(t / 8, SheetLengths::Legible, 6.0);
-            for (const Wrap& wrap : wraps)
-                for (int segments = 1; segments <= 4; ++segments) {
-                    const double info = wrap.ems > 0 ? f * wrap.ems : 0;
-                    const bool infoFits =
-                        wrap.ems <= 0 || static_cast<double>(wrap.lines) * f * 1.2 - 0.2 * f <= t;
-                    const double length = (along - (segments - 1) * SegmentGap) / segments;
-                    const double room = length - t - InnerGap - (info > 0 ? info + InnerGap : 0);
-                    const int columns = static_cast<int>(std::floor(room / s + typeset::Rounding));
-                    if (columns < 1 || rows < 1)
-                        continue;
-                    const std::size_t per = rows * static_cast<std::size_t>(segments);
-                    Fit fit;
-                    const int squares = lines * columns;
-                    fit.valid = squares >= traced + LeastEmpty;
-                    fit.pages = count == 0 ? 1 : (count + per - 1) / per;
-                    fit.enough = std::min(squares, traced + EnoughEmpty);
-                    fit.square = s;
-                    fit.lines = lines;
-                    fit.segments = segments;
-                    fit.columns = columns;
-                    fit.thickness = t;
-                    fit.info = info;
-                    fit.infoFits = infoFits;
-                    fit.infoSize = f;
-                    fit.length = length;
-                    fit.across = rows;
-                    if (!found || fit.betterThan(best)) {
-                        best = fit;
-                        found = true;
-                    }
+            for (const Wrap& wrap : wraps) {
+                // Each kanji its row to the line's end, as many squares as it holds.
+                const int segments = 1;
+                const double info = wrap.ems > 0 ? f * wrap.ems : 0;
+                const bool infoFits =
+                    wrap.ems <= 0 || static_cast<double>(wrap.lines) * f * 1.2 - 0.2 * f <= t;
+                const double length = (along - (segments - 1) * SegmentGap) / segments;
+                const double room = length - t - InnerGap - (info > 0 ? info + InnerGap : 0);
+                const int columns = static_cast<int>(std::floor(room / s + typeset::Rounding));
+                if (columns < 1 || rows < 1)
+                    continue;
+                const std::size_t per = rows * static_cast<std::size_t>(segments);
+                Fit fit;
+                const int squares = lines * columns;
+                fit.valid = squares >= traced + LeastEmpty;
+                fit.pages = count == 0 ? 1 : (count + per - 1) / per;
+                fit.enough = std::min(squares, traced + EnoughEmpty);
+                fit.square = s;
+                fit.lines = lines;
+                fit.segments = segments;
+                fit.columns = columns;
+                fit.thickness = t;
+                fit.info = info;
+                fit.infoFits = infoFits;
+                fit.infoSize = f;
+                fit.length = length;
+                fit.across = rows;
+                if (!found || fit.betterThan(best)) {
+                    best = fit;
+                    found = true;
                 }
+            }
         }
     }
     return best;
@@ -361,6 +375,7 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
     const double gap = l.unitGap;
     if (vertical) {
         const SheetHeader header = SheetHeader::practice(title, Instruction, metrics);
+        header.checkTitle(l, area);
         const SheetHeader::Placed placed = header.place(l, area);
         if (!placed.pages.empty())
             top.page = placed.pages.front();
@@ -383,14 +398,19 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
     const std::vector<PracticeKanji> kanji = kanjiToPractise(words);
     std::vector<std::vector<std::u32string>> info;
     std::vector<std::vector<double>> infoEms;
+    std::vector<bool> hasReading;
+    double readingEms = 0;
     for (const PracticeKanji& k : kanji) {
         info.push_back(infoLines(k, words));
         infoEms.emplace_back();
         for (const std::u32string& line : info.back())
             infoEms.back().push_back(emsOfLine(line, vertical, metrics));
+        hasReading.push_back(!withoutSpaces(words[k.word].reading).empty());
+        if (hasReading.back())
+            readingEms = std::max(readingEms, infoEms.back().back());
     }
     const int traced = std::clamp(choice.traced, 0, PracticeChoice::MostTraced);
-    const Fit fit = fitRows(kanji.size(), along, across, infoEms, traced);
+    const Fit fit = fitRows(kanji.size(), along, across, infoEms, readingEms, traced);
 
     PracticeSheet sheet;
     if (fit.columns < 1 || kanji.empty()) {
@@ -431,7 +451,8 @@ PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const Pract
             {std::u32string(1, kanji[i].kanji), model, t - 2 * ModelPad, {}, Role::Text});
         double u = t + InnerGap;
         if (fit.info > 0) {
-            placeInfo(p.page, axes, u, fit.info, t, info[i], vertical, metrics, fit.infoSize);
+            placeInfo(p.page, axes, u, fit.info, t, info[i], hasReading[i], vertical, metrics,
+                      fit.infoSize);
             u += fit.info + InnerGap;
         }
         int n = 0;

@@ -75,7 +75,8 @@ inline constexpr double LargestSquare = 20;
 // Everything lies inside the printable area, a pen margin in from its edges;
 // the squares are the largest at which the kanji take the fewest pages,
 // each row with room to write the kanji at least twice after tracing it.
-// The title is 漢字練習 unless one is given.
+// The title is 漢字練習 unless one is given; with the rows as columns, a
+// title longer than the header holds throws TitleTooLong.
 PracticeSheet layOutPractice(const std::vector<PracticeWord>& words, const PracticeChoice& choice,
                              const PageGeometry& page, const typeset::VerticalMetrics& metrics,
                              std::u32string_view title = {});

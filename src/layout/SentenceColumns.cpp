@@ -92,12 +92,9 @@ std::pair<std::size_t, double> groupAt(const SentenceQuestion& q, std::size_t i,
     return {i + 1, pieceHeight(q.lane[i], l)};
 }
 
-Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) {
+Placement placeWithin(const SentenceQuestion& q, const SheetLengths& l, double limit,
+                      double ordinary) {
     Placement p;
-    // A sentence that runs on keeps a character's room at each column's foot
-    // for a 。 that would otherwise head the next column.
-    const bool runsOn = sentenceHeight(q, l) > limit + typeset::Rounding;
-    const double ordinary = runsOn ? limit - l.sentence : limit;
     std::size_t column = 0;
     double y = l.columnTop();
     typeset::Slot boxStart{0, y};
@@ -145,6 +142,32 @@ Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) 
             s.column += boxStart.column;
     }
     p.columns = std::max(typeset::columnsOf(p.lane), typeset::columnsOf(p.box));
+    return p;
+}
+
+Placement place(const SentenceQuestion& q, const SheetLengths& l, double limit) {
+    // A sentence that runs on keeps a character's room at each column's foot
+    // for a 。 that would otherwise head the next column.
+    if (sentenceHeight(q, l) <= limit + typeset::Rounding)
+        return placeWithin(q, l, limit, limit);
+    Placement p = placeWithin(q, l, limit, limit - l.sentence);
+    // Nor does its last column hold a word's end alone (す。): the earlier
+    // ones give up characters to it while the columns stay as many.
+    const auto lastHolds = [&](const Placement& placed) {
+        return static_cast<std::size_t>(
+            std::count_if(placed.lane.begin(), placed.lane.end(), [&](const typeset::Slot& s) {
+                return s.column + 1 == typeset::columnsOf(placed.lane);
+            }));
+    };
+    constexpr std::size_t Fewest = 4;
+    for (double less = l.sentence; lastHolds(p) < Fewest && less < 4 * l.sentence;
+         less += l.sentence) {
+        const Placement shorter = placeWithin(q, l, limit, limit - l.sentence - less);
+        if (shorter.columns != p.columns || shorter.lane.empty() ||
+            typeset::columnsOf(shorter.lane) != typeset::columnsOf(p.lane))
+            break;
+        p = shorter;
+    }
     return p;
 }
 
@@ -229,7 +252,8 @@ void addRuby(std::vector<typeset::Column>& columns, const SentenceQuestion& q, c
 
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
-                                  const typeset::VerticalMetrics& metrics, SentenceForm form) {
+                                  const typeset::VerticalMetrics& metrics, SentenceForm form,
+                                  bool okurigana) {
     SentenceQuestion q;
     q.number.assign(number);
     q.form = form;
@@ -242,7 +266,7 @@ SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetS
     std::vector<Piece> squares;
     AnswerParts parts;
     if (kind == quiz::QuizKind::Writing && answer) {
-        parts = splitAnswer(*answer, target);
+        parts = splitAnswer(*answer, target, okurigana);
         for (const AnswerPiece& piece : parts.pieces)
             squares.push_back({piece.square ? Kind::Square : Kind::Kana,
                                typeset::cellOf(piece.c, metrics), true});

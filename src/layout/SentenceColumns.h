@@ -42,10 +42,11 @@ struct SentenceQuestion {
     std::size_t frameCells = 0;
 };
 
+// `okurigana`: a writing target with okurigana asks them too (Okurigana.h).
 SentenceQuestion sentenceQuestion(std::u32string_view number, const quiz::SheetSentence& sentence,
                                   const std::optional<std::u32string>& answer, quiz::QuizKind kind,
                                   const typeset::VerticalMetrics& metrics,
-                                  SentenceForm form = SentenceForm::Line);
+                                  SentenceForm form = SentenceForm::Line, bool okurigana = false);
 
 // The frame made `cells` long where it is shorter, so that no frame on the
 // sheet gives its answer's length away.

@@ -133,28 +133,26 @@ std::size_t pagesOf(const std::vector<std::vector<ColumnSlot>>& slots) {
 }
 
 // The question pages at a scale and band count; none when the bands cannot
-// hold a question at all, or would split one that fits the page's height at
-// the smallest size (`whole` marks those).
+// hold a question at all, or would give one more columns than `most` allows.
 std::size_t pagesAt(const SheetFit& fit, const std::vector<BodyBlock>& blocks,
-                    const std::vector<bool>& whole) {
+                    const std::vector<std::size_t>& most) {
     if (!bandsHold(fit))
         return Unlimited;
     for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (whole[b] && blocks[b].columns(fit.lengths, fit.bandHeight) > 1)
+        if (most[b] != Unlimited && blocks[b].columns(fit.lengths, fit.bandHeight) > most[b])
             return Unlimited;
     Cursor at;
     assign(fit, blocks, {}, at, nullptr);
     return fit.headerPages + (fit.bodyOnNextPage ? 1 : 0) + at.page + 1;
 }
 
-// What the fit is asked to place, with the blocks that fit the page's
-// height whole at the smallest size.
+// What the fit is asked to place, with the most columns each block may take.
 struct FitInput {
     const std::vector<BodyBlock>& blocks;
     const SheetHeader& header;
     const std::optional<SheetHeader>& keyHeader;
     const typeset::Rect& area;
-    std::vector<bool> whole;
+    std::vector<std::size_t> most;
 };
 
 constexpr double Smallest = SheetLengths::SmallestScale;
@@ -162,12 +160,21 @@ constexpr double Largest = SheetLengths::LargestScale;
 // More bands than this never help: each would hold less than a question.
 constexpr std::size_t MostBands = 24;
 
-std::vector<bool> wholeBlocks(const std::vector<BodyBlock>& blocks, const typeset::Rect& area) {
+// A question that fits the page's height at the smallest size is never
+// split, but a sentence may go on in further columns of its own, so that one
+// long sentence does not take every band's room: the others keep their bands.
+std::vector<std::size_t> mostColumns(const std::vector<BodyBlock>& blocks,
+                                     const typeset::Rect& area, bool runOn) {
     const SheetLengths smallest(Smallest);
-    std::vector<bool> whole;
-    for (const BodyBlock& block : blocks)
-        whole.push_back(block.columns(smallest, area.height) == 1);
-    return whole;
+    std::vector<std::size_t> most;
+    for (const BodyBlock& block : blocks) {
+        // A part's heading may run on over columns of its own.
+        if (block.runsOn() || block.columns(smallest, area.height) > 1)
+            most.push_back(Unlimited);
+        else
+            most.push_back(runOn && block.isSentence() ? Unlimited : 1);
+    }
+    return most;
 }
 
 SheetFit geometryAt(const FitInput& in, double scale) {
@@ -182,7 +189,7 @@ std::size_t bandsFor(const FitInput& in, double scale, std::size_t limit) {
         setBands(fit, bands, in.area);
         if (!bandsHold(fit))
             break; // and no more bands will
-        if (pagesAt(fit, in.blocks, in.whole) <= limit)
+        if (pagesAt(fit, in.blocks, in.most) <= limit)
             return bands;
     }
     return 0;
@@ -196,7 +203,7 @@ std::size_t fewestPages(const FitInput& in) {
         setBands(fit, bands, in.area);
         if (!bandsHold(fit))
             break;
-        fewest = std::min(fewest, pagesAt(fit, in.blocks, in.whole));
+        fewest = std::min(fewest, pagesAt(fit, in.blocks, in.most));
     }
     return fewest;
 }
@@ -280,7 +287,8 @@ void setPitches(SheetFit& fit, const std::vector<BodyBlock>& blocks, const types
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         for (const ColumnSlot& slot : fit.slots[b])
             most[slot.page] = std::max(most[slot.page], slot.column + 1);
-        if (fit.slots[b].size() == 1) {
+        // A sentence keeps the sheet's frame length in whatever columns it takes.
+        if (fit.slots[b].size() == 1 || blocks[b].isSentence()) {
             const ColumnSlot& slot = fit.slots[b].front();
             std::size_t& frame = fit.bandFrames[slot.page * fit.bands + slot.band];
             frame = std::max(frame, blocks[b].frameCells());
@@ -328,8 +336,12 @@ double SheetFit::top(std::size_t band, const typeset::Rect& area) const {
 
 SheetFit fitSheet(const std::vector<BodyBlock>& blocks, const SheetHeader& header,
                   const std::optional<SheetHeader>& keyHeader, const typeset::Rect& area) {
-    const FitInput in{blocks, header, keyHeader, area, wholeBlocks(blocks, area)};
-    const std::size_t fewest = fewestPages(in);
+    // Sentences run on only where that saves a page: else each keeps its
+    // column whole, at the size the sheet allows.
+    const FitInput whole{blocks, header, keyHeader, area, mostColumns(blocks, area, false)};
+    const FitInput runOn{blocks, header, keyHeader, area, mostColumns(blocks, area, true)};
+    const std::size_t fewest = fewestPages(runOn);
+    const FitInput& in = fewestPages(whole) <= fewest ? whole : runOn;
     const double best = bestScale(in, fewest);
     const std::size_t bestBands =
         fewest == Unlimited ? 1 : std::max<std::size_t>(1, bandsFor(in, best, fewest));

@@ -1,5 +1,7 @@
 #include "layout/SheetHeader.h"
 
+#include "quiz/QuizInstruction.h"
+
 #include <algorithm>
 #include <string>
 
@@ -9,16 +11,24 @@ namespace {
 
 using Role = typeset::PlacedGlyph::Role;
 
+constexpr double LeastNumber = 4.0;
+
 // Date, name and score in one column, the score at its foot with its full
 // mark; all of it shrunk together on a page too short for it. A sheet that
 // is not marked has no score.
+double boxesShrink(const SheetLengths& l, double limit, bool score) {
+    const double dateHeight = 4 * l.boxCell;
+    const double nameHeight = 2 * l.number + l.inner + 8 * l.nameCell;
+    const double scoreHeight = score ? 3 * l.nameCell + l.boxCell : -l.boxesGap;
+    const double total = dateHeight + nameHeight + scoreHeight + 2 * l.boxesGap;
+    return total > limit ? limit / total : 1.0;
+}
+
 typeset::Column boxesColumn(const SheetLengths& l, double limit, bool score, std::size_t fullMark) {
     const double label = l.number;
     const double dateHeight = 4 * l.boxCell;
-    const double nameHeight = 2 * label + l.inner + 8 * l.nameCell;
     const double scoreHeight = score ? 3 * l.nameCell + l.boxCell : -l.boxesGap;
-    const double total = dateHeight + nameHeight + scoreHeight + 2 * l.boxesGap;
-    const double f = total > limit ? limit / total : 1.0;
+    const double f = boxesShrink(l, limit, score);
     const double width = l.boxesWidth * f;
 
     typeset::Column column;
@@ -67,37 +77,92 @@ typeset::Column boxesColumn(const SheetLengths& l, double limit, bool score, std
     return column;
 }
 
+// The parent's seal (保護者印) beside the score: its label, then a square
+// frame as deep as the score's box, at the foot of the column.
+typeset::Column sealColumn(const SheetLengths& l, double limit, std::u32string_view label) {
+    const double size = l.number;
+    const double frame = 3 * l.nameCell + l.boxCell;
+    const double total = static_cast<double>(label.size()) * size + l.inner + frame;
+    const double f = total > limit ? limit / total : 1.0;
+    const double width = l.boxesWidth * f;
+    typeset::Column column;
+    column.width = width;
+    const double top = std::max(0.0, limit - total * f);
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const double y = top + static_cast<double>(i) * size * f;
+        column.items.glyphs.push_back({std::u32string(1, label[i]),
+                                       {(width - size * f) / 2, y, size * f, size * f},
+                                       std::min(size * f, width),
+                                       {},
+                                       Role::Fixed});
+    }
+    const double frameTop = top + (static_cast<double>(label.size()) * size + l.inner) * f;
+    column.items.boxes.push_back(
+        {typeset::PlacedBox::Kind::Frame, {0, frameTop, width, frame * f}});
+    column.height = frameTop + frame * f;
+    return column;
+}
+
 } // namespace
 
-std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm form) {
-    if (sentences && form == SentenceForm::Box)
-        return kind == quiz::QuizKind::Reading
-                   ? U"次の――線の漢字の読みを□にひらがなで書きましょう。"
-                   : U"次の□に漢字を書きましょう。";
-    if (sentences)
-        return kind == quiz::QuizKind::Reading ? U"次の――線の漢字の読みをひらがなで書きなさい。"
-                                               : U"次の――線のひらがなを漢字に直しなさい。";
-    return kind == quiz::QuizKind::Reading ? U"次の漢字の読みをひらがなで書きなさい。"
-                                           : U"次のひらがなを漢字で書きなさい。";
+std::u32string instructionFor(quiz::QuizKind kind, bool sentences, SentenceForm form,
+                              bool okurigana) {
+    return quiz::instructionFor(kind, sentences, form == SentenceForm::Box, okurigana);
 }
 
 namespace {
 
-// "No. 12" (or "No. 12 A" for a version) turned as Latin text is in a
-// column, one run the date's size; a version's letter alone as it is.
+// "No. 12 A 乱数 5" down its column, upright at the date's size: "No." and
+// the number each side by side in one cell (縦中横), a long number in cells
+// of two digits, the version's letter and 乱数 a cell a character.
 std::vector<typeset::Cell> numberCells(std::u32string_view number) {
-    std::u32string text = number.front() >= U'0' && number.front() <= U'9' ? U"No. " : U"";
-    text += number;
-    return {{0.55 * static_cast<double>(text.size()),
-             text,
-             {typeset::VerticalForm::Kind::Rotated, 0, 0}}};
+    std::vector<typeset::Cell> cells;
+    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    bool first = true;
+    while (!number.empty()) {
+        const std::size_t end = std::min(number.find(U' '), number.size());
+        const std::u32string_view token = number.substr(0, end);
+        number.remove_prefix(std::min(end + 1, number.size()));
+        if (token.empty())
+            continue;
+        if (std::all_of(token.begin(), token.end(), isDigit)) {
+            if (first)
+                cells.push_back({1, U"No.", {}});
+            // Three digits still read in one cell; more go two by two.
+            for (std::size_t i = 0; i < token.size();) {
+                const std::size_t n =
+                    token.size() - i == 3 ? 3 : std::min<std::size_t>(2, token.size() - i);
+                cells.push_back({1, std::u32string(token.substr(i, n)), {}, i > 0});
+                i += n;
+            }
+        } else {
+            for (const char32_t c : token)
+                cells.push_back({1, std::u32string(1, c), {}});
+        }
+        first = false;
+    }
+    return cells;
+}
+
+// A title a little too long for its column is set smaller rather than leave
+// a character or two alone beside it; a long one runs on.
+double titleSize(const std::vector<typeset::Cell>& cells, const SheetLengths& l, double height) {
+    double size = l.title;
+    if (typeset::emsOf(cells) * size > height)
+        size = std::max(height / typeset::emsOf(cells), l.title * 0.7);
+    return size;
 }
 
 } // namespace
 
+TitleTooLong::TitleTooLong(std::size_t most)
+    : std::runtime_error("題名が長すぎて見出しに入りません（この用紙の縦書きでは " +
+                         std::to_string(most) + " 字までです）"),
+      most_(most) {}
+
 SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind kind,
                                    const typeset::VerticalMetrics& metrics,
-                                   std::u32string_view number, SentenceForm form) {
+                                   std::u32string_view number, SentenceForm form, bool okurigana) {
     SheetHeader header;
     header.fullMark_ = static_cast<std::size_t>(
         std::count_if(sheet.entries.begin(), sheet.entries.end(),
@@ -107,18 +172,25 @@ SheetHeader SheetHeader::questions(const SheetStructure& sheet, quiz::QuizKind k
         std::any_of(sheet.entries.begin(), sheet.entries.end(), [](const SheetEntry& e) {
             return e.kind == SheetEntry::Kind::Question && e.question.sentence;
         });
+    // A sheet in parts gives each its instruction in the body instead.
+    const bool parts =
+        std::any_of(sheet.entries.begin(), sheet.entries.end(),
+                    [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Part; });
     for (const SheetEntry& e : sheet.entries) {
         switch (e.kind) {
         case SheetEntry::Kind::Question:
+        case SheetEntry::Kind::Part:
             return header;
         case SheetEntry::Kind::Title:
             if (!number.empty())
                 header.parts_.push_back({Part::Kind::Number, numberCells(number), Role::Fixed});
             header.parts_.push_back(
                 {Part::Kind::Title, typeset::cellsOf(e.text, metrics), Role::Text});
-            header.parts_.push_back(
-                {Part::Kind::Instruction,
-                 typeset::cellsOf(instructionFor(kind, sentences, form), metrics), Role::Fixed});
+            if (!parts)
+                header.parts_.push_back(
+                    {Part::Kind::Instruction,
+                     typeset::cellsOf(instructionFor(kind, sentences, form, okurigana), metrics),
+                     Role::Fixed});
             break;
         case SheetEntry::Kind::NameBox:
             header.parts_.push_back({Part::Kind::Boxes, {}, Role::Fixed});
@@ -151,11 +223,16 @@ SheetHeader SheetHeader::key(const typeset::VerticalMetrics& metrics, std::u32st
     return header;
 }
 
+void SheetHeader::addSeal(std::u32string_view label) {
+    seal_ = label;
+}
+
 SheetHeader SheetHeader::continuation() const {
     if (key_)
         return *this;
     SheetHeader header;
     header.fullMark_ = fullMark_;
+    header.seal_ = seal_;
     for (Part part : parts_)
         if (part.kind == Part::Kind::Number || part.kind == Part::Kind::Title ||
             part.kind == Part::Kind::Boxes) {
@@ -184,34 +261,61 @@ SheetHeader::Placed SheetHeader::place(const SheetLengths& l, const typeset::Rec
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         if (part.kind == Part::Kind::Boxes) {
-            put(boxesColumn(l, area.height, part.score, fullMark_), l.unitGap);
+            const bool seal = part.score && !seal_.empty();
+            put(boxesColumn(l, area.height, part.score, fullMark_), seal ? l.pieceGap : l.unitGap);
+            if (seal)
+                put(sealColumn(l, area.height, seal_), l.unitGap);
             continue;
         }
         if (part.kind == Part::Kind::Number) {
+            // At the date's size, and never so small that a pupil cannot
+            // read which version is on the desk.
+            double size = l.number;
+            for (const Part& boxes : parts_)
+                if (boxes.kind == Part::Kind::Boxes)
+                    size = l.number * boxesShrink(l, area.height, boxes.score);
+            size = std::max(size, std::min(l.number, LeastNumber));
+            // Wide enough for "No." and three digits side by side, each cell an em tall.
             typeset::Column column;
-            column.width = l.number;
-            // At least a square, so that a letter alone keeps the date's size.
-            const typeset::Rect cell{0, 0, l.number,
-                                     std::max(1.0, part.cells.front().ems) * l.number};
-            typeset::addGlyph(column.items, part.cells.front(), cell, l.number, part.role);
-            column.height = cell.height;
+            column.width = 1.5 * size;
+            double y = 0;
+            for (const typeset::Cell& cell : part.cells) {
+                typeset::addGlyph(column.items, cell, {0, y, column.width, size}, size, part.role);
+                y += size;
+            }
+            column.height = y;
             put(column, l.pieceGap);
             continue;
         }
         const bool title = part.kind == Part::Kind::Title;
         // The instruction stands close beside its title.
         const bool titled = i + 1 < parts_.size() && parts_[i + 1].kind == Part::Kind::Instruction;
-        // A title a little too long for its column is set smaller rather
-        // than leave a character or two alone beside it; a long one runs on.
-        double size = title ? l.title : l.note;
-        if (title && emsOf(part.cells) * size > area.height)
-            size = std::max(area.height / typeset::emsOf(part.cells), l.title * 0.7);
+        const double size = title ? titleSize(part.cells, l, area.height) : l.note;
+        // The instruction breaks between its phrases, never inside a word.
         const std::vector<typeset::Column> columns =
-            typeset::textColumns(part.cells, size, area.height, part.role);
+            part.kind == Part::Kind::Instruction
+                ? typeset::phraseColumns(part.cells, size, area.height, part.role)
+                : typeset::textColumns(part.cells, size, area.height, part.role);
         for (std::size_t c = 0; c < columns.size(); ++c)
             put(columns[c], c + 1 < columns.size() || titled ? l.pieceGap : l.unitGap);
     }
     return placed;
+}
+
+void SheetHeader::checkTitle(const SheetLengths& l, const typeset::Rect& area) const {
+    for (const Part& part : parts_) {
+        if (part.kind != Part::Kind::Title)
+            continue;
+        const std::vector<typeset::Column> columns = typeset::textColumns(
+            part.cells, titleSize(part.cells, l, area.height), area.height, part.role);
+        if (columns.size() <= MostTitleColumns)
+            continue;
+        std::size_t most = 0;
+        for (std::size_t c = 0; c < MostTitleColumns; ++c)
+            for (const typeset::PlacedGlyph& glyph : columns[c].items.glyphs)
+                most += glyph.text.size();
+        throw TitleTooLong(most);
+    }
 }
 
 } // namespace sorivan::layout

@@ -14,7 +14,7 @@ SheetLengths::SheetLengths(double scale) : scale(scale) {
     ruby = text(4.5);
     question = text(8.5);
     // 5 to 6 mm a character, as printed sentences are: 20 of them fit an A4 sheet.
-    sentence = std::clamp(0.45 * square, 5.0, 6.0);
+    sentence = std::clamp(0.45 * square, 4.5, 6.0);
     sentenceRuby = std::max(Legible, sentence / 2);
     frameCell = text(6.0);
     frameAnswer = std::max(Legible, frameCell * 0.85);

@@ -56,6 +56,7 @@ SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& par
     }
     q.ruby = typeset::cellsOf(parts.ruby, metrics);
     q.rubyEms = typeset::emsOf(q.ruby);
+    q.sideLine = parts.okurigana;
     return q;
 }
 
@@ -112,6 +113,15 @@ std::vector<typeset::Column> squareColumns(const SquareQuestion& q, const SheetL
         const typeset::Rect rect{x, ruby[i].y, l.ruby, q.ruby[i].ems * l.ruby};
         typeset::addGlyph(column.items, q.ruby[i], rect, l.ruby, Role::Text);
         column.height = std::max(column.height, rect.bottom());
+        // The side line at the reading's right, one stroke a column.
+        if (!q.sideLine)
+            continue;
+        const double line = x + l.ruby;
+        std::vector<typeset::PlacedLine>& lines = column.items.lines;
+        if (i > 0 && ruby[i - 1].column == ruby[i].column && !lines.empty())
+            lines.back().y2 = rect.bottom();
+        else
+            lines.push_back({line, rect.y, line, rect.bottom()});
     }
     return columns;
 }

@@ -14,6 +14,7 @@ struct SquareQuestion {
     std::vector<bool> square;          // for each piece: a square, or kana printed in place
     std::vector<typeset::Cell> ruby;
     double rubyEms = 0;
+    bool sideLine = false; // the reading side-lined: kanji and okurigana asked
 };
 
 SquareQuestion squareQuestion(std::u32string_view number, const AnswerParts& parts,

@@ -1,6 +1,7 @@
 #include "layout/VerticalLayout.h"
 
 #include "layout/BodyBlock.h"
+#include "layout/Okurigana.h"
 #include "layout/SheetFit.h"
 
 #include <algorithm>
@@ -18,15 +19,59 @@ typeset::Rect usable(const typeset::Rect& printable) {
     return {printable.x + m, printable.y + m, printable.width - 2 * m, printable.height - 2 * m};
 }
 
-// The questions and the teacher's lines among and after them.
+// True when a writing question (of the part this heading opens; of the
+// sheet for none) has okurigana to ask.
+bool asksOkurigana(const SheetStructure& sheet, const SheetEntry* heading, quiz::QuizKind kind) {
+    bool in = heading == nullptr;
+    for (const SheetEntry& e : sheet.entries) {
+        if (&e == heading) {
+            in = true;
+            continue;
+        }
+        if (heading && in && e.kind == Kind::Part)
+            return false;
+        if (!in || e.kind != Kind::Question ||
+            e.question.kind.value_or(kind) != quiz::QuizKind::Writing || !e.question.answer)
+            continue;
+        if (hasOkurigana(*e.question.answer))
+            return true;
+    }
+    return false;
+}
+
+// True when a question of the part this heading opens is a sentence.
+bool sentencesIn(const SheetStructure& sheet, const SheetEntry& heading) {
+    bool in = false;
+    for (const SheetEntry& e : sheet.entries) {
+        if (&e == &heading)
+            in = true;
+        else if (in && e.kind == Kind::Part)
+            return false;
+        else if (in && e.kind == Kind::Question && e.question.sentence)
+            return true;
+    }
+    return false;
+}
+
+// The questions, the parts' headings and the teacher's lines among and after them.
 std::vector<BodyBlock> bodyOf(const SheetStructure& sheet, quiz::QuizKind kind,
-                              const typeset::VerticalMetrics& metrics, SentenceForm form) {
+                              const typeset::VerticalMetrics& metrics, SentenceForm form,
+                              bool okurigana) {
     std::vector<BodyBlock> blocks;
     bool body = false;
     for (const SheetEntry& e : sheet.entries) {
         if (e.kind == Kind::Question) {
             body = true;
-            blocks.push_back(BodyBlock::question(e.question, kind, metrics, form));
+            // A mixed sheet's question asks what its part asks; one that
+            // lost its part is read as the sheet's own kind, or as a reading.
+            quiz::QuizKind asked = e.question.kind.value_or(kind);
+            if (asked == quiz::QuizKind::Mixed)
+                asked = quiz::QuizKind::Reading;
+            blocks.push_back(BodyBlock::question(e.question, asked, metrics, form, okurigana));
+        } else if (e.kind == Kind::Part) {
+            body = true;
+            blocks.push_back(BodyBlock::part(e.part, e.text, metrics, form, sentencesIn(sheet, e),
+                                             okurigana && asksOkurigana(sheet, &e, kind)));
         } else if (body) {
             // A title or name line below the questions is the teacher's own line there.
             const std::u32string text = e.kind == Kind::NameBox ? U"名前" : e.text;
@@ -120,13 +165,19 @@ void repeatHeader(std::vector<typeset::PlacedPage>& pages, std::size_t firstPage
 typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind kind,
                                     const PageGeometry& page,
                                     const typeset::VerticalMetrics& metrics,
-                                    std::u32string_view number, SentenceForm form) {
+                                    std::u32string_view number, SentenceForm form,
+                                    std::u32string_view seal, bool okurigana) {
     const typeset::Rect area = usable(page.printable);
-    const SheetHeader header = SheetHeader::questions(sheet, kind, metrics, number, form);
+    SheetHeader header = SheetHeader::questions(sheet, kind, metrics, number, form,
+                                                okurigana && asksOkurigana(sheet, nullptr, kind));
+    if (!seal.empty())
+        header.addSeal(seal);
     std::optional<SheetHeader> keyHeader;
     if (sheet.answerHeading)
         keyHeader = SheetHeader::key(metrics, number);
-    const std::vector<BodyBlock> blocks = bodyOf(sheet, kind, metrics, form);
+    const std::vector<BodyBlock> blocks = bodyOf(sheet, kind, metrics, form, okurigana);
+    // A title too long even for the smallest sheet is refused on any.
+    header.checkTitle(SheetLengths(SheetLengths::SmallestScale), area);
     const SheetFit fit = fitSheet(blocks, header, keyHeader, area);
 
     typeset::PlacedSheet placed;
@@ -170,6 +221,41 @@ typeset::PlacedSheet layOutVertical(const SheetStructure& sheet, quiz::QuizKind 
     for (typeset::PlacedPage& p : key)
         placed.pages.push_back(std::move(p));
     return placed;
+}
+
+std::size_t questionsOnOnePage(const SheetStructure& sheet, quiz::QuizKind kind,
+                               const PageGeometry& page, const typeset::VerticalMetrics& metrics,
+                               std::u32string_view number, SentenceForm form) {
+    // The sheet cut after its first `count` questions, without the key.
+    const auto firstOnes = [&sheet](std::size_t count) {
+        SheetStructure cut = sheet;
+        cut.answerHeading = false;
+        cut.answerNotes.clear();
+        std::size_t questions = 0;
+        std::erase_if(cut.entries, [&](const SheetEntry& entry) {
+            return entry.kind == SheetEntry::Kind::Question && ++questions > count;
+        });
+        return cut;
+    };
+    const auto fits = [&](std::size_t count) {
+        return layOutVertical(firstOnes(count), kind, page, metrics, number, form).questionPages <=
+               1;
+    };
+    const auto total = static_cast<std::size_t>(
+        std::count_if(sheet.entries.begin(), sheet.entries.end(), [](const SheetEntry& entry) {
+            return entry.kind == SheetEntry::Kind::Question;
+        }));
+    // The most that fit: fewer questions never take more pages.
+    std::size_t low = 0;
+    std::size_t high = total;
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
 }
 
 } // namespace sorivan::layout

@@ -17,6 +17,8 @@ QPageSize pageSize(Paper paper) {
         return QPageSize(QPageSize::JisB4);
     case Paper::A3:
         return QPageSize(QPageSize::A3);
+    case Paper::Letter:
+        return QPageSize(QPageSize::Letter);
     case Paper::A4:
         break;
     }

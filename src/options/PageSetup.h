@@ -43,11 +43,12 @@ inline constexpr const char* StrokeOrderFace = "KanjiStrokeOrders";
 inline constexpr const char* StrokeOrderPackage = "fonts-kanjistrokeorders";
 
 // B5 and B4 are the JIS sizes (pageSize()).
-inline constexpr std::array<Named<Paper>, 4> PaperNames{{
+inline constexpr std::array<Named<Paper>, 5> PaperNames{{
     {Paper::A4, "A4", "A4"},
     {Paper::B5, "B5", "B5"},
     {Paper::B4, "B4", "B4"},
     {Paper::A3, "A3", "A3"},
+    {Paper::Letter, "Letter", "レター"},
 }};
 
 inline constexpr std::array<Named<QPageLayout::Orientation>, 2> OrientationNames{{

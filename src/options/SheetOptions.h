@@ -20,7 +20,8 @@ enum class SheetLayout {
 };
 
 // The JIS B sizes Japanese schools use, not ISO B.
-enum class Paper { A4, B5, B4, A3 };
+// Letter (8.5 × 11 in) for schools abroad; the rest ISO A and JIS B.
+enum class Paper { A4, B5, B4, A3, Letter };
 
 struct SheetOptions {
     SheetLayout layout = SheetLayout::Text;
@@ -34,6 +35,12 @@ struct SheetOptions {
     layout::SentenceForm sentenceForm = layout::SentenceForm::Line;
     // Vertical layout: two half-size quizzes on each sheet (TwoUpSheet.h).
     bool twoUp = false;
+    // Vertical layout: a box for the parent's seal beside the score; its
+    // label is おうちの人 when the ruby is for grades 1 and 2, 保護者印 otherwise.
+    bool seal = false;
+    // Vertical layout: a writing question whose word has okurigana asks them
+    // too, a square each (送りがなも書く).
+    bool okurigana = false;
     // The sentences' ruby, written into the quiz text when it is made: the
     // list's marks, or automatic ruby on kanji taught after furiganaGrade
     // (1–7; 0 every kanji), or none.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSettings>
 #include <optional>
+#include <utility>
 
 namespace sorivan::options {
 
@@ -93,6 +94,9 @@ SheetOptions SheetSettings::load() {
     if (settings.value(QStringLiteral("sentenceForm")).toString() == QLatin1String("box"))
         options.sentenceForm = layout::SentenceForm::Box;
     options.twoUp = settings.value(QStringLiteral("twoUp")).toString() == QLatin1String("true");
+    options.seal = settings.value(QStringLiteral("seal")).toString() == QLatin1String("true");
+    options.okurigana =
+        settings.value(QStringLiteral("okurigana")).toString() == QLatin1String("true");
     readFuriganaKey(settings.value(QStringLiteral("furigana")).toString(), options);
     readPractice(settings, options.practice);
     return options;
@@ -119,6 +123,14 @@ void SheetSettings::store(const SheetOptions& options) {
         settings.remove(QStringLiteral("sentenceForm"));
     settings.setValue(QStringLiteral("twoUp"),
                       options.twoUp ? QStringLiteral("true") : QStringLiteral("false"));
+    // Kept only once chosen, as the form is.
+    for (const auto& [key, on] : {std::pair{QStringLiteral("seal"), options.seal},
+                                  std::pair{QStringLiteral("okurigana"), options.okurigana}}) {
+        if (on)
+            settings.setValue(key, QStringLiteral("true"));
+        else
+            settings.remove(key);
+    }
     // Kept only once chosen, as the form is.
     if (options.furigana != quiz::FuriganaMode::Marked)
         settings.setValue(QStringLiteral("furigana"), furiganaKey(options));

@@ -17,6 +17,9 @@ QPageSize halfOf(Paper paper) {
         return QPageSize(QPageSize::JisB5);
     case Paper::A3:
         return QPageSize(QPageSize::A4);
+    case Paper::Letter:
+        // 5.5 × 8.5 in, Letter's half.
+        return QPageSize(QPageSize::Statement);
     case Paper::A4:
         break;
     }

@@ -19,14 +19,15 @@ SheetWords practiceWords(const pages::SheetSource& sheet, const QFont& face) {
     for (const layout::SheetEntry& e : structure.entries) {
         // A quiz's own title names the quiz; the teacher's names the lesson.
         if (e.kind == layout::SheetEntry::Kind::Title && found.title.empty() &&
-            e.text != U"小テスト（読み取り）" && e.text != U"小テスト（書き取り）")
+            e.text != U"小テスト（読み取り）" && e.text != U"小テスト（書き取り）" &&
+            e.text != U"小テスト（読み書き）")
             found.title = e.text;
         if (e.kind != layout::SheetEntry::Kind::Question)
             continue;
         const layout::SheetQuestion& q = e.question;
         const std::u32string shown = q.sentence ? q.sentence->target : q.text;
         const std::u32string answer = q.answer.value_or(std::u32string());
-        if (sheet.kind == quiz::QuizKind::Reading)
+        if (q.kind.value_or(sheet.kind) != quiz::QuizKind::Writing)
             words.push_back({shown, answer});
         else
             words.push_back({answer, shown});

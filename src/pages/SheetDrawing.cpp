@@ -4,15 +4,29 @@
 #include "pages/QuizText.h"
 #include "pages/VerticalPages.h"
 #include "quiz/QuizSheet.h"
+#include "quiz/SheetFormat.h"
+#include "quiz/SheetStamp.h"
+#include "text/Cp932.h"
 
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 namespace sorivan::pages {
 
 namespace {
+
+// 保護者印, or おうちの人 on a sheet whose ruby is for grades 1 and 2; none
+// unless asked for.
+std::u32string sealLabel(const options::SheetOptions& options) {
+    if (!options.seal)
+        return {};
+    const bool young = options.furigana == quiz::FuriganaMode::Automatic &&
+                       options.furiganaGrade >= 1 && options.furiganaGrade <= 2;
+    return young ? U"おうちの人" : U"保護者印";
+}
 
 // The half's page moved onto the sheet, its corner at origin.
 void placeOn(typeset::PlacedPage& sheet, const typeset::PlacedPage& half, const QPointF& origin) {
@@ -35,6 +49,42 @@ void placeOn(typeset::PlacedPage& sheet, const typeset::PlacedPage& half, const 
         line.y2 += dy;
         sheet.lines.push_back(line);
     }
+}
+
+// The questions a sheet asks, as the vertical sheet reads them.
+qsizetype countQuestions(const SheetSource& sheet) {
+    const quiz::SheetStructure structure =
+        quiz::SheetFormat::parse(QuizText::lines(sheet.text), sheet.items);
+    return std::count_if(structure.entries.begin(), structure.entries.end(),
+                         [](const quiz::SheetEntry& entry) {
+                             return entry.kind == quiz::SheetEntry::Kind::Question;
+                         });
+}
+
+// A line too wide for the page goes on in the next, and an answer's
+// brackets (or the empty box) go there whole: "[" at one line's end and "]"
+// on the next read as two answers.
+void writeKeepingBrackets(print::LinePrinter& printer, std::string_view line) {
+    std::size_t open = std::string_view::npos;
+    std::size_t close = std::string_view::npos;
+    for (std::size_t pos = 0; pos < line.size(); pos += text::charLength(line, pos)) {
+        if (line[pos] == '[') {
+            open = pos;
+            close = std::string_view::npos;
+        } else if (line[pos] == ']' && open != std::string_view::npos &&
+                   close == std::string_view::npos) {
+            close = pos;
+        }
+    }
+    if (close == std::string_view::npos) {
+        printer.write(line);
+        return;
+    }
+    const std::string_view group = line.substr(open, close + 1 - open);
+    printer.write(line.substr(0, open));
+    if (!printer.fitsOnLine(group) && printer.fitsOnEmptyLine(group))
+        printer.write("\n");
+    printer.write(line.substr(open));
 }
 
 void append(std::vector<SheetPage>& to, std::vector<print::TextPage> pages) {
@@ -69,6 +119,22 @@ void SheetDrawing::check(const std::vector<SheetSource>& sheets, const QFont& fo
         QuizText::printableLines(sheet.text, checked);
 }
 
+std::size_t SheetDrawing::questionPages(const SheetSource& sheet,
+                                        const options::SheetOptions& options) {
+    if (options.layout != options::SheetLayout::Vertical)
+        return 1;
+    VerticalFont font(options.family);
+    const QPageLayout page =
+        options.twoUp ? options::TwoUpSheet::of(options).half : options.pageLayout();
+    return layOutVertical(sheet, page, font, options.sentenceForm, sealLabel(options),
+                          options.okurigana)
+        .questionPages;
+}
+
+QString SheetDrawing::pagesNote(std::size_t questionPages) {
+    return QStringLiteral("問題が 1 枚に収まりません（問題 %1 ページ）").arg(questionPages);
+}
+
 std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     std::vector<SheetPage> pages;
     if (practice_) {
@@ -77,18 +143,36 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
         return pages;
     }
     if (twoUp_) {
-        Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm)};
+        Half half{layOutVertical(sheet, twoUp_->half, *vertical_, options_.sentenceForm,
+                                 sealLabel(options_), options_.okurigana),
+                  sheet.version, sheet.number};
+        // Cut apart, a quiz spread over two sheets would come to pieces.
+        if (half.placed.questionPages > 1)
+            throw std::runtime_error(
+                QStringLiteral("2 枚取りの半分の用紙に問題が入りきりません: %1 問のうち入るのは "
+                               "%2 問までです。問題数を減らすか、2 枚取りをやめてください")
+                    .arg(countQuestions(sheet))
+                    .arg(questionsOnOnePage(sheet, twoUp_->half, *vertical_, options_.sentenceForm))
+                    .toStdString());
+        if (waiting_ && !sharesSheet(*waiting_, half)) {
+            // The one before stands alone, twice, as the last one does.
+            pages = pairHalves(*waiting_, *waiting_);
+            waiting_.reset();
+        }
         if (!waiting_) {
             waiting_ = std::move(half);
             return pages;
         }
-        pages = pairHalves(*waiting_, half);
+        for (SheetPage& page : pairHalves(*waiting_, half))
+            pages.push_back(std::move(page));
         waiting_.reset();
         return pages;
     }
     if (vertical_) {
         for (typeset::PlacedPage& page :
-             layOutVertical(sheet, page_, *vertical_, options_.sentenceForm).pages) {
+             layOutVertical(sheet, page_, *vertical_, options_.sentenceForm, sealLabel(options_),
+                            options_.okurigana)
+                 .pages) {
             pages.emplace_back(VerticalPage{std::move(page)});
         }
         return pages;
@@ -97,15 +181,28 @@ std::vector<SheetPage> SheetDrawing::add(const SheetSource& sheet) {
     if (!firstSheet_)
         lines_.beginFreshPage();
     firstSheet_ = false;
+    // Every page of a version, the pupils' as the key's, says which quiz and
+    // version it is.
+    recorder_.setPageMark(sheet.version
+                              ? quiz::stampLine({sheet.version, std::nullopt, sheet.number})
+                              : std::string());
     for (const std::string& line : lines) {
         if (options_.answersOnNewPage && quiz::isAnswerHeading(line))
             lines_.beginFreshPage();
-        lines_.write(line);
+        writeKeepingBrackets(lines_, line);
         lines_.write("\r\n");
     }
     // The page being written may still take the next sheet's first lines.
     append(pages, recorder_.take());
     return pages;
+}
+
+// The versions of one quiz share sheets, in their letters' order, as do
+// quizzes without versions; a version never shares with another quiz's.
+bool SheetDrawing::sharesSheet(const Half& first, const Half& second) {
+    if (first.version == 0 || second.version == 0)
+        return first.version == second.version;
+    return second.version > first.version && first.number == second.number;
 }
 
 std::vector<SheetPage> SheetDrawing::pairHalves(const Half& first, const Half& second) const {

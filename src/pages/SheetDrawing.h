@@ -55,6 +55,15 @@ public:
     static void check(const std::vector<SheetSource>& sheets, const QFont& font,
                       const options::SheetOptions& options);
 
+    // The pages the vertical sheet's questions take on the options' paper
+    // (a half of it, two-up): more than one is a sheet that does not fit.
+    // 1 for the other layouts.
+    static std::size_t questionPages(const SheetSource& sheet,
+                                     const options::SheetOptions& options);
+    // What the teacher is told of a sheet that takes more than one page,
+    // before it is printed: "問題が 1 枚に収まりません（問題 2 ページ）".
+    static QString pagesNote(std::size_t questionPages);
+
     // Starts the job. A surface measures text as its job's painter does
     // once begun: a PDF written as it goes is begun first, a print job only
     // once its pages are known (draw() begins it then).
@@ -80,7 +89,10 @@ private:
     // One quiz laid out on a half, waiting for the quiz beside it.
     struct Half {
         typeset::PlacedSheet placed;
+        char version = 0;
+        std::optional<qint64> number;
     };
+    static bool sharesSheet(const Half& first, const Half& second);
     std::vector<SheetPage> pairHalves(const Half& first, const Half& second) const;
     void drawTwoUp(const TwoUpPage& page);
 

@@ -99,7 +99,11 @@ std::string SheetPdf::render(const std::vector<SheetSource>& sheets,
 }
 
 void SheetPdf::save(const QString& path, const QString& text, const QFont& font) {
-    files::QuizFile::write({{path, render({text}, font)}});
+    // The key from a page of its own: at the foot of the pupils' page its
+    // heading and first answers would be handed out with the questions.
+    options::SheetOptions options;
+    options.answersOnNewPage = true;
+    files::QuizFile::write({{path, rendered({{text}}, font, options)}});
 }
 
 void SheetPdf::draw(const std::vector<SheetPage>& pages) {

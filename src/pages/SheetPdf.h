@@ -64,7 +64,8 @@ public:
     // The sheets in the options' layout and paper, as the preview shows them.
     static std::string render(const std::vector<SheetSource>& sheets,
                               const options::SheetOptions& options);
-    // Renders the text and writes it to path as QuizFile writes a quiz.
+    // Renders the text, its answers from a new page, and writes it to path
+    // as QuizFile writes a quiz.
     static void save(const QString& path, const QString& text, const QFont& font);
 
     // Draws the sheet from a new page; throws as SheetDrawing::add does.

@@ -11,6 +11,8 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,26 @@ QPen penOf(double millimetres, double dotsPerMm, const QColor& colour,
 
 } // namespace
 
-typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
-                                    VerticalFont& font, layout::SentenceForm form) {
+namespace {
+
+// The sheet as the vertical layout reads it, with its number and letter.
+struct VerticalSheet {
+    layout::SheetStructure structure;
+    std::u32string number;
+};
+
+VerticalSheet verticalSheet(const SheetSource& sheet, VerticalFont& font) {
     std::vector<std::string> lines = QuizText::printableLines(sheet.text, font.base());
-    // The stamp is for the text sheet; the vertical one shows its letter by
-    // the quiz's number.
-    std::erase_if(lines, [](const std::string& line) { return quiz::readStamp(line).has_value(); });
+    // The stamp's line is for the text sheet; the vertical one shows its
+    // letter by the quiz's number, and a chosen start of the random sequence
+    // after them, so that the sheet can be made again.
+    std::optional<std::uint32_t> start;
+    std::erase_if(lines, [&](const std::string& line) {
+        const std::optional<quiz::SheetStamp> stamp = quiz::readStamp(line);
+        if (stamp && stamp->start)
+            start = stamp->start;
+        return stamp.has_value();
+    });
     // "12", or "12 A" for a version; the letter alone without a kept number.
     std::u32string number;
     if (sheet.number)
@@ -45,8 +61,31 @@ typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout&
             number.push_back(U' ');
         number.push_back(static_cast<char32_t>(sheet.version));
     }
-    return layout::layOutVertical(layout::readSheetStructure(lines, sheet.items), sheet.kind,
-                                  pageGeometry(page), font.metrics(), number, form);
+    if (start) {
+        if (!number.empty())
+            number.push_back(U' ');
+        number += U"乱数 ";
+        for (const char c : std::to_string(*start))
+            number.push_back(static_cast<char32_t>(c));
+    }
+    return {layout::readSheetStructure(lines, sheet.items), std::move(number)};
+}
+
+} // namespace
+
+typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
+                                    VerticalFont& font, layout::SentenceForm form,
+                                    std::u32string_view seal, bool okurigana) {
+    const VerticalSheet vertical = verticalSheet(sheet, font);
+    return layout::layOutVertical(vertical.structure, sheet.kind, pageGeometry(page),
+                                  font.metrics(), vertical.number, form, seal, okurigana);
+}
+
+std::size_t questionsOnOnePage(const SheetSource& sheet, const QPageLayout& page,
+                               VerticalFont& font, layout::SentenceForm form) {
+    const VerticalSheet vertical = verticalSheet(sheet, font);
+    return layout::questionsOnOnePage(vertical.structure, sheet.kind, pageGeometry(page),
+                                      font.metrics(), vertical.number, form);
 }
 
 layout::PageGeometry pageGeometry(const QPageLayout& page) {

@@ -19,9 +19,17 @@ class VerticalFont;
 // One sheet set vertically on the page layout's paper, in the font's face.
 // Throws std::runtime_error with the error box's message for a text that
 // cannot be drawn.
+// `seal`: the label of the parent's seal box beside the score; empty for none.
 typeset::PlacedSheet layOutVertical(const SheetSource& sheet, const QPageLayout& page,
                                     VerticalFont& font,
-                                    layout::SentenceForm form = layout::SentenceForm::Line);
+                                    layout::SentenceForm form = layout::SentenceForm::Line,
+                                    std::u32string_view seal = {}, bool okurigana = false);
+
+// How many of the sheet's questions, from the first, one page of that paper
+// holds; all of them when they fit.
+std::size_t questionsOnOnePage(const SheetSource& sheet, const QPageLayout& page,
+                               VerticalFont& font,
+                               layout::SentenceForm form = layout::SentenceForm::Line);
 
 // The page layout's paper and printable area, as the layouts take them.
 layout::PageGeometry pageGeometry(const QPageLayout& page);

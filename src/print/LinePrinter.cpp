@@ -81,6 +81,18 @@ void LinePrinter::beginFreshPage() {
     lineHeight_ = 0;
 }
 
+bool LinePrinter::fitsOnLine(std::string_view run) {
+    if (!open_) {
+        throw std::logic_error("line printer not open");
+    }
+    flushRun();
+    return surface_.measureText(run).width <= surface_.pageWidth() - x_;
+}
+
+bool LinePrinter::fitsOnEmptyLine(std::string_view run) const {
+    return surface_.measureText(run).width <= surface_.pageWidth();
+}
+
 void LinePrinter::close() {
     if (!open_) {
         return;

@@ -26,6 +26,10 @@ public:
     // current page yet, to the top of this one: a page break that never
     // leaves a blank page. Throws std::logic_error when the device is not open.
     void beginFreshPage();
+    // Whether run, written next, would stay on the line being written, and
+    // whether it fits an empty line at all.
+    bool fitsOnLine(std::string_view run);
+    bool fitsOnEmptyLine(std::string_view run) const;
     // Ends the job so that the last page holding text comes out; pages begun
     // after it, on which nothing was drawn, are left out.
     void close();

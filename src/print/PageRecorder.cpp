@@ -28,7 +28,13 @@ void PageRecorder::newPage() {
 }
 
 void PageRecorder::drawText(int x, int y, std::string_view text) {
+    if (pages_.back().empty() && !mark_.empty())
+        pages_.back().push_back({target_.pageWidth() - target_.measureText(mark_).width, 0, mark_});
     pages_.back().push_back({x, y, std::string(text)});
+}
+
+void PageRecorder::setPageMark(std::string mark) {
+    mark_ = std::move(mark);
 }
 
 TextExtent PageRecorder::measureText(std::string_view text) const {

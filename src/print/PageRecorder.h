@@ -43,9 +43,14 @@ public:
     // being drawn stays.
     std::vector<TextPage> take();
 
+    // Text set at the top right of every page whose first text is drawn
+    // from now on, so that each page tells whose it is; empty for none.
+    void setPageMark(std::string mark);
+
 private:
     const PrintSurface& target_;
     std::vector<TextPage> pages_;
+    std::string mark_;
     bool open_ = false;
 };
 

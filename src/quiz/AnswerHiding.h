@@ -1,12 +1,16 @@
 #pragma once
-// A writing quiz's sentences must not give its answers away: a word the
-// quiz asks for is written in its reading where it stands on its own, and a
-// compound with ruby that holds an asked kanji in its ruby. What is left of
-// an asked kanji (話 in 電話 without ruby) is for the teacher to see to, and
-// is told. All text is CP932; the notes are UTF-8.
+// A quiz's sentences must not give its answers away. On a writing quiz
+// every run of kanji holding an asked kanji is written in kana: by its ruby,
+// by the asked word's reading where it stands on its own or with other
+// okurigana, or by what an analyser reads there. What none of them reads
+// (話 in 電話 without ruby or analyser) is for the teacher to see to, and is
+// told. A reading quiz leaves off the ruby that reads an asked word. All
+// text is CP932; the notes are UTF-8.
 
+#include "quiz/Furigana.h"
 #include "wordlist/ExampleSentence.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +24,10 @@ struct AskedWord {
     std::string word;    // the row's word, written as `reading` where it stands alone
     std::string reading; // the row's reading
     std::string answer;  // what the key gives; none of its kanji may show
+    // The target as its sentence writes it in kanji, and its reading there;
+    // empty for a word asked alone.
+    std::string target;
+    std::string targetReading;
 };
 
 // An asked kanji left visible: the run of kanji it stands in, in the
@@ -38,9 +46,16 @@ class AnswerHiding {
 public:
     explicit AnswerHiding(std::vector<AskedWord> asked);
 
-    // The sentence text with the asked words and the ruby compounds holding
-    // an asked kanji written in kana.
-    wordlist::SentenceText hide(const wordlist::SentenceText& text) const;
+    // The sentence text of a writing quiz with the runs of kanji holding an
+    // asked kanji written in kana where they can be read; `readings` may be
+    // null, and is asked only when the rest cannot read a run.
+    wordlist::SentenceText hide(const wordlist::SentenceText& text,
+                                ReadingAnalyser* readings = nullptr) const;
+
+    // The sentence text of a reading quiz without the ruby that reads an
+    // asked word: on a base holding the word, or holding its kanji with
+    // their reading in the ruby (話《はなし》 with 話す asked).
+    wordlist::SentenceText withoutAskedRuby(wordlist::SentenceText text) const;
 
     // The runs of kanji of the text, as printed for question `question`,
     // that hold a kanji of an asked answer, each once per answer, in the
@@ -50,7 +65,15 @@ public:
     const std::vector<AskedWord>& asked() const { return asked_; }
 
 private:
+    // A run of kanji of an asked word and what it reads there: 話: はな of 話す.
+    struct Stem {
+        std::string kanji;
+        std::u32string reading; // hiragana
+        bool okurigana = false; // kana follow it in the word
+    };
+
     bool holdsAskedKanji(std::string_view text) const;
+    std::optional<std::string> stemReading(std::string_view run, std::string_view following) const;
 
     std::vector<AskedWord> asked_;
     // Words with a kanji and a reading by their first character, longest
@@ -61,6 +84,10 @@ private:
     // Kanji of the answers and of the words: a compound holding one gives
     // itself away.
     std::unordered_set<std::string> askedKanji_;
+    // The stems by their first character.
+    std::unordered_map<std::string, std::vector<Stem>> stemsByFirst_;
+    // The words with a kanji, for the bases that hold one.
+    std::unordered_set<std::string> words_;
 };
 
 // "問題 2 の答え「話」が問題 5 の例文「電話」に見えています" (UTF-8).

@@ -5,7 +5,6 @@
 #include "text/SchoolGrade.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace sorivan::quiz {
 
@@ -17,44 +16,6 @@ constexpr char32_t Repeat = U'\u3005'; // 々
 // ruby written stands on the kanji it was written for.
 bool isRubyBase(char32_t c) {
     return isRubyKanji(c);
-}
-
-// Readings an analyser with the common dictionary gets wrong: a number and
-// its counter read as the school teaches them, and words read by context.
-struct Mend {
-    std::u32string_view surface; // the morphemes' surfaces together
-    std::u32string_view after;   // what the text must hold just before; empty: anything
-    std::u32string_view reading;
-};
-
-constexpr Mend Mends[] = {
-    {U"一人", U"", U"ひとり"},     {U"二人", U"", U"ふたり"},     {U"一日", U"月", U"ついたち"},
-    {U"二日", U"月", U"ふつか"},   {U"三日", U"", U"みっか"},     {U"四日", U"", U"よっか"},
-    {U"五日", U"", U"いつか"},     {U"六日", U"", U"むいか"},     {U"七日", U"", U"なのか"},
-    {U"八日", U"", U"ようか"},     {U"九日", U"", U"ここのか"},   {U"十日", U"", U"とおか"},
-    {U"二十日", U"", U"はつか"},   {U"三百", U"", U"さんびゃく"}, {U"六百", U"", U"ろっぴゃく"},
-    {U"八百", U"", U"はっぴゃく"}, {U"三千", U"", U"さんぜん"},   {U"八千", U"", U"はっせん"},
-    {U"一本", U"", U"いっぽん"},   {U"三本", U"", U"さんぼん"},   {U"六本", U"", U"ろっぽん"},
-    {U"八本", U"", U"はっぽん"},   {U"十本", U"", U"じゅっぽん"}, {U"一匹", U"", U"いっぴき"},
-    {U"三匹", U"", U"さんびき"},   {U"六匹", U"", U"ろっぴき"},   {U"八匹", U"", U"はっぴき"},
-    {U"十匹", U"", U"じゅっぴき"}, {U"一回", U"", U"いっかい"},   {U"六回", U"", U"ろっかい"},
-    {U"八回", U"", U"はっかい"},   {U"十回", U"", U"じゅっかい"}, {U"一個", U"", U"いっこ"},
-    {U"六個", U"", U"ろっこ"},     {U"八個", U"", U"はっこ"},     {U"十個", U"", U"じゅっこ"},
-    {U"一分", U"", U"いっぷん"},   {U"三分", U"", U"さんぷん"},   {U"四分", U"", U"よんぷん"},
-    {U"三階", U"", U"さんがい"},   {U"一冊", U"", U"いっさつ"},   {U"八冊", U"", U"はっさつ"},
-    {U"十冊", U"", U"じゅっさつ"}, {U"方", U"この", U"かた"},     {U"方", U"その", U"かた"},
-    {U"方", U"あの", U"かた"},     {U"方", U"どの", U"かた"},     {U"今日", U"", U"きょう"},
-    {U"明日", U"", U"あした"},     {U"昨日", U"", U"きのう"},     {U"今年", U"", U"ことし"},
-    {U"大人", U"", U"おとな"},     {U"一つ", U"", U"ひとつ"},
-};
-
-// Whole words the analyser may read wrongly whatever stands before.
-constexpr Mend WordMends[] = {
-    {U"雨", U"", U"あめ"},
-};
-
-bool endsWith(std::u32string_view text, std::u32string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 // The kanji runs of one morpheme and their readings: the surface's kana
@@ -116,41 +77,11 @@ std::u32string toHiragana(std::u32string_view text) {
     return out;
 }
 
-std::vector<Morpheme> mendedReadings(std::vector<Morpheme> morphemes) {
-    std::vector<Morpheme> out;
-    std::u32string before; // the text up to the morpheme at hand
-    for (std::size_t i = 0; i < morphemes.size();) {
-        bool mended = false;
-        for (const Mend& mend : Mends) {
-            std::u32string joined;
-            std::size_t j = i;
-            while (j < morphemes.size() && joined.size() < mend.surface.size())
-                joined += morphemes[j++].surface;
-            if (joined != mend.surface || !endsWith(before, mend.after))
-                continue;
-            out.push_back({joined, std::u32string(mend.reading)});
-            before += joined;
-            i = j;
-            mended = true;
-            break;
-        }
-        if (mended)
-            continue;
-        Morpheme m = std::move(morphemes[i++]);
-        for (const Mend& mend : WordMends)
-            if (m.surface == mend.surface)
-                m.reading = mend.reading;
-        before += m.surface;
-        out.push_back(std::move(m));
-    }
-    return out;
-}
-
 std::vector<RubySpan> furiganaFor(std::u32string_view text, FuriganaChoice choice,
                                   ReadingAnalyser& analyser) {
     std::vector<RubySpan> spans;
     std::size_t offset = 0;
-    for (const Morpheme& m : mendedReadings(analyser.analyse(text))) {
+    for (const Morpheme& m : analyser.analyse(text)) {
         const std::size_t at = offset;
         offset += m.surface.size();
         if (m.reading.empty() || std::none_of(m.surface.begin(), m.surface.end(), isRubyBase))

@@ -1,7 +1,7 @@
 #pragma once
 // Furigana by school year: which kanji of a sentence get ruby, and what it
-// reads, from the morphemes an analyser finds. Readings an analyser gets
-// wrong on counters and 熟字訓 are mended from a small table first.
+// reads, from the morphemes an analyser finds (a number and its counter
+// come as one: 三本 さんぼん).
 
 #include "wordlist/ExampleSentence.h"
 
@@ -25,6 +25,14 @@ class ReadingAnalyser {
 public:
     virtual ~ReadingAnalyser() = default;
     virtual std::vector<Morpheme> analyse(std::u32string_view text) = 0;
+    // The reading the characters [begin, begin + length) have in the text,
+    // a kanji inside a compound reading its share of it (人 of 人気: にん);
+    // empty when the analyser cannot tell.
+    virtual std::u32string readingWithin(std::u32string_view text, std::size_t begin,
+                                         std::size_t length) {
+        (void)text, (void)begin, (void)length;
+        return {};
+    }
 };
 
 // Which kanji get ruby: those taught after `grade` (1–6, 7 for secondary
@@ -47,18 +55,17 @@ struct RubySpan {
 std::vector<RubySpan> furiganaFor(std::u32string_view text, FuriganaChoice choice,
                                   ReadingAnalyser& analyser);
 
-// The morphemes with the table's readings where the analyser's are wrong,
-// a counter and its number joined into one word.
-std::vector<Morpheme> mendedReadings(std::vector<Morpheme> morphemes);
-
 // Which ruby a sheet prints: the teacher's marks only (印のみ), those and
 // automatic ruby by grade (N 年生で習わない漢字, すべての漢字), or none (なし).
 enum class FuriganaMode { Marked, Automatic, None };
 
 struct FuriganaRequest {
     FuriganaMode mode = FuriganaMode::Marked;
-    FuriganaChoice choice = {};          // for Automatic
-    ReadingAnalyser* analyser = nullptr; // for Automatic; without one, as Marked
+    FuriganaChoice choice = {}; // for Automatic
+    // For Automatic; without one, as Marked. In every mode a writing quiz
+    // reads with it the kanji it writes in kana, and a target inside a
+    // compound its reading there (SentenceQuestion.h).
+    ReadingAnalyser* analyser = nullptr;
 };
 
 // A sentence's ruby under the request, before and after its target (CP932):

@@ -82,11 +82,12 @@ MadeQuiz composeQuiz(const QuizRequest& request, const wordlist::WordTable& tabl
                      std::vector<int> rows, std::uint32_t start) {
     MadeQuiz quiz;
     quiz.start = start;
-    quiz.items = quizItems(rows, request.kind, table, request.withSentences, &quiz.visibleAnswers,
-                           request.furigana);
+    quiz.items =
+        quizItems(rows, request.kind, table, request.withSentences, &quiz.visibleAnswers,
+                  request.furigana, static_cast<std::size_t>(std::max(0, request.readingCount)));
     quiz.lines = SheetFormat::compose(quiz.items, request.kind, request.withAnswers);
     if (request.stampStart)
-        appendStamp(quiz.lines, {0, quiz.start});
+        appendStamp(quiz.lines, {0, quiz.start, std::nullopt});
     quiz.rows = std::move(rows);
     return quiz;
 }

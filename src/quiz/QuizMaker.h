@@ -34,6 +34,9 @@ struct QuizRequest {
     std::vector<int> first = {};
     // The sentences' ruby: the list's marks by default.
     FuriganaRequest furigana = {};
+    // A mixed quiz's reading questions: the first this many drawn, the rest
+    // writing ones.
+    int readingCount = 0;
 };
 
 struct MadeQuiz {

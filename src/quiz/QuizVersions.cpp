@@ -45,7 +45,18 @@ std::vector<MadeQuiz> makeVersions(const MadeQuiz& quiz, const QuizRequest& requ
     if (count == 1)
         return {quiz};
     std::vector<MadeQuiz> versions;
-    const auto orders = versionOrders(quiz.items.size(), count, quiz.start);
+    // A mixed quiz keeps its parts: each is reordered within itself.
+    std::size_t reading = 0;
+    while (reading < quiz.items.size() && request.kind == QuizKind::Mixed &&
+           quiz.items[reading].kind == QuizKind::Reading)
+        ++reading;
+    auto orders = versionOrders(reading, count, quiz.start);
+    // A quiz of one kind is one part, ordered from its start as ever.
+    const auto rest = versionOrders(quiz.items.size() - reading, count,
+                                    reading == 0 ? quiz.start : quiz.start + 1);
+    for (std::size_t v = 0; v < orders.size(); ++v)
+        for (const std::size_t place : rest[v])
+            orders[v].push_back(reading + place);
     for (int v = 0; v < count; ++v) {
         MadeQuiz version;
         version.start = quiz.start;
@@ -60,9 +71,86 @@ std::vector<MadeQuiz> makeVersions(const MadeQuiz& quiz, const QuizRequest& requ
         version.lines = SheetFormat::compose(version.items, request.kind, request.withAnswers);
         appendStamp(version.lines,
                     {version.version,
-                     request.stampStart ? std::optional<std::uint32_t>(quiz.start) : std::nullopt});
+                     request.stampStart ? std::optional<std::uint32_t>(quiz.start) : std::nullopt,
+                     std::nullopt});
         versions.push_back(std::move(version));
     }
+    return versions;
+}
+
+std::optional<EditedQuiz> editedQuiz(const MadeQuiz& made, const std::vector<std::string>& edited) {
+    const SheetStructure was = SheetFormat::parse(made.lines, made.items);
+    const SheetStructure is = SheetFormat::parse(edited, made.items);
+    if (is.answerHeading != was.answerHeading || is.answerNotes != was.answerNotes)
+        return std::nullopt;
+    const auto questionsOf = [](const SheetStructure& sheet) {
+        std::vector<const SheetQuestion*> questions;
+        for (const SheetEntry& entry : sheet.entries)
+            if (entry.kind == SheetEntry::Kind::Question)
+                questions.push_back(&entry.question);
+        return questions;
+    };
+    // Whatever is not a question or the title stands as it was.
+    const auto othersOf = [](const SheetStructure& sheet) {
+        std::vector<std::u32string> others;
+        for (const SheetEntry& entry : sheet.entries)
+            if (entry.kind == SheetEntry::Kind::Note || entry.kind == SheetEntry::Kind::NameBox)
+                others.push_back(entry.text);
+        return others;
+    };
+    if (othersOf(is) != othersOf(was))
+        return std::nullopt;
+    const std::vector<const SheetQuestion*> before = questionsOf(was);
+    const std::vector<const SheetQuestion*> after = questionsOf(is);
+    if (before.size() != after.size() || before.size() != made.items.size() ||
+        made.rows.size() != made.items.size())
+        return std::nullopt;
+    // Each question of the edited sheet is one made question, text and
+    // answer unchanged; its number may have moved with it.
+    EditedQuiz result;
+    std::vector<bool> taken(before.size(), false);
+    for (const SheetQuestion* question : after) {
+        std::size_t found = before.size();
+        for (std::size_t i = 0; i < before.size() && found == before.size(); ++i)
+            if (!taken[i] && before[i]->text == question->text &&
+                before[i]->answer == question->answer)
+                found = i;
+        if (found == before.size())
+            return std::nullopt;
+        taken[found] = true;
+        result.order.push_back(found);
+    }
+    result.quiz = made;
+    result.quiz.items.clear();
+    result.quiz.rows.clear();
+    for (const std::size_t drawn : result.order) {
+        result.quiz.items.push_back(made.items[drawn]);
+        result.quiz.rows.push_back(made.rows[drawn]);
+    }
+    result.quiz.lines = edited;
+    const auto titleOf = [](const SheetStructure& sheet) {
+        for (const SheetEntry& entry : sheet.entries)
+            if (entry.kind == SheetEntry::Kind::Title)
+                return entry.text;
+        return std::u32string();
+    };
+    // The title line is the sheet's first that holds anything.
+    if (titleOf(is) != titleOf(was))
+        for (const std::string& line : edited)
+            if (line.find_first_not_of(' ') != std::string::npos) {
+                result.titleLine = line;
+                break;
+            }
+    return result;
+}
+
+std::vector<MadeQuiz> makeVersions(const EditedQuiz& edited, const QuizRequest& request,
+                                   int count) {
+    std::vector<MadeQuiz> versions = makeVersions(edited.quiz, request, count);
+    if (!edited.titleLine.empty())
+        for (MadeQuiz& version : versions)
+            if (!version.lines.empty())
+                version.lines.front() = edited.titleLine;
     return versions;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace sorivan::quiz {
@@ -32,5 +34,21 @@ std::vector<std::vector<std::size_t>> versionOrders(std::size_t questions, int v
 // each composed anew with its letter in its stamp, and the start too when
 // the request stamps it. A refused quiz has no versions.
 std::vector<MadeQuiz> makeVersions(const MadeQuiz& quiz, const QuizRequest& request, int count);
+
+// The quiz as the teacher edited its sheet, for versions to be made from:
+// its items and rows in the order the edited sheet asks them, its title
+// line as edited, and for each place the index of the made question it
+// asks. Nothing when the edit is more than versions can carry: a question
+// removed, added or changed, an answer or a note changed.
+struct EditedQuiz {
+    MadeQuiz quiz;
+    std::vector<std::size_t> order;
+    std::string titleLine; // the edited title's line in CP932; empty when unchanged
+};
+std::optional<EditedQuiz> editedQuiz(const MadeQuiz& made, const std::vector<std::string>& edited);
+
+// The versions of an edited quiz: makeVersions of its quiz, each with the
+// edited title line.
+std::vector<MadeQuiz> makeVersions(const EditedQuiz& edited, const QuizRequest& request, int count);
 
 } // namespace sorivan::quiz

@@ -3,12 +3,13 @@
 #include "quiz/Furigana.h"
 
 #include "quiz/AnswerHiding.h"
+#include "quiz/RubyText.h"
 #include "text/Cp932.h"
 #include "wordlist/ExampleSentence.h"
 #include "wordlist/WordTable.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 namespace sorivan::quiz {
 
@@ -77,24 +78,40 @@ std::optional<std::pair<int, std::size_t>> readLabel(std::string_view line) {
     return std::pair{static_cast<int>(number), pos + 1};
 }
 
-// A reading quiz's ruby on another question's word would print its
-// answer: such a base is left bare. Bases are short, so every stretch of
-// one is looked up.
-void dropAskedRuby(wordlist::SentenceText& text, const std::unordered_set<std::string>& words) {
-    for (wordlist::SentencePiece& piece : text) {
-        if (piece.ruby.empty())
-            continue;
-        const std::string_view base = piece.text;
-        for (std::size_t from = 0; from < base.size() && !piece.ruby.empty();
-             from += text::charLength(base, from))
-            for (std::size_t to = from; to < base.size();) {
-                to += text::charLength(base, to);
-                if (words.contains(std::string(base.substr(from, to - from)))) {
-                    piece.ruby.clear();
-                    break;
-                }
-            }
-    }
+// Whether a kanji joins the target at either end, so that it stands
+// inside a longer word of the sentence (人 of 人気).
+bool insideCompound(const wordlist::ExampleSentence& s) {
+    const std::string before = wordlist::plainText(s.before);
+    const std::string after = wordlist::plainText(s.after);
+    std::size_t last = std::string::npos;
+    for (std::size_t pos = 0; pos < before.size(); pos += text::charLength(before, pos))
+        last = pos;
+    std::size_t lastOfTarget = 0;
+    for (std::size_t pos = 0; pos < s.target.size(); pos += text::charLength(s.target, pos))
+        lastOfTarget = pos;
+    return (last != std::string::npos && wordlist::isKanjiAt(before, last) &&
+            wordlist::isKanjiAt(s.target, 0)) ||
+           (!after.empty() && wordlist::isKanjiAt(after, 0) &&
+            wordlist::isKanjiAt(s.target, lastOfTarget));
+}
+
+// The target's reading: its mark's, else the row's; but a target inside a
+// compound reads there as the sentence has it (〔人〕気 にん, not the row's
+// ひと) when the analyser can tell.
+std::string readingOfTarget(const wordlist::ExampleSentence& s, const std::string& row,
+                            ReadingAnalyser* analyser) {
+    if (!s.reading.empty())
+        return s.reading;
+    if (!analyser || s.target.empty() || !insideCompound(s))
+        return row;
+    const std::u32string before = text::decodeCp932(wordlist::plainText(s.before));
+    const std::u32string target = text::decodeCp932(s.target);
+    const std::u32string reading = toHiragana(
+        analyser->readingWithin(before + target + text::decodeCp932(wordlist::plainText(s.after)),
+                                before.size(), target.size()));
+    if (reading.empty())
+        return row;
+    return text::tryEncodeCp932(reading).value_or(row);
 }
 
 } // namespace
@@ -104,17 +121,12 @@ std::string sheetText(const wordlist::SentenceText& text) {
     for (const wordlist::SentencePiece& piece : text) {
         if (!piece.ruby.empty()) {
             // Read back, a ruby takes the whole run of kanji before its
-            // bracket: the bar tells where its base begins when that is not so.
-            bool ownRun = true;
-            for (std::size_t pos = 0; pos < piece.text.size();
-                 pos += text::charLength(piece.text, pos))
-                ownRun = ownRun && wordlist::isKanjiAt(piece.text, pos);
-            std::size_t last = std::string::npos;
-            for (std::size_t pos = 0; pos < out.size(); pos += text::charLength(out, pos))
-                last = pos;
-            if (last != std::string::npos && wordlist::isKanjiAt(out, last))
-                ownRun = false;
-            if (!ownRun)
+            // bracket: the bar tells where its base begins, and only where
+            // the text without it would read another base.
+            const std::string bare =
+                out + piece.text + std::string(RubyOpen) + piece.ruby + std::string(RubyClose);
+            const std::vector<RubyRunCp932> runs = splitRubyCp932(bare);
+            if (runs.empty() || runs.back() != RubyRunCp932{piece.text, piece.ruby})
                 out += RubyBar;
             out += piece.text;
             out += RubyOpen;
@@ -128,12 +140,13 @@ std::string sheetText(const wordlist::SentenceText& text) {
 }
 
 AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind kind,
-                  bool withSentences, const FuriganaRequest& furigana) {
+                  bool withSentences, const FuriganaRequest& furigana, int firstNumber) {
     const bool reading = kind == QuizKind::Reading;
     std::vector<std::optional<wordlist::ExampleSentence>> sentences(rows.size());
     AskedRows asked;
     asked.questions.reserve(rows.size());
     std::vector<AskedWord> words;
+    std::vector<std::string> targetReadings(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const int row = rows[k];
         const std::string& kanji = table.cell(WordTable::KanjiCol, row);
@@ -145,16 +158,14 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
             asked.questions.push_back(reading ? RowQuestion{kanji, readingCell}
                                               : RowQuestion{readingCell, kanji});
         } else {
-            const std::string& targetReading = s->reading.empty() ? readingCell : s->reading;
-            asked.questions.push_back(reading ? RowQuestion{{}, targetReading}
+            targetReadings[k] = readingOfTarget(*s, readingCell, furigana.analyser);
+            asked.questions.push_back(reading ? RowQuestion{{}, targetReadings[k]}
                                               : RowQuestion{{}, s->target});
         }
-        words.push_back({static_cast<int>(k + 1), kanji, readingCell, asked.questions[k].answer});
+        words.push_back({static_cast<int>(k) + firstNumber, kanji, readingCell,
+                         asked.questions[k].answer, s ? s->target : std::string(),
+                         s ? targetReadings[k] : std::string()});
     }
-    std::unordered_set<std::string> askedWords;
-    if (reading)
-        for (const AskedWord& w : words)
-            askedWords.insert(w.word);
     const AnswerHiding hiding(std::move(words));
     std::vector<VisibleAnswer> visible;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -162,28 +173,28 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         if (!s)
             continue;
         RowQuestion& q = asked.questions[k];
-        wordlist::SentenceText rubyBefore = s->before;
-        wordlist::SentenceText rubyAfter = s->after;
-        const std::string& targetReading =
-            s->reading.empty() ? table.cell(WordTable::ReadingCol, rows[k]) : s->reading;
-        applyFurigana(rubyBefore, reading ? s->target : targetReading, rubyAfter, furigana);
+        const std::string& targetReading = targetReadings[k];
         if (reading) {
-            dropAskedRuby(rubyBefore, askedWords);
-            dropAskedRuby(rubyAfter, askedWords);
-            q.question = marked(sheetText(rubyBefore), s->target, sheetText(rubyAfter));
+            wordlist::SentenceText before = s->before;
+            wordlist::SentenceText after = s->after;
+            applyFurigana(before, s->target, after, furigana);
+            q.question = marked(sheetText(hiding.withoutAskedRuby(std::move(before))), s->target,
+                                sheetText(hiding.withoutAskedRuby(std::move(after))));
             continue;
         }
         // The target is its reading here; the rest of the sentence must
-        // not show what the quiz asks for either, a compound with ruby
-        // being written in it.
-        const wordlist::SentenceText before = hiding.hide(rubyBefore);
-        const wordlist::SentenceText after = hiding.hide(rubyAfter);
+        // not show what the quiz asks for either, whatever ruby the sheet
+        // prints: it is written in kana from the list's own marks first.
+        wordlist::SentenceText before = hiding.hide(s->before, furigana.analyser);
+        wordlist::SentenceText after = hiding.hide(s->after, furigana.analyser);
+        applyFurigana(before, targetReading, after, furigana);
         q.question = marked(sheetText(before), targetReading, sheetText(after));
         const std::size_t firstOfQuestion = visible.size();
         // A reading cell may hold a kanji too.
         const wordlist::SentenceText target{{targetReading, {}}};
-        for (const wordlist::SentenceText* part : {&before, &target, &after})
-            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k + 1)))
+        for (const wordlist::SentenceText* part :
+             {&std::as_const(before), &target, &std::as_const(after)})
+            for (VisibleAnswer& v : hiding.visible(*part, static_cast<int>(k) + firstNumber))
                 // Only this question's notes can repeat one.
                 if (std::find(visible.begin() + static_cast<std::ptrdiff_t>(firstOfQuestion),
                               visible.end(), v) == visible.end())
@@ -193,8 +204,8 @@ AskedRows askRows(const WordTable& table, const std::vector<int>& rows, QuizKind
         visible.begin(), visible.end(),
         [](const VisibleAnswer& a, const VisibleAnswer& b) { return a.answerOf < b.answerOf; });
     for (const VisibleAnswer& v : visible)
-        asked.visible.push_back(
-            visibleAnswerNote(v, hiding.asked()[static_cast<std::size_t>(v.answerOf - 1)].answer));
+        asked.visible.push_back(visibleAnswerNote(
+            v, hiding.asked()[static_cast<std::size_t>(v.answerOf - firstNumber)].answer));
     return asked;
 }
 

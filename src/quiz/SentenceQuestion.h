@@ -49,8 +49,10 @@ struct AskedRows {
     std::vector<RowQuestion> questions;
     std::vector<std::string> visible;
 };
+// `firstNumber`: the sheet's number of the first row's question, as the
+// notes name it (a mixed sheet's writing part goes on from its reading part).
 AskedRows askRows(const wordlist::WordTable& table, const std::vector<int>& rows, QuizKind kind,
-                  bool withSentences, const FuriganaRequest& furigana = {});
+                  bool withSentences, const FuriganaRequest& furigana = {}, int firstNumber = 1);
 
 // A sentence's text as the text sheet writes it, its ruby in brackets.
 std::string sheetText(const wordlist::SentenceText& text);

@@ -1,5 +1,6 @@
 #include "quiz/SheetFormat.h"
 
+#include "quiz/QuizInstruction.h"
 #include "quiz/SentenceQuestion.h"
 #include "text/Cp932.h"
 
@@ -19,6 +20,9 @@ constexpr std::string_view ReadingTitle =
 // "           小テスト（書き取り）" (31 bytes)
 constexpr std::string_view WritingTitle =
     "           \x8f\xac\x83\x65\x83\x58\x83\x67\x81\x69\x8f\x91\x82\xab\x8e\xe6\x82\xe8\x81\x6a";
+// "           小テスト（読み書き）" (31 bytes)
+constexpr std::string_view MixedTitle =
+    "           \x8f\xac\x83\x65\x83\x58\x83\x67\x81\x69\x93\xc7\x82\xdd\x8f\x91\x82\xab\x81\x6a";
 // "                           名前（　　　　　　　　　　　　）" (59 bytes)
 constexpr std::string_view NameLine = "                           \x96\xbc\x91\x4f\x81\x69"
                                       "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40"
@@ -165,6 +169,16 @@ std::optional<std::u32string> answerFor(View line, const SheetQuestion& question
     return std::u32string(body.substr(1, body.size() - 2));
 }
 
+// "一　…" or "二　…": a mixed sheet's part heading, with its instruction.
+bool readPart(View line, QuizKind& part, std::u32string& instruction) {
+    const View s = trimmed(line);
+    if (s.size() < 3 || (s[0] != U'一' && s[0] != U'二') || !SheetFormat::isSpace(s[1]))
+        return false;
+    part = s[0] == U'一' ? QuizKind::Reading : QuizKind::Writing;
+    instruction.assign(trimmed(s.substr(1)));
+    return !instruction.empty();
+}
+
 bool isNameLine(View line) {
     View s = trimmed(line);
     if (s.substr(0, 2) != U"名前")
@@ -220,13 +234,27 @@ std::vector<std::string> SheetFormat::compose(const std::vector<QuizItem>& items
                                               bool withAnswers) {
     std::vector<std::string> lines;
     lines.reserve(4 + 2 * items.size() + (withAnswers ? 6 + 2 * items.size() : 0));
-    lines.emplace_back(kind == QuizKind::Reading ? ReadingTitle : WritingTitle);
+    lines.emplace_back(kind == QuizKind::Reading ? ReadingTitle
+                       : kind == QuizKind::Mixed ? MixedTitle
+                                                 : WritingTitle);
     lines.emplace_back();
     lines.emplace_back(NameLine);
     lines.emplace_back();
 
     int number = 0;
-    for (const QuizItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QuizItem& item = items[i];
+        if (kind == QuizKind::Mixed && (i == 0 || items[i - 1].kind != item.kind)) {
+            // The part's instruction names the side line when any of its
+            // questions is a sentence.
+            bool sentences = false;
+            for (std::size_t j = i; j < items.size() && items[j].kind == item.kind; ++j)
+                sentences =
+                    sentences || text::decodeCp932(items[j].question).find(U'〔') != View::npos;
+            lines.push_back(
+                partHeading(item.kind, text::encodeCp932(instructionFor(item.kind, sentences))));
+            lines.emplace_back();
+        }
         std::string line = questionPart(++number, item.question);
         line += Gap;
         line += AnswerBox;
@@ -254,6 +282,13 @@ std::vector<std::string> SheetFormat::compose(const std::vector<QuizItem>& items
     return lines;
 }
 
+std::string SheetFormat::partHeading(QuizKind part, std::string_view instruction) {
+    // 一 or 二, then an ideographic space.
+    std::string line(part == QuizKind::Writing ? "\x93\xf1\x81\x40" : "\x88\xea\x81\x40");
+    line += instruction;
+    return line;
+}
+
 bool SheetFormat::isAnswerHeading(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -273,6 +308,7 @@ SheetStructure SheetFormat::parse(const std::vector<std::string>& lines,
     bool named = false;
     bool asked = false;
     std::vector<bool> answered;
+    std::optional<QuizKind> part; // the part the questions stand in
     for (const std::string& bytes : lines) {
         const std::u32string line = text::decodeCp932(bytes);
         if (allSpaces(line))
@@ -294,7 +330,11 @@ SheetStructure SheetFormat::parse(const std::vector<std::string>& lines,
         } else if (readQuestion(line, entry.question)) {
             entry.kind = SheetEntry::Kind::Question;
             entry.question.sentence = sentenceOf(bytes, entry.question);
+            entry.question.kind = part;
             asked = true;
+        } else if (titled && readPart(line, entry.part, entry.text)) {
+            entry.kind = SheetEntry::Kind::Part;
+            part = entry.part;
         } else if (!titled && !named && !asked) {
             // The title is what stands first, unless that is another part.
             entry.kind = SheetEntry::Kind::Title;

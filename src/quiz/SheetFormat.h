@@ -16,12 +16,17 @@ namespace sorivan::quiz {
 enum class QuizKind {
     Reading, // shows the kanji, asks for the reading
     Writing, // shows the reading, asks for the kanji
+    // Reading questions first, then writing ones, each part with its own
+    // instruction; a question itself is always one of the other two.
+    Mixed,
 };
 
 // The kind's name in UTF-8, as the windows and the history's lists write it:
-// "読み取り" or "書き取り".
+// "読み取り", "書き取り" or "読み書き".
 constexpr const char* kindLabel(QuizKind kind) {
-    return kind == QuizKind::Writing ? "書き取り" : "読み取り";
+    return kind == QuizKind::Writing ? "書き取り"
+           : kind == QuizKind::Mixed ? "読み書き"
+                                     : "読み取り";
 }
 
 // One question of a made quiz as it was asked, in CP932: what the sheet
@@ -29,6 +34,7 @@ constexpr const char* kindLabel(QuizKind kind) {
 struct QuizItem {
     std::string question;
     std::string answer;
+    QuizKind kind = QuizKind::Reading; // Reading or Writing
 };
 
 // A sentence question's text taken apart at its marked target.
@@ -47,13 +53,20 @@ struct SheetQuestion {
     // From the answer line with this number, else from the made quiz when
     // the line still shows its question; none when neither is known.
     std::optional<std::u32string> answer;
+    // The kind of the part it stands in; none on a sheet without parts.
+    std::optional<QuizKind> kind;
 };
 
 struct SheetEntry {
-    enum class Kind { Title, NameBox, Question, Note };
+    // Part: the heading of a mixed sheet's part, "一　" (reading) or "二　"
+    // (writing) and its instruction.
+    enum class Kind { Title, NameBox, Question, Note, Part };
     Kind kind = Kind::Note;
-    std::u32string text; // Title, Note: the line without its outer spaces
+    // Title, Note: the line without its outer spaces; Part: its instruction,
+    // without the part's numeral.
+    std::u32string text;
     SheetQuestion question;
+    QuizKind part = QuizKind::Reading; // Part: what its questions ask
 };
 
 struct SheetStructure {
@@ -68,9 +81,14 @@ struct SheetStructure {
 
 class SheetFormat {
 public:
-    // The sheet's lines without line ends, in order.
+    // The sheet's lines without line ends, in order. A mixed sheet heads
+    // each kind's run of questions with its part's line (partHeading).
     static std::vector<std::string> compose(const std::vector<QuizItem>& items, QuizKind kind,
                                             bool withAnswers);
+
+    // "一　次の漢字の読みをひらがなで書きなさい。" in CP932: the numeral of the
+    // part (一 reading, 二 writing), an ideographic space, the instruction.
+    static std::string partHeading(QuizKind part, std::string_view instruction);
 
     // Lines in CP932 without line ends, as a view holds them; made is the
     // quiz they were composed from, or empty when it is not known.

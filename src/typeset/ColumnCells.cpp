@@ -72,6 +72,52 @@ std::size_t decimalAt(std::u32string_view text, std::size_t i) {
     return end - i <= Longest ? end - i : 0;
 }
 
+// A decimal number's cells, at most two characters each so that none is
+// squeezed: the point with the digit after it (12.5 as 12 and .5).
+std::vector<std::u32string> decimalParts(std::u32string_view number) {
+    std::vector<std::u32string> tokens;
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (number[i] == U'.' && i + 1 < number.size()) {
+            tokens.emplace_back(number.substr(i, 2));
+            ++i;
+        } else {
+            tokens.emplace_back(1, number[i]);
+        }
+    }
+    std::vector<std::u32string> parts;
+    for (const std::u32string& token : tokens) {
+        if (parts.empty() || parts.back().size() + token.size() > 2)
+            parts.push_back(token);
+        else
+            parts.back() += token;
+    }
+    return parts;
+}
+
+// Where a phrase may end: after a space, or where a run of hiragana gives
+// way to anything but more hiragana or a mark that hangs (次の|――線の|漢字の|
+// 読みを|ひらがなで|書きなさい。).
+bool isHiragana(char32_t c) {
+    return c >= U'ぁ' && c <= U'ゖ';
+}
+
+std::vector<bool> phraseStarts(const std::vector<Cell>& cells) {
+    std::vector<bool> starts(cells.size(), false);
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const Cell& before = cells[i - 1];
+        const Cell& here = cells[i];
+        if (here.text.empty() || hangsAtFoot(here))
+            continue;
+        if (before.text.empty()) {
+            starts[i] = true;
+            continue;
+        }
+        starts[i] = before.text.size() == 1 && isHiragana(before.text.front()) &&
+                    !(here.text.size() == 1 && isHiragana(here.text.front()));
+    }
+    return starts;
+}
+
 } // namespace
 
 std::u32string fullWidthKana(std::u32string_view text) {
@@ -106,7 +152,11 @@ std::vector<Cell> cellsOf(std::u32string_view raw, const VerticalMetrics& metric
             continue;
         }
         if (const std::size_t n = decimalAt(text, i)) {
-            cells.push_back({1, std::u32string(text.substr(i, n)), {}});
+            bool first = true;
+            for (std::u32string& part : decimalParts(text.substr(i, n))) {
+                cells.push_back({1, std::move(part), {}, !first});
+                first = false;
+            }
             i += n - 1;
             continue;
         }
@@ -123,8 +173,11 @@ std::vector<Cell> cellsOf(std::u32string_view raw, const VerticalMetrics& metric
 }
 
 bool hangsAtFoot(const Cell& cell) {
-    static constexpr std::u32string_view Closing = U"。、，．」』）〕］｝〉》】ー";
-    return cell.text.size() == 1 && Closing.find(cell.text.front()) != std::u32string_view::npos;
+    static constexpr std::u32string_view Closing =
+        U"。、，．」』）〕］｝〉》】ー"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+    return cell.joined ||
+           (cell.text.size() == 1 && Closing.find(cell.text.front()) != std::u32string_view::npos);
 }
 
 Cell cellOf(char32_t c, const VerticalMetrics& metrics) {
@@ -191,6 +244,51 @@ std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, dou
         Column& column = columns[slots[i].column];
         addGlyph(column.items, cells[i], {0, slots[i].y, size, heights[i]}, size, role);
         column.height = std::max(column.height, slots[i].y + heights[i]);
+    }
+    for (Column& column : columns)
+        column.width = size;
+    return columns;
+}
+
+std::vector<Column> phraseColumns(const std::vector<Cell>& cells, double size, double limit,
+                                  PlacedGlyph::Role role) {
+    if (emsOf(cells) * size <= limit + Rounding)
+        return textColumns(cells, size, limit, role);
+    // Phrases in order, each moved on whole to a column that has room for it;
+    // one taller than a column is broken as any text is.
+    const std::vector<bool> starts = phraseStarts(cells);
+    std::vector<Column> columns(1);
+    double y = 0;
+    const auto put = [&](const Cell& cell) {
+        Column& column = columns.back();
+        addGlyph(column.items, cell, {0, y, size, cell.ems * size}, size, role);
+        y += cell.ems * size;
+        column.height = std::max(column.height, y);
+    };
+    for (std::size_t begin = 0; begin < cells.size();) {
+        std::size_t end = begin + 1;
+        while (end < cells.size() && !starts[end])
+            ++end;
+        double height = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            height += cells[i].ems * size;
+        if (y > 0 && y + height > limit + Rounding) {
+            columns.emplace_back();
+            y = 0;
+        }
+        if (height <= limit + Rounding) {
+            for (std::size_t i = begin; i < end; ++i)
+                put(cells[i]);
+        } else {
+            const std::vector<Cell> part(cells.begin() + static_cast<std::ptrdiff_t>(begin),
+                                         cells.begin() + static_cast<std::ptrdiff_t>(end));
+            std::vector<Column> broken = textColumns(part, size, limit, role);
+            columns.pop_back();
+            for (Column& c : broken)
+                columns.push_back(std::move(c));
+            y = columns.back().height;
+        }
+        begin = end;
     }
     for (Column& column : columns)
         column.width = size;

@@ -19,6 +19,7 @@ struct Cell {
     double ems = 1;      // the cell's height; half for a narrow space
     std::u32string text; // empty: a space, nothing drawn
     VerticalForm form;
+    bool joined = false; // goes on a unit begun in the cell before (the .5 of 12.5)
 };
 
 // Half-width katakana as their full-width forms, a sound mark joined to the
@@ -28,13 +29,14 @@ std::u32string fullWidthKana(std::u32string_view text);
 // One character in a cell of its own; Latin letters and digits stand upright.
 Cell cellOf(char32_t c, const VerticalMetrics& metrics);
 // Every character a cell, two digits on their own side by side in one, a
-// short decimal number (12.5) upright in one.
+// short decimal number (12.5) upright in cells of at most two characters
+// that never part.
 std::vector<Cell> cellsOf(std::u32string_view text, const VerticalMetrics& metrics);
 
 double emsOf(const std::vector<Cell>& cells);
 
-// 。、」）ー and their kind: never at the head of a column, they hang at the
-// foot of the one before.
+// 。、」）ー, the small kana and their kind: never at the head of a column,
+// they hang at the foot of the one before.
 bool hangsAtFoot(const Cell& cell);
 
 // Where each item of a flow goes: its column (0 the first) and its top in
@@ -60,6 +62,11 @@ struct Column {
 // by a character that hangs at the foot.
 std::vector<Column> textColumns(const std::vector<Cell>& cells, double size, double limit,
                                 PlacedGlyph::Role role);
+
+// The same, broken only between phrases (where a run of hiragana ends, or
+// after a space), unless a phrase alone is taller than a column.
+std::vector<Column> phraseColumns(const std::vector<Cell>& cells, double size, double limit,
+                                  PlacedGlyph::Role role);
 
 void addGlyph(PlacedPage& page, const Cell& cell, const Rect& rect, double size,
               PlacedGlyph::Role role);

@@ -129,6 +129,8 @@ void PreviewWindow::layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizCh
     paperChoices->addStretch(1);
     labelled(quizChoices, QStringLiteral("例文の形"), sentenceFormBox);
     quizChoices->addWidget(twoUpBox);
+    quizChoices->addWidget(sealBox);
+    quizChoices->addWidget(okuriganaBox);
     quizChoices->addSpacing(24);
     labelled(quizChoices, QStringLiteral("版"), versionBox);
     quizChoices->addSpacing(12);
@@ -141,6 +143,7 @@ void PreviewWindow::layOutPageBar(QHBoxLayout* pageBar) {
          std::initializer_list<QWidget*>{firstPageButton, previousPageButton, pageBox,
                                          pageCountLabel, nextPageButton, lastPageButton})
         pageBar->addWidget(w);
+    pageBar->addWidget(fitNoteLabel);
     pageBar->addSpacing(16);
     for (QWidget* w : std::initializer_list<QWidget*>{zoomOutButton, zoomLabel, zoomInButton,
                                                       fitWidthButton, fitPageButton})
@@ -174,15 +177,34 @@ void PreviewWindow::buildPdfDialog() {
 
 // The keyboard walks the window as it reads: the choices, the page bar, the buttons.
 void PreviewWindow::setTabOrders() {
-    QWidget* order[] = {layoutBox,         paperBox,           orientationBox,
-                        fontBox,           sentenceFormBox,    answersOnNewPageBox,
-                        twoUpBox,          versionBox,         furiganaBox,
-                        Practice->RowsBox, Practice->TraceBox, Practice->GreyBox,
-                        firstPageButton,   previousPageButton, pageBox,
-                        nextPageButton,    lastPageButton,     zoomOutButton,
-                        zoomInButton,      fitWidthButton,     fitPageButton,
-                        singlePageButton,  facingPagesButton,  printButton,
-                        savePdfButton,     closeButton};
+    QWidget* order[] = {layoutBox,
+                        paperBox,
+                        orientationBox,
+                        fontBox,
+                        sentenceFormBox,
+                        answersOnNewPageBox,
+                        twoUpBox,
+                        sealBox,
+                        okuriganaBox,
+                        versionBox,
+                        furiganaBox,
+                        Practice->RowsBox,
+                        Practice->TraceBox,
+                        Practice->GreyBox,
+                        firstPageButton,
+                        previousPageButton,
+                        pageBox,
+                        nextPageButton,
+                        lastPageButton,
+                        zoomOutButton,
+                        zoomInButton,
+                        fitWidthButton,
+                        fitPageButton,
+                        singlePageButton,
+                        facingPagesButton,
+                        printButton,
+                        savePdfButton,
+                        closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -224,6 +246,8 @@ void PreviewWindow::buildChoices() {
     });
     connect(answersOnNewPageBox, &QCheckBox::toggled, this, &PreviewWindow::choiceChanged);
     connect(twoUpBox, &QCheckBox::toggled, this, &PreviewWindow::choiceChanged);
+    connect(sealBox, &QCheckBox::toggled, this, &PreviewWindow::choiceChanged);
+    connect(okuriganaBox, &QCheckBox::toggled, this, &PreviewWindow::choiceChanged);
 }
 
 // The choices of the sheet itself: layout, paper, face and how it is set out.
@@ -237,7 +261,7 @@ void PreviewWindow::buildSheetChoices() {
     paperBox->setObjectName(QStringLiteral("paperBox"));
     for (const auto& named : sorivan::options::PaperNames)
         paperBox->addItem(QString::fromUtf8(named.caption), int(named.value));
-    paperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法です"));
+    paperBox->setToolTip(QStringLiteral("B5 と B4 は JIS の寸法、レターは 8.5×11 インチです"));
 
     orientationBox = new QComboBox(this);
     orientationBox->setObjectName(QStringLiteral("orientationBox"));
@@ -260,8 +284,18 @@ void PreviewWindow::buildSheetChoices() {
 
     twoUpBox = new QCheckBox(QStringLiteral("2 枚取り"), this);
     twoUpBox->setObjectName(QStringLiteral("twoUpBox"));
-    twoUpBox->setToolTip(QStringLiteral(
-        "1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → A5×2、B4 → B5×2、A3 → A4×2）"));
+    twoUpBox->setToolTip(QStringLiteral("1 枚に半分の大きさの問題用紙を 2 つ並べます（A4 → "
+                                        "A5×2、B4 → B5×2、A3 → A4×2、レター → 5.5×8.5 インチ×2）"));
+
+    sealBox = new QCheckBox(QStringLiteral("保護者印"), this);
+    sealBox->setObjectName(QStringLiteral("sealBox"));
+    sealBox->setToolTip(QStringLiteral(
+        "点数の横に保護者の印の欄を付けます（1・2 年生向けのふりがなでは「おうちの人」）"));
+
+    okuriganaBox = new QCheckBox(QStringLiteral("送りがなも書く"), this);
+    okuriganaBox->setObjectName(QStringLiteral("okuriganaBox"));
+    okuriganaBox->setToolTip(
+        QStringLiteral("送りがなのある語（書く、静か）は、漢字と送りがなを ます に書かせます"));
 }
 
 void PreviewWindow::buildVersionBox() {
@@ -273,7 +307,7 @@ void PreviewWindow::buildVersionBox() {
             QStringLiteral("A〜%1").arg(QLatin1Char(sorivan::quiz::versionLetter(n - 1))), n);
     versionBox->setToolTip(
         QStringLiteral("同じ問題を別の順に並べた版。版ごとに解答と番号がつき、履歴に残ります"));
-    connect(versionBox, &QComboBox::currentIndexChanged, this, [this] { applyChoices(); });
+    connect(versionBox, &QComboBox::currentIndexChanged, this, &PreviewWindow::versionsChosen);
 }
 
 void PreviewWindow::buildFuriganaBox() {
@@ -304,12 +338,28 @@ void PreviewWindow::showOptions() {
         answersOnNewPageBox->setChecked(options_.answersOnNewPage);
         const QSignalBlocker quietToo(twoUpBox);
         twoUpBox->setChecked(options_.twoUp);
+        const QSignalBlocker quietSeal(sealBox);
+        sealBox->setChecked(options_.seal);
+        const QSignalBlocker quietOkurigana(okuriganaBox);
+        okuriganaBox->setChecked(options_.okurigana);
     }
     Practice->setChoice(options_.practice);
     {
         const QSignalBlocker quiet(furiganaBox);
         select(furiganaBox, furiganaCode(options_));
     }
+}
+
+// Versions chosen: made once, here, for every drawing after; declined (an
+// edit they cannot carry), the quiz alone again.
+void PreviewWindow::versionsChosen() {
+    shownVersions_.clear();
+    if (versions() > 1) {
+        shownVersions_ = versionsOf(versions());
+        if (shownVersions_.empty())
+            select(versionBox, 1);
+    }
+    applyChoices();
 }
 
 // A ruby chosen: stored, and the sheet shown made again with it.
@@ -323,8 +373,14 @@ void PreviewWindow::furiganaChosen() {
     // The sheet shown made again with it, unless the teacher keeps an
     // edited text: the choice then waits for the next quiz.
     if (remakeSheet)
-        if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_))
+        if (std::optional<sorivan::pages::SheetSource> remade = remakeSheet(options_)) {
             sheet_ = std::move(*remade);
+            // The versions follow the sheet.
+            if (versions() > 1) {
+                versionsChosen();
+                return;
+            }
+        }
     applyChoices();
 }
 
@@ -351,6 +407,8 @@ void PreviewWindow::choiceChanged() {
     options_.sentenceForm = sorivan::layout::SentenceForm(sentenceFormBox->currentData().toInt());
     options_.answersOnNewPage = answersOnNewPageBox->isChecked();
     options_.twoUp = twoUpBox->isChecked();
+    options_.seal = sealBox->isChecked();
+    options_.okurigana = okuriganaBox->isChecked();
     sorivan::options::SheetSettings::store(options_);
     applyChoices();
 }
@@ -373,6 +431,8 @@ void PreviewWindow::buildPageButtons() {
     pageBox->setKeyboardTracking(false);
     pageCountLabel = new QLabel(this);
     pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
+    fitNoteLabel = new QLabel(this);
+    fitNoteLabel->setObjectName(QStringLiteral("fitNoteLabel"));
     nextPageButton = button(this, "nextPageButton", QStringLiteral("▶"));
     nextPageButton->setToolTip(QStringLiteral("次のページ"));
     lastPageButton = button(this, "lastPageButton", QStringLiteral("▶|"));
@@ -441,10 +501,21 @@ void PreviewWindow::applyChoices() {
     answersOnNewPageBox->setEnabled(options_.layout == SheetLayout::Text);
     sentenceFormBox->setEnabled(options_.layout == SheetLayout::Vertical);
     twoUpBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    sealBox->setEnabled(options_.layout == SheetLayout::Vertical);
+    okuriganaBox->setEnabled(options_.layout == SheetLayout::Vertical);
     versionBox->setEnabled(versionsOffered());
     // The practice sheet practises the words, not their sentences.
     furiganaBox->setEnabled(options_.layout != SheetLayout::Practice);
     sorivan::options::setPage(*printer_, options_.pageLayout());
+    // Told before printing: a quiz whose questions need more than a sheet.
+    std::size_t questionPages = 1;
+    try {
+        questionPages = sorivan::pages::SheetDrawing::questionPages(sheet_, options_);
+    } catch (const std::runtime_error&) {
+        // The drawing tells why it cannot be drawn.
+    }
+    fitNoteLabel->setText(questionPages > 1 ? sorivan::pages::SheetDrawing::pagesNote(questionPages)
+                                            : QString());
     pagesView->updatePreview();
 }
 
@@ -505,9 +576,9 @@ int PreviewWindow::versions() const {
 }
 
 std::vector<sorivan::pages::SheetSource> PreviewWindow::sheets() const {
-    if (versions() <= 1)
+    if (versions() <= 1 || shownVersions_.empty())
         return {sheet_};
-    return versionsOf(versions());
+    return shownVersions_;
 }
 
 int PreviewWindow::ShowModal() {
@@ -551,8 +622,9 @@ void PreviewWindow::savePdf() {
             return;
         const QString path = sorivan::files::QuizFile::pdfPath(pdfDialog->fileName());
         sorivan::files::QuizFile::write({{path, pdf()}});
-        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        // Kept once the file is written, not once the box is closed.
         handOut();
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }
 

@@ -45,6 +45,8 @@ public:
     QComboBox* sentenceFormBox = nullptr;     // 例文の形: ――線 or □
     QCheckBox* answersOnNewPageBox = nullptr; // 解答を新しいページから
     QCheckBox* twoUpBox = nullptr;            // 2 枚取り: two half-size quizzes a sheet
+    QCheckBox* sealBox = nullptr;             // 保護者印: the parent's seal beside the score
+    QCheckBox* okuriganaBox = nullptr;        // 送りがなも書く: okurigana in squares too
     QComboBox* versionBox = nullptr;          // 版: the quiz alone, or A and B, ... A to D
     QComboBox* furiganaBox = nullptr;         // ふりがな
     // 練習プリント's own choices, shown for it alone.
@@ -53,6 +55,8 @@ public:
     QPushButton* previousPageButton = nullptr;
     QSpinBox* pageBox = nullptr;
     QLabel* pageCountLabel = nullptr;
+    // "問題が 1 枚に収まりません（問題 2 ページ）" for a vertical quiz too long for a sheet.
+    QLabel* fitNoteLabel = nullptr;
     QPushButton* nextPageButton = nullptr;
     QPushButton* lastPageButton = nullptr;
     QPushButton* zoomOutButton = nullptr;
@@ -88,7 +92,8 @@ public:
     std::function<std::optional<sorivan::pages::SheetSource>(const sorivan::options::SheetOptions&)>
         remakeSheet;
 
-    // The quiz's sheets in that many versions; unset, the 版 choice is off.
+    // The quiz's sheets in that many versions, made when 版 is chosen; none
+    // when the teacher declines them. Unset, the 版 choice is off.
     std::function<std::vector<sorivan::pages::SheetSource>(int)> versionsOf;
     // Whether 版 is offered: versions known, and a quiz, not a practice sheet.
     bool versionsOffered() const;
@@ -110,6 +115,7 @@ private:
     void buildFuriganaBox();
     void showOptions();
     void furiganaChosen();
+    void versionsChosen();
     void choiceChanged();
     void layOutChoices(QHBoxLayout* paperChoices, QHBoxLayout* quizChoices);
     void buildPageBar();
@@ -127,6 +133,8 @@ private:
     void handOut();
 
     sorivan::pages::SheetSource sheet_;
+    // The versions chosen, as made when chosen; empty for the sheet alone.
+    std::vector<sorivan::pages::SheetSource> shownVersions_;
     sorivan::options::SheetOptions options_;
     std::unique_ptr<QPrinter> printer_;
     // The orientation each layout was last shown in; a layout not yet shown

@@ -29,6 +29,13 @@ namespace {
 enum QuestionColumn { NumberColumn, MissedColumn, WordColumn, ReadingColumn, PupilsColumn };
 
 constexpr int NumberRole = Qt::UserRole;
+constexpr int VersionRole = Qt::UserRole + 1;
+
+// "12", or "12 A" for a version, as its sheet shows it.
+QString numberOf(std::int64_t number, char version) {
+    return version ? QStringLiteral("%1 %2").arg(number).arg(QLatin1Char(version))
+                   : QString::number(number);
+}
 
 QTreeWidget* makeList(QWidget* parent, const char* name, const QStringList& headings) {
     auto* list = new QTreeWidget(parent);
@@ -100,15 +107,17 @@ void RecordWindow::layOutControls() {
     layout->addWidget(okCancelButtons);
 }
 
-// Every kept quiz, in the history's order, with its number kept on its row.
+// Every kept quiz, in the history's order, with its number and version
+// letter kept on its row.
 void RecordWindow::listQuizzes() {
     for (const sorivan::history::KeptQuiz& quiz : history_.quizzes()) {
         auto* item = new QTreeWidgetItem(
-            quizList, {QString::number(quiz.number), QString::fromStdString(quiz.madeAt),
+            quizList, {numberOf(quiz.number, quiz.version), QString::fromStdString(quiz.madeAt),
                        QString::fromUtf8(sorivan::quiz::kindLabel(quiz.kind)),
                        QString::number(quiz.questionCount), QString::fromStdString(quiz.listName),
                        quiz.recorded ? QStringLiteral("済") : QString()});
         item->setData(0, NumberRole, QVariant::fromValue<qlonglong>(quiz.number));
+        item->setData(0, VersionRole, int(quiz.version));
     }
 }
 
@@ -139,11 +148,16 @@ void RecordWindow::connectControls() {
 void RecordWindow::showQuiz(QTreeWidgetItem* item) {
     questionList->clear();
     shown_ = item ? item->data(0, NumberRole).toLongLong() : 0;
+    shownVersion_ = item ? static_cast<char>(item->data(0, VersionRole).toInt()) : 0;
     okCancelButtons->button(QDialogButtonBox::Ok)->setEnabled(shown_ != 0);
+    // The title names the sheet whose marks are being put in.
+    setWindowTitle(shown_
+                       ? QStringLiteral("結果を記録 — No. %1").arg(numberOf(shown_, shownVersion_))
+                       : QStringLiteral("結果を記録"));
     if (!shown_)
         return;
-    const auto questions = history_.questions(shown_);
-    const std::vector<Result> results = history_.results(shown_);
+    const auto questions = history_.questions(shown_, shownVersion_);
+    const std::vector<Result> results = history_.results(shown_, shownVersion_);
     for (std::size_t i = 0; i < questions.size(); ++i) {
         auto* row = new QTreeWidgetItem(questionList,
                                         {QString::number(i + 1), QString(),
@@ -191,7 +205,8 @@ void RecordWindow::markTyped() {
             return;
         std::vector<sorivan::quiz::RowBlock> blocks;
         try {
-            blocks = sorivan::quiz::parseRowList(typed.toStdString());
+            blocks = sorivan::quiz::parseRowList(typed.toStdString(),
+                                                 sorivan::quiz::Numbered::Questions);
         } catch (const std::invalid_argument& wrong) {
             throw std::runtime_error(
                 QStringLiteral("「%1」: %2。3,7-9 のように番号を入力してください")
@@ -248,7 +263,7 @@ void RecordWindow::accept() {
                               this, QStringLiteral("全問正解として記録しますか？"),
                               sorivan::widgets::MessageBoxes::Default::No))
             return;
-        history_.record(shown_, results);
+        history_.record(shown_, results, shownVersion_);
         stored = true;
     });
     if (stored)

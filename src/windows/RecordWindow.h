@@ -33,6 +33,8 @@ public:
 
     // The quiz whose questions are shown; 0 for none.
     std::int64_t shownQuiz() const { return shown_; }
+    // Its version letter; 0 for a quiz alone.
+    char shownVersion() const { return shownVersion_; }
 
     // Stores the marks, then closes; a fault is the error box and the window stays.
     void accept() override;
@@ -53,6 +55,7 @@ private:
 
     sorivan::history::QuizHistory& history_;
     std::int64_t shown_ = 0;
+    char shownVersion_ = 0;
 };
 
 } // namespace sorivan::windows

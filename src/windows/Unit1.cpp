@@ -7,7 +7,7 @@
 #include "options/SheetSettings.h"
 #include "quiz/AnswerHiding.h"
 #include "quiz/QuizMaker.h"
-#include "readings/MecabAnalyser.h"
+#include "readings/LazyAnalyser.h"
 #include "widgets/FileDialog.h"
 #include "widgets/FileDrop.h"
 #include "widgets/HandlerGuard.h"
@@ -45,6 +45,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -172,7 +173,18 @@ void TForm1::createGroupBox() {
     RadioButton1->setChecked(true);
     RadioButton2 = place(new QRadioButton(QStringLiteral("書き取り"), GroupBox1), "RadioButton2",
                          {20, 40, 77, 17});
-    sorivan::widgets::tabStopAtCheckedButton({RadioButton1, RadioButton2});
+    // Beside 書き取り, its reading questions below it: the described
+    // controls keep their places.
+    RadioButton3 = place(new QRadioButton(QStringLiteral("読み書き"), GroupBox1), "RadioButton3",
+                         {100, 40, 66, 16});
+    sorivan::widgets::tabStopAtCheckedButton({RadioButton1, RadioButton2, RadioButton3});
+    SpinEdit2 = place(new SpinEdit(GroupBox1), "SpinEdit2", {100, 62, 36, 21});
+    SpinEdit2->setMinValue(1);
+    SpinEdit2->setMaxValue(WordTable::LastDataRow - 1);
+    SpinEdit2->setValue(5);
+    SpinEdit2->setEnabled(false);
+    SpinEdit2->setToolTip(QStringLiteral("読みの問題数（残りは書きの問題）"));
+    SpinEdit2->setAccessibleName(QStringLiteral("読みの問題数"));
     CheckBox1 =
         place(new QCheckBox(QStringLiteral("解答つき"), GroupBox1), "CheckBox1", {20, 68, 73, 17});
     CheckBox1->setChecked(true);
@@ -311,7 +323,9 @@ void TForm1::setUpFocusOrder() {
     setTabOrder(StringGrid1, Button1);
     setTabOrder(Button1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
-    setTabOrder(RadioButton2, SpinEdit1);
+    setTabOrder(RadioButton2, RadioButton3);
+    setTabOrder(RadioButton3, SpinEdit2);
+    setTabOrder(SpinEdit2, SpinEdit1);
     setTabOrder(SpinEdit1, Button2);
     setTabOrder(Button2, CheckBox1);
     setTabOrder(CheckBox1, Button3);
@@ -319,6 +333,16 @@ void TForm1::setUpFocusOrder() {
 
 void TForm1::connectHandlers() {
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(RadioButton3, &QRadioButton::toggled, SpinEdit2, &QWidget::setEnabled);
+    // Half the questions read until the teacher sets the split.
+    connect(SpinEdit1->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!readingCountSet_)
+            SpinEdit2->setValue(std::max(1, SpinEdit1->value() / 2));
+    });
+    connect(SpinEdit2->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { readingCountSet_ = true; });
+    for (QToolButton* step : {SpinEdit2->upButton(), SpinEdit2->downButton()})
+        connect(step, &QToolButton::clicked, this, [this] { readingCountSet_ = true; });
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
@@ -484,10 +508,13 @@ void TForm1::Button2Click() {
 
 void TForm1::makeAndShowQuiz(std::vector<int> first) {
     using namespace sorivan::quiz;
-    QuizRequest request{SpinEdit1->value(),
-                        RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading,
-                        CheckBox1->isChecked(),
-                        sentencesAction->isEnabled() && sentencesAction->isChecked(), startChosen_};
+    QuizRequest request;
+    request.count = SpinEdit1->value();
+    request.withAnswers = CheckBox1->isChecked();
+    request.withSentences = sentencesAction->isEnabled() && sentencesAction->isChecked();
+    request.stampStart = startChosen_;
+    if (!chooseKind(request))
+        return;
     request.first = std::move(first);
     request.furigana = furiganaFor(sorivan::options::SheetSettings::load());
     const MadeQuiz quiz = makeQuiz(request, table_, random_, pool());
@@ -513,20 +540,42 @@ void TForm1::makeAndShowQuiz(std::vector<int> first) {
     Form2->ShowModal();
 }
 
+bool TForm1::chooseKind(sorivan::quiz::QuizRequest& request) {
+    using sorivan::quiz::QuizKind;
+    request.kind = RadioButton2->isChecked() ? QuizKind::Writing : QuizKind::Reading;
+    if (!RadioButton3->isChecked())
+        return true;
+    request.kind = QuizKind::Mixed;
+    request.readingCount = SpinEdit2->value();
+    // An empty table, or too many questions, is refused as for any quiz.
+    if (DataCount() == 0 || request.count > pool().size(DataCount()))
+        return true;
+    if (request.count < 2) {
+        MessageBoxes::information(this, QStringLiteral("読み書きの問題数は 2 問からです"));
+        return false;
+    }
+    if (request.readingCount < 1 || request.readingCount >= request.count) {
+        MessageBoxes::information(
+            this, QStringLiteral("読みの問題数は 1 から %1 までです").arg(request.count - 1));
+        return false;
+    }
+    return true;
+}
+
 sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::SheetOptions& options) {
     using sorivan::quiz::FuriganaMode;
+    // Kept for the run: it reads a target inside a compound in every mode.
+    if (!analyser_)
+        analyser_ = std::make_unique<sorivan::readings::LazyAnalyser>();
     if (options.furigana != FuriganaMode::Automatic)
-        return {options.furigana, {}, nullptr};
-    // The analyser is loaded on the first quiz that asks for it, and kept.
-    if (!analyser_) {
-        try {
-            analyser_ = std::make_unique<sorivan::readings::MecabAnalyser>();
-        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
-            MessageBoxes::information(this,
-                                      QString::fromUtf8(missing.what()) +
-                                          QStringLiteral("\n例文の印のふりがなだけで作ります。"));
-            return {};
-        }
+        return {options.furigana, {}, analyser_.get()};
+    // MeCab is loaded on the first quiz that asks for automatic ruby.
+    try {
+        analyser_->load();
+    } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+        MessageBoxes::information(this, QString::fromUtf8(missing.what()) +
+                                            QStringLiteral("\n例文の印のふりがなだけで作ります。"));
+        return {FuriganaMode::Marked, {}, analyser_.get()};
     }
     return {FuriganaMode::Automatic, {options.furiganaGrade}, analyser_.get()};
 }
@@ -534,8 +583,9 @@ sorivan::quiz::FuriganaRequest TForm1::furiganaFor(const sorivan::options::Sheet
 sorivan::history::QuizToKeep TForm1::quizToKeep(const sorivan::quiz::MadeQuiz& made,
                                                 sorivan::quiz::QuizKind kind) {
     using namespace sorivan::history;
-    QuizToKeep quiz{kind, listName_.toStdString(), questionsOf(table_, made.rows), std::nullopt,
-                    made.start};
+    QuizToKeep quiz{kind, listName_.toStdString(),
+                    questionsOf(table_, made.rows, sorivan::quiz::kindsOf(made.items)),
+                    std::nullopt, made.start};
     quiz.className = className_.toStdString();
     // Given now so the preview shows it; a fault is told when the quiz is
     // printed or saved, not here.

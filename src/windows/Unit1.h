@@ -36,7 +36,7 @@ struct SheetOptions;
 }
 
 namespace sorivan::readings {
-class MecabAnalyser;
+class LazyAnalyser;
 }
 
 namespace sorivan::widgets {
@@ -63,7 +63,10 @@ public:
     QGroupBox* GroupBox1;
     QRadioButton* RadioButton1; // 読み取り
     QRadioButton* RadioButton2; // 書き取り
-    QCheckBox* CheckBox1;       // 解答つき
+    QRadioButton* RadioButton3; // 読み書き: reading questions, then writing ones
+    // 読み書き's reading questions; half the questions until the user sets it.
+    sorivan::widgets::SpinEdit* SpinEdit2;
+    QCheckBox* CheckBox1; // 解答つき
     QLabel* Label1;
     sorivan::widgets::SpinEdit* SpinEdit1;
     QPushButton* Button2; // 問題作成
@@ -179,6 +182,9 @@ private:
     void editRosters();
     void showClassResults();
     void makeAndShowQuiz(std::vector<int> first);
+    // The kind chosen, and for 読み書き its reading questions; false, told,
+    // for a split the questions cannot make.
+    bool chooseKind(sorivan::quiz::QuizRequest& request);
     void followSentences();
     // The ruby the options ask for, with the analyser it needs; a missing
     // dictionary is told, and the list's marks stand.
@@ -188,6 +194,8 @@ private:
     sorivan::quiz::RandomGenerator random_;
     // A start chosen other than 0: each sheet then ends with its own start.
     bool startChosen_ = false;
+    bool readingCountSet_ = false; // SpinEdit2 typed in or stepped
+
     sorivan::widgets::WordTableModel* model_;
     QPoint keptCell_; // column and row of the cell cursor across a reset
     sorivan::history::HistoryFile history_;
@@ -195,7 +203,7 @@ private:
     QString listPath_;                     // and its path, which no export may write over
     QString className_;                    // the class the quizzes are given to; empty for none
     sorivan::quiz::GradeSet chosenGrades_; // offered again the next time
-    std::unique_ptr<sorivan::readings::MecabAnalyser> analyser_; // loaded when first asked
+    std::unique_ptr<sorivan::readings::LazyAnalyser> analyser_; // MeCab loaded when first needed
 };
 
 } // namespace sorivan::windows

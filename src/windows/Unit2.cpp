@@ -6,6 +6,7 @@
 #include "pages/SheetPages.h"
 #include "pages/SheetPdf.h"
 #include "quiz/QuizVersions.h"
+#include "quiz/SheetStamp.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/MessageBoxes.h"
@@ -93,7 +94,7 @@ void TForm2::setQuizText(const std::vector<std::string>& lines, sorivan::quiz::Q
     items_ = std::move(items);
     // Versions are made only of the quiz the next setMadeQuiz() names.
     made_.reset();
-    versionNumbers_.clear();
+    versionBase_.clear();
     Memo1->setPlainText(QuizText::fromSheet(lines));
     Memo1->document()->setModified(false);
 }
@@ -152,8 +153,9 @@ void TForm2::Button2Click() {
             path = QuizFile::txtPath(SaveDialog1->fileName());
             QuizFile::save(path, memoText());
         }
-        MessageBoxes::information(this, QDir::toNativeSeparators(path));
+        // Kept once the file is written, not once the box is closed.
         keepHandedOut();
+        MessageBoxes::information(this, QDir::toNativeSeparators(path));
     });
 }
 
@@ -164,8 +166,13 @@ void TForm2::Button3Click() {
 void TForm2::showPrintPreview() {
     runGuarded(this, [this] {
         PreviewWindow preview({viewText(), kind_, items_, number_}, this);
+        // Asked once a preview, as for ふりがな: versions of an edit they
+        // cannot carry are made from the quiz as made only if the teacher agrees.
+        versionsOfEdited_.reset();
         if (made_)
-            preview.versionsOf = [this](int versions) { return versionSheets(versions); };
+            preview.versionsOf = [this, &preview](int versions) {
+                return versionSheets(versions, &preview);
+            };
         preview.handedOut = [this, &preview] { keepHandedOut(preview.versions()); };
         // Asked once a preview: an edited text is made again only if the teacher agrees.
         std::optional<bool> remakeEdited;
@@ -200,43 +207,46 @@ void TForm2::setQuizToKeep(sorivan::history::HistoryFile* history,
     number_ = quiz.number;
     toKeep_ = std::move(quiz);
     kept_.clear();
-    versionNumbers_.clear();
+    versionBase_.clear();
 }
 
 void TForm2::setMadeQuiz(sorivan::quiz::MadeQuiz made, const sorivan::quiz::QuizRequest& request) {
     made_ = std::move(made);
     request_ = request;
-    versionNumbers_.clear();
+    versionBase_.clear();
 }
 
-std::optional<std::int64_t> TForm2::versionNumber(int v) const {
-    if (v == 0)
-        return number_;
-    const auto given = versionNumbers_.find(v);
-    return given != versionNumbers_.end() ? given->second : std::nullopt;
-}
-
-std::vector<sorivan::pages::SheetSource> TForm2::versionSheets(int versions) {
+std::vector<sorivan::pages::SheetSource> TForm2::versionSheets(int versions, QWidget* asking) {
     if (versions <= 1 || !made_)
         return {{viewText(), kind_, items_, number_}};
-    std::vector<sorivan::pages::SheetSource> sheets;
-    const std::vector<sorivan::quiz::MadeQuiz> made =
-        sorivan::quiz::makeVersions(*made_, request_, versions);
-    for (int v = 0; v < versions; ++v) {
-        if (v > 0 && !versionNumbers_.contains(v)) {
-            // Given now so the preview shows it; a fault is told on keeping.
-            std::optional<std::int64_t> number;
-            if (history_ && toKeep_) {
-                try {
-                    number = history_->open().giveNumber();
-                } catch (const sorivan::history::HistoryError&) {
-                }
-            }
-            versionNumbers_[v] = number;
+    std::vector<sorivan::quiz::MadeQuiz> made;
+    versionBase_.clear();
+    if (Memo1->document()->isModified()) {
+        // The versions are made of the quiz as edited, where they can be.
+        if (const auto edited = sorivan::quiz::editedQuiz(*made_, QuizText::lines(viewText()))) {
+            made = sorivan::quiz::makeVersions(*edited, request_, versions);
+            versionBase_ = edited->order;
+        } else {
+            if (!versionsOfEdited_)
+                versionsOfEdited_ = MessageBoxes::confirm(
+                    asking ? asking : this,
+                    QStringLiteral("問題用紙は編集されています。版を作ると、"
+                                   "編集した内容は失われます。版を作りますか？\n"
+                                   "（いいえ: 版を作らず、編集した問題用紙のままにします）"),
+                    MessageBoxes::Default::No);
+            if (!*versionsOfEdited_)
+                return {};
         }
-        const sorivan::quiz::MadeQuiz& version = made[static_cast<std::size_t>(v)];
+    }
+    if (made.empty())
+        made = sorivan::quiz::makeVersions(*made_, request_, versions);
+    std::vector<sorivan::pages::SheetSource> sheets;
+    for (sorivan::quiz::MadeQuiz& version : made) {
+        // One number for all versions, on each text sheet's stamp too.
+        if (number_)
+            sorivan::quiz::numberStamp(version.lines, *number_);
         sorivan::pages::SheetSource sheet(QuizText::fromSheet(version.lines), kind_, version.items,
-                                          versionNumber(v));
+                                          number_);
         sheet.version = version.version;
         sheets.push_back(std::move(sheet));
     }
@@ -250,23 +260,25 @@ void TForm2::keepHandedOut(int versions) {
     const auto orders =
         several ? sorivan::quiz::versionOrders(toKeep_->questions.size(), versions, made_->start)
                 : std::vector<std::vector<std::size_t>>{};
+    // The questions in the order the versions were made from: as edited.
+    std::vector<sorivan::history::Question> base = toKeep_->questions;
+    if (several && versionBase_.size() == base.size())
+        for (std::size_t i = 0; i < base.size(); ++i)
+            base[i] = toKeep_->questions[versionBase_[i]];
     for (int v = 0; v < (several ? versions : 1); ++v) {
         if (kept_.contains(v))
             continue;
         sorivan::history::QuizToKeep quiz = *toKeep_;
-        quiz.number = versionNumber(v);
+        // The versions share the quiz's number, given with the first kept.
+        quiz.number = number_;
         if (several) {
             quiz.version = sorivan::quiz::versionLetter(v);
             quiz.questions.clear();
             for (const std::size_t drawn : orders[static_cast<std::size_t>(v)])
-                quiz.questions.push_back(toKeep_->questions[drawn]);
+                quiz.questions.push_back(base[drawn]);
         }
         try {
-            const std::int64_t number = history_->open().keep(quiz);
-            if (v == 0)
-                number_ = number;
-            else
-                versionNumbers_[v] = number;
+            number_ = history_->open().keep(quiz);
             kept_.insert(v);
         } catch (const sorivan::history::HistoryError& fault) {
             MessageBoxes::error(this, QString::fromUtf8(fault.what()));

@@ -83,10 +83,10 @@ public:
     // The quiz as made, from which the preview makes its versions.
     void setMadeQuiz(sorivan::quiz::MadeQuiz made, const sorivan::quiz::QuizRequest& request);
     // The quiz's sheets in that many versions (1: the view's sheet alone),
-    // each with its number, given on first use so that the preview shows it.
-    std::vector<sorivan::pages::SheetSource> versionSheets(int versions);
-    // The number version index v was given; none when none was.
-    std::optional<std::int64_t> versionNumber(int v) const;
+    // each with the quiz's number, made from the text as edited. An edit
+    // they cannot carry asks first (in a box over asking); declined, there
+    // are no sheets.
+    std::vector<sorivan::pages::SheetSource> versionSheets(int versions, QWidget* asking = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,7 +104,11 @@ private:
     std::set<int> kept_;
     std::optional<sorivan::quiz::MadeQuiz> made_;
     sorivan::quiz::QuizRequest request_;
-    std::map<int, std::optional<std::int64_t>> versionNumbers_; // from the second version on
+    // For each place of the quiz the versions were made from, the made
+    // question it asks: the edited order; empty for the order as made.
+    std::vector<std::size_t> versionBase_;
+    // The teacher's answer, once a preview, to versions of an edit they cannot carry.
+    std::optional<bool> versionsOfEdited_;
 };
 
 } // namespace sorivan::windows

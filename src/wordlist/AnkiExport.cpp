@@ -2,6 +2,7 @@
 
 #include "text/SchoolGrade.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -9,9 +10,12 @@ namespace sorivan::wordlist {
 
 namespace {
 
-constexpr std::u32string_view Headers[] = {U"#separator:", U"#html:",       U"#columns:",
-                                           U"#notetype",   U"#deck",        U"#tags",
-                                           U"#guid",       U"#tags column:"};
+// Anki's headers, each a key and a colon: a plain list may well begin with
+// a tag of its own, such as #tags or #deck.
+constexpr std::u32string_view Headers[] = {
+    U"#separator:",   U"#html:",        U"#columns:",    U"#notetype:",
+    U"#deck:",        U"#tags:",        U"#if matches:", U"#notetype column:",
+    U"#deck column:", U"#tags column:", U"#guid column:"};
 
 bool startsWith(std::u32string_view text, std::u32string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -215,49 +219,115 @@ bool isKanjiLike(char32_t c) {
     return text::isKanji(c) || c == U'\u3005';
 }
 
-// Anki's furigana, a base then its reading in brackets (a space may stand
-// before the base): the ruby mark base《reading》. Other brackets stay.
-std::u32string rubyMarks(std::u32string_view text) {
+bool allKanji(std::u32string_view text) {
+    for (const char32_t c : text)
+        if (!isKanjiLike(c))
+            return false;
+    return !text.empty();
+}
+
+// The reading in brackets at text[open], kana only; empty when it is none.
+std::u32string_view readingAt(std::u32string_view text, std::size_t open) {
+    const auto end = text.find(U']', open);
+    if (end == std::u32string_view::npos || end == open + 1)
+        return {};
+    const std::u32string_view reading = text.substr(open + 1, end - open - 1);
+    for (const char32_t r : reading)
+        if (!isKana(r))
+            return {};
+    return reading;
+}
+
+// Anki's furigana: a base, then its reading in brackets. The base runs back
+// to a space, which only marks where it starts, or to the field's start or
+// the furigana before. A base that only follows text, 私は日本[にほん], is
+// its run of kanji, unless the kana before that run start the reading too
+// (お茶[おちゃ]). Written as the ruby mark base《reading》, or ｜base《reading》
+// where the base is no run of kanji of its own; with readings false only the
+// base stays. Other brackets stay as they are.
+std::u32string withFurigana(std::u32string_view text, bool readings) {
     std::u32string out;
+    std::size_t floor = 0; // where the next base may start at the earliest
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        if (c == U'[' && !out.empty() && isKanjiLike(out.back())) {
-            const auto end = text.find(U']', i);
-            if (end != std::u32string_view::npos && end > i + 1) {
-                const std::u32string_view reading = text.substr(i + 1, end - i - 1);
-                bool kana = true;
-                for (const char32_t r : reading)
-                    kana = kana && isKana(r);
-                if (kana) {
-                    // The space that only told Anki where the base starts.
-                    std::size_t base = out.size();
-                    while (base > 0 && isKanjiLike(out[base - 1]))
-                        --base;
-                    if (base > 0 && out[base - 1] == U' ')
-                        out.erase(base - 1, 1);
-                    out += U'《';
-                    out += reading;
-                    out += U'》';
-                    i = end;
-                    continue;
-                }
-            }
+        const std::u32string_view reading = c == U'[' ? readingAt(text, i) : std::u32string_view();
+        if (reading.empty()) {
+            out += c;
+            continue;
         }
-        out += c;
+        std::size_t start = out.size();
+        while (start > floor && out[start - 1] != U' ')
+            --start;
+        const bool marked = start > floor && out[start - 1] == U' ';
+        std::size_t base = start;
+        // Punctuation in front, such as an opening quote, is no part of it.
+        while (base < out.size() && !isKanjiLike(out[base]) && !isKana(out[base]))
+            ++base;
+        std::size_t run = out.size();
+        while (run > base && isKanjiLike(out[run - 1]))
+            --run;
+        if (!marked && run < out.size() && run > base) {
+            const std::u32string_view before = std::u32string_view(out).substr(base, run - base);
+            if (!reading.starts_with(before))
+                base = run;
+        }
+        const auto kanji =
+            std::find_if(out.begin() + static_cast<std::ptrdiff_t>(base), out.end(), isKanjiLike);
+        if (kanji == out.end()) { // no kanji to read: plain brackets
+            out += c;
+            continue;
+        }
+        if (marked) {
+            out.erase(start - 1, 1);
+            --start;
+            --base;
+        }
+        const bool bar = !allKanji(std::u32string_view(out).substr(base)) ||
+                         (base > 0 && isKanjiLike(out[base - 1]));
+        if (readings) {
+            if (bar)
+                out.insert(base, 1, U'｜');
+            out += U'《';
+            out += reading;
+            out += U'》';
+        }
+        floor = out.size();
+        i += reading.size() + 1;
     }
     return out;
 }
 
-// The word itself without Anki's furigana: 図書館[としょかん] → 図書館.
-std::u32string withoutFurigana(std::u32string_view text) {
+// Anki's cloze deletions, {{c1::学校}} or {{c2::天気::てんき}}, as their text,
+// the hint left out; nested ones too. Nothing when one does not close.
+std::optional<std::u32string> withoutClozes(std::u32string_view text) {
     std::u32string out;
-    bool inReading = false;
-    for (const char32_t c : rubyMarks(text)) {
-        if (c == U'《' || c == U'》')
-            inReading = c == U'《';
-        else if (!inReading)
-            out += c;
+    std::vector<bool> hints; // for each cloze open, whether its hint has begun
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (startsWith(text.substr(i), U"{{c")) {
+            std::size_t k = i + 3;
+            while (k < text.size() && text[k] >= U'0' && text[k] <= U'9')
+                ++k;
+            if (k > i + 3 && startsWith(text.substr(k), U"::")) {
+                hints.push_back(false);
+                i = k + 1;
+                continue;
+            }
+        }
+        if (!hints.empty() && startsWith(text.substr(i), U"}}")) {
+            hints.pop_back();
+            ++i;
+            continue;
+        }
+        if (!hints.empty() && !hints.back() && startsWith(text.substr(i), U"::")) {
+            hints.back() = true;
+            ++i;
+            continue;
+        }
+        if (std::find(hints.begin(), hints.end(), true) == hints.end())
+            out += text[i];
     }
+    if (!hints.empty())
+        return std::nullopt;
     return out;
 }
 
@@ -279,48 +349,65 @@ bool isAnkiExport(std::u32string_view text) {
     return isHeader(text.substr(0, text.find_first_of(U"\r\n")));
 }
 
-std::u32string ankiAsWordList(std::u32string_view text) {
+AnkiWordList ankiAsWordList(std::u32string_view text) {
     if (!text.empty() && text[0] == U'\uFEFF')
         text.remove_prefix(1);
     Settings settings;
+    AnkiWordList list;
     std::size_t at = 0;
+    std::size_t line = 1; // of the file, where `at` is
+    const auto moveTo = [&](std::size_t to) {
+        for (std::size_t i = at; i < to; ++i)
+            if (text[i] == U'\r' || (text[i] == U'\n' && (i == 0 || text[i - 1] != U'\r')))
+                ++line;
+        at = to;
+    };
     // The headers come first, each on a line of its own.
     while (at < text.size() && text[at] == U'#') {
         const auto end = text.find_first_of(U"\r\n", at);
-        const std::u32string_view line = text.substr(
+        const std::u32string_view header = text.substr(
             at, end == std::u32string_view::npos ? std::u32string_view::npos : end - at);
-        if (!isHeader(line))
+        if (!isHeader(header))
             break;
-        readHeader(line, settings);
-        at = end == std::u32string_view::npos ? text.size() : end;
-        if (at < text.size() && text[at] == U'\r')
-            ++at;
-        if (at < text.size() && text[at] == U'\n')
-            ++at;
+        readHeader(header, settings);
+        std::size_t next = end == std::u32string_view::npos ? text.size() : end;
+        if (next < text.size() && text[next] == U'\r')
+            ++next;
+        if (next < text.size() && text[next] == U'\n')
+            ++next;
+        moveTo(next);
     }
-    std::u32string out;
     while (at < text.size()) {
-        const std::vector<std::u32string> record = readRecord(text, at, settings.separator);
+        const std::size_t recordLine = line;
+        std::size_t next = at;
+        const std::vector<std::u32string> record = readRecord(text, next, settings.separator);
+        moveTo(next);
+        list.fileLines.push_back(recordLine);
         std::vector<std::u32string> fields;
         for (std::size_t k = 0; k < record.size(); ++k) {
             bool skip = false;
             for (const int column : settings.skipped)
                 skip = skip || column == static_cast<int>(k) + 1;
-            if (!skip)
-                fields.push_back(tidy(settings.html ? plainText(record[k]) : record[k]));
+            if (skip)
+                continue;
+            std::optional<std::u32string> field =
+                withoutClozes(settings.html ? plainText(record[k]) : record[k]);
+            if (!field && fields.size() < 3 && !list.unclosedClozeLine)
+                list.unclosedClozeLine = recordLine;
+            fields.push_back(tidy(field ? *field : std::u32string()));
         }
         if (fields.size() == 1 && fields[0].empty()) {
-            out += U"\r\n"; // an empty line keeps its row, as in any list
+            list.text += U"\r\n"; // an empty line keeps its row, as in any list
             continue;
         }
         for (std::size_t k = 0; k < fields.size() && k < 3; ++k) {
             if (k > 0)
-                out += U',';
-            appendQuoted(out, k == 2 ? rubyMarks(fields[k]) : withoutFurigana(fields[k]));
+                list.text += U',';
+            appendQuoted(list.text, withFurigana(fields[k], k == 2));
         }
-        out += U"\r\n";
+        list.text += U"\r\n";
     }
-    return out;
+    return list;
 }
 
 } // namespace sorivan::wordlist

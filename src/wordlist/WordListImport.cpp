@@ -122,6 +122,11 @@ UnencodableCharacterError::UnencodableCharacterError(const std::filesystem::path
                           " 行目の「" + shown(character) + "」は Shift_JIS で表せません"}),
       line_(line), character_(character) {}
 
+UnclosedClozeError::UnclosedClozeError(const std::filesystem::path& path, std::size_t line)
+    : ImportError(Message{"ファイル " + fullPath(path) + " の " + std::to_string(line) +
+                          " 行目の穴埋め {{c1::…}} が閉じていません"}),
+      line_(line) {}
+
 namespace {
 
 // Hands the line's fields to take(value), left to right, while take asks
@@ -285,11 +290,12 @@ std::string encodeThirdField(std::u32string_view field, std::string_view kanji,
 // import only where it would reach a cell. The escapes of decodeCp932 stand
 // for raw bytes and have no place in decoded text: they count as lacking too.
 std::vector<StagedRow> stageUnicodeByField(std::u32string_view text,
-                                           const std::filesystem::path& path) {
+                                           const std::filesystem::path& path,
+                                           const std::vector<std::size_t>& fileLines) {
     const std::vector<std::u32string_view> lines = splitLines(text, MaxLines);
     std::vector<StagedRow> staged(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::size_t lineNumber = k + 1;
+        const std::size_t lineNumber = k < fileLines.size() ? fileLines[k] : k + 1;
         cutFields(lines[k], [&](const std::u32string& field) {
             StagedRow& row = staged[k];
             if (row.kanji && row.reading)
@@ -378,7 +384,8 @@ ImportReport importWordListText(WordTable& table, std::string_view text) {
 }
 
 ImportReport importWordListUnicode(WordTable& table, std::u32string_view text,
-                                   const std::filesystem::path& path) {
+                                   const std::filesystem::path& path,
+                                   const std::vector<std::size_t>& fileLines) {
     // Separators and quotes are ASCII, which CP932 keeps as they are, and no
     // other character encodes to a separator or a lone lead byte: encoding
     // first and cutting then gives the cells that cutting first would. So
@@ -389,7 +396,7 @@ ImportReport importWordListUnicode(WordTable& table, std::u32string_view text,
     if (std::none_of(text.begin(), text.end(), text::isByteEscape))
         encoded = text::tryEncodeCp932(text);
     std::vector<StagedRow> staged =
-        encoded ? stageCp932(*encoded) : stageUnicodeByField(text, path);
+        encoded ? stageCp932(*encoded) : stageUnicodeByField(text, path, fileLines);
     return applyStaged(table, staged);
 }
 
@@ -406,8 +413,12 @@ ImportReport importWordListFrom(WordTable& table, const ByteReader& read,
               : text::decodeUtf8(kept.bytes);
     if (!decoded.valid())
         throw MalformedTextError(path, lineAtEnd(decoded.text), utf16);
-    if (isAnkiExport(decoded.text))
-        return importWordListUnicode(table, ankiAsWordList(decoded.text), path);
+    if (isAnkiExport(decoded.text)) {
+        const AnkiWordList notes = ankiAsWordList(decoded.text);
+        if (notes.unclosedClozeLine)
+            throw UnclosedClozeError(path, *notes.unclosedClozeLine);
+        return importWordListUnicode(table, notes.text, path, notes.fileLines);
+    }
     return importWordListUnicode(table, decoded.text, path);
 }
 

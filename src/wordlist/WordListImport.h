@@ -49,6 +49,17 @@ private:
     char32_t character_;
 };
 
+// A note of an Anki export whose cloze does not close:
+// "ファイル %s の %d 行目の穴埋め {{c1::…}} が閉じていません".
+class UnclosedClozeError : public ImportError {
+public:
+    UnclosedClozeError(const std::filesystem::path& path, std::size_t line);
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_;
+};
+
 // What a load found in the lines' third fields. Rows whose third field is
 // Japanese but no sentence were probably meant as sentences; a list without
 // any sentence is not worth a word about them.

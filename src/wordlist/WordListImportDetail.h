@@ -33,9 +33,12 @@ std::vector<std::u32string> splitFields(std::u32string_view line, std::size_t ma
 ImportReport importWordListText(WordTable& table, std::string_view text);
 
 // CP932 cells for the kept text of a Unicode file: cut into lines and
-// fields, then each kept field encoded. `path` names the file in errors.
+// fields, then each kept field encoded. `path` names the file in errors, by
+// the line of the file each line of the text came from when `fileLines`
+// gives them (an Anki export's notes), else by the text's own.
 ImportReport importWordListUnicode(WordTable& table, std::u32string_view text,
-                                   const std::filesystem::path& path);
+                                   const std::filesystem::path& path,
+                                   const std::vector<std::size_t>& fileLines = {});
 
 // Fills up to `size` bytes of `buffer` and returns how many it filled, 0 at
 // the end of the input; throws when the input can't be read.

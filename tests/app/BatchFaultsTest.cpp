@@ -117,7 +117,11 @@ private slots:
         const Run run =
             runSorivan(request + QStringList{target, list}, own, static_cast<rlim_t>(length / 2));
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("作成できません")), qPrintable(run.err));
+        // Whichever the full disk stops first: the numbers taken in the
+        // history before any sheet is drawn, or the PDF.
+        QVERIFY2(run.err.contains(QStringLiteral("作成できません")) ||
+                     run.err.contains(QStringLiteral("履歴を保存できません")),
+                 qPrintable(run.err));
         QCOMPARE(readFile(target), old);
         QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), before);
         QVERIFY(keptNumbers(data) == kept);
@@ -171,6 +175,30 @@ private slots:
         QVERIFY2(run.err.contains(u"問題数が出題範囲の語数を超えています！"_qs),
                  qPrintable(run.err));
         QVERIFY2(run.err.contains(u"前回間違えた語は 2 語"_qs), qPrintable(run.err));
+        QVERIFY(!QFile::exists(work + u"/r.txt"_qs));
+    }
+
+    // --grade with --missed: the grades' words in the list, and the missed among them.
+    void gradeAndMissedTellBothCounts() {
+        const QString work = folder(QStringLiteral("grade-missed"));
+        QProcessEnvironment own = environment;
+        own.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
+        const QString list = Fixtures + QStringLiteral("/graded.csv");
+        // Quiz 1 asks 人 alone, and it is missed.
+        QCOMPARE(runSorivan({u"--count"_qs, u"1"_qs, u"--rows"_qs, u"1"_qs, u"--output"_qs,
+                             work + u"/q.txt"_qs, list},
+                            own)
+                     .status,
+                 0);
+        QCOMPARE(runSorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"1"_qs}, own).status, 0);
+        const Run run = runSorivan({u"--count"_qs, u"3"_qs, u"--grade"_qs, u"1-3"_qs,
+                                    u"--missed"_qs, u"--output"_qs, work + u"/r.txt"_qs, list},
+                                   own);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"問題数が出題範囲の語数を超えています！"_qs),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"の語は 5 語、そのうち前回間違えた語は 1 語です"_qs),
+                 qPrintable(run.err));
         QVERIFY(!QFile::exists(work + u"/r.txt"_qs));
     }
 

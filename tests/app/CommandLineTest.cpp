@@ -3,6 +3,7 @@
 // window makes and saves in a fresh run.
 
 #include "ChildProcess.h"
+#include "FakeMecabDictionary.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
 #include "TestFiles.h"
@@ -190,8 +191,8 @@ private slots:
             << 2 << QString() << u"--layout vertical needs a .pdf"_qs;
         QTest::newRow("unknown layout") << QStringList{u"--layout"_qs, u"diagonal"_qs} + pdf << 2
                                         << QString() << u"--layout"_qs;
-        QTest::newRow("ISO B5 is not offered")
-            << QStringList{u"--paper"_qs, u"letter"_qs} + pdf << 2 << QString() << u"--paper"_qs;
+        QTest::newRow("Legal is not offered")
+            << QStringList{u"--paper"_qs, u"legal"_qs} + pdf << 2 << QString() << u"--paper"_qs;
         QTest::newRow("unknown orientation") << QStringList{u"--orientation"_qs, u"up"_qs} + pdf
                                              << 2 << QString() << u"--orientation"_qs;
         QTest::newRow("face for the text sheet")
@@ -321,6 +322,36 @@ private slots:
                  qPrintable(grade2Text));
         QVERIFY2(grade2Text.contains(u"京都（きょうと）へ〔旅行〕する"_qs), qPrintable(grade2Text));
 
+        // Secondary school, the top grade, leaves these all to the pupil.
+        const auto [grade7, grade7Text] = run(u"grade7.txt"_qs, {u"--furigana"_qs, u"7"_qs}, env);
+        QCOMPARE(grade7.status, 0);
+        QVERIFY2(grade7Text.contains(u"〔家族〕で自転車を借りる"_qs), qPrintable(grade7Text));
+
+        // A dictionary MeCab cannot use: one line names its files and what is
+        // wrong with each, and the sheet keeps the list's own ruby.
+        const struct {
+            unsigned damage;
+            QStringList told;
+        } damaged[] = {
+            {TruncatedSystem | NoMatrix | EmptySettings,
+             {u"sys.dic が途中で切れています"_qs, u"matrix.bin がありません"_qs,
+              u"dicrc が空です"_qs}},
+            {EucJpSystem, {u"sys.dic は EUC-JP の辞書です"_qs}},
+        };
+        for (const auto& d : damaged) {
+            const QString dictionary = folder(QStringLiteral("dictionary-%1").arg(d.damage));
+            writeFakeMecabDictionary(dictionary.toStdString(), d.damage);
+            QProcessEnvironment own = env;
+            own.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, dictionary);
+            const auto [broken, brokenText] = run(QStringLiteral("damaged-%1.txt").arg(d.damage),
+                                                  {u"--furigana"_qs, u"all"_qs}, own);
+            QCOMPARE(broken.status, 0);
+            QCOMPARE(broken.err.count(u"sorivan: "_qs), 1);
+            for (const QString& told : d.told)
+                QVERIFY2(broken.err.contains(told), qPrintable(broken.err));
+            QCOMPARE(brokenText, marksText);
+        }
+
         const auto [none, noneText] = run(u"none.txt"_qs, {u"--furigana"_qs, u"none"_qs}, env);
         QCOMPARE(none.status, 0);
         QVERIFY2(noneText.contains(u"京都へ〔旅行〕"_qs), qPrintable(noneText));
@@ -333,6 +364,52 @@ private slots:
         QCOMPARE(missingText, marksText);
 
         QCOMPARE(run(u"bad.txt"_qs, {u"--furigana"_qs, u"8"_qs}, env).first.status, 2);
+    }
+
+    // A writing quiz writes its asked kanji in kana in another sentence
+    // whatever ruby the sheet prints: with other okurigana by the asked
+    // word's reading, inside a compound by MeCab; without MeCab the
+    // compound is told.
+    void writingHidesAnswersInEveryRubyMode() {
+        const QString list = path(QStringLiteral("hidden.csv"));
+        QVERIFY(
+            writeFile(list, QStringLiteral("書く,かく,手紙を書く。\n日記,にっき,日記を書いた。\n"
+                                           "学校,がっこう,学校へ行く。\n"
+                                           "友達,ともだち,小学校の友達と遊ぶ。\n")
+                                .toUtf8()));
+        const QString out = folder(QStringLiteral("hidden"));
+        const auto run = [&](const QString& name, const QStringList& extra,
+                             const QProcessEnvironment& env) {
+            const Run made =
+                runSorivan(QStringList{u"--count"_qs, u"4"_qs, u"--writing"_qs, u"--no-history"_qs,
+                                       u"--no-answers"_qs, u"--output"_qs, out + u'/' + name}
+                               << extra << list,
+                           env);
+            return std::make_pair(made, textLines(out + u'/' + name).join(u'\n'));
+        };
+        QProcessEnvironment noReadings = environment;
+        noReadings.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, u"/nonexistent/sorivan-test/dic"_qs);
+        const auto [missing, missingText] = run(u"missing.txt"_qs, {}, noReadings);
+        QCOMPARE(missing.status, 0);
+        QVERIFY2(missingText.contains(u"〔にっき〕をかいた。"_qs), qPrintable(missingText));
+        QVERIFY2(
+            missing.err.contains(QRegularExpression(
+                u"^sorivan: 問題 \\d の答え「学校」が問題 \\d の例文「小学校」に見えています\n$"_qs)),
+            qPrintable(missing.err));
+
+        QProcessEnvironment env = environment;
+        env.remove(u"SORIVAN_MECAB_DICTIONARY"_qs);
+        const auto [probe, probeText] = run(u"probe.txt"_qs, {u"--furigana"_qs, u"all"_qs}, env);
+        if (probe.err.contains(u"mecab"_qs, Qt::CaseInsensitive))
+            QSKIP("MeCab or its dictionary is not installed here");
+        for (const QStringList& mode : {QStringList{}, QStringList{u"--furigana"_qs, u"2"_qs},
+                                        QStringList{u"--furigana"_qs, u"none"_qs}}) {
+            const auto [made, text] = run(u"mode.txt"_qs, mode, env);
+            QCOMPARE(made.status, 0);
+            QVERIFY2(text.contains(u"〔にっき〕をかいた。"_qs), qPrintable(text));
+            QVERIFY2(text.contains(u"しょうがっこうの〔ともだち〕と"_qs), qPrintable(text));
+            QVERIFY2(!made.err.contains(u"見えています"_qs), qPrintable(made.err));
+        }
     }
 
     void sentencesInTheBatch() {
@@ -390,11 +467,14 @@ private slots:
                                                "駅,えき,[駅]まで自転車で行く。\n")
                                     .toUtf8()));
         const QString work = folder(QStringLiteral("title"));
+        // Without MeCab nothing reads 自転車, which is then told.
+        QProcessEnvironment noReadings = environment;
+        noReadings.insert(u"SORIVAN_MECAB_DICTIONARY"_qs, u"/nonexistent/sorivan-test/dic"_qs);
         const QString title = QStringLiteral("第3回 漢字テスト");
         const QStringList common{u"--count"_qs, u"2"_qs, u"--writing"_qs,
                                  u"--title"_qs, title,   u"--no-history"_qs,
                                  u"--output"_qs};
-        const Run text = runSorivan(common + QStringList{work + u"/t.txt"_qs, list}, environment);
+        const Run text = runSorivan(common + QStringList{work + u"/t.txt"_qs, list}, noReadings);
         QCOMPARE(text.status, 0);
         const QByteArray saved = readFile(work + u"/t.txt"_qs);
         QVERIFY(saved.startsWith("           " +
@@ -408,13 +488,13 @@ private slots:
 
         const Run two = runSorivan(QStringList{u"--quizzes"_qs, u"2"_qs} + common +
                                        QStringList{work + u"/two.txt"_qs, list},
-                                   environment);
+                                   noReadings);
         QCOMPARE(two.status, 0);
         QVERIFY2(two.err.contains(u"に見えています（2 番目の問題用紙）"_qs), qPrintable(two.err));
 
         const Run vertical = runSorivan(QStringList{u"--layout"_qs, u"vertical"_qs} + common +
                                             QStringList{work + u"/v.pdf"_qs, list},
-                                        environment);
+                                        noReadings);
         QCOMPARE(vertical.status, 0);
         QString drawn = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
         drawn.remove(QRegularExpression(u"\\s"_qs));
@@ -431,7 +511,7 @@ private slots:
         for (const QString& wrong : {u"𠮟る"_qs, u"一行目\n二行目"_qs}) {
             const Run refused = runSorivan({u"--count"_qs, u"2"_qs, u"--title"_qs, wrong,
                                             u"--output"_qs, work + u"/x.txt"_qs, list},
-                                           environment);
+                                           noReadings);
             QCOMPARE(refused.status, 2);
             QVERIFY2(refused.err.startsWith(u"sorivan: --title"_qs), qPrintable(refused.err));
         }
@@ -521,6 +601,14 @@ private slots:
             << u"sorivan: 単語リストの 14 行目のバイト 0x80 は文字ではないので印刷できません"
                u"（11 番目の問題用紙）\n"_qs
             << QStringList{};
+        // A title the header cannot hold, on a quiz or a sheet to practise on.
+        const QString longTitle(500, QChar(0x984C)); // 題
+        for (const QString& layout : {u"vertical"_qs, u"practice"_qs})
+            QTest::newRow(qPrintable(u"title longer than the %1 header holds"_qs.arg(layout)))
+                << QStringList{u"--count"_qs,      u"3"_qs,   u"--layout"_qs, layout,
+                               u"--title"_qs,      longTitle, u"--output"_qs, u"%1/q.pdf"_qs,
+                               u"--no-history"_qs, words5}
+                << u"題名が長すぎて見出しに入りません"_qs << QStringList{};
     }
 
     void batchFailures() {
@@ -763,11 +851,48 @@ private slots:
                 {u"--count"_qs, u"5"_qs, u"--output"_qs, work + u'/' + output, list}, environment);
             QCOMPARE(run.status, 0);
         }
-        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/q.pdf"));
+        // The key from a page of its own (--key-page, the default), so that
+        // no heading stands at the foot of the pupils' page; --no-key-page
+        // runs it on after the questions, as printing does.
+        const QStringList lines = textLines(work + QStringLiteral("/q.txt"));
+        qsizetype heading = -1;
+        for (qsizetype i = 0; i < lines.size() && heading < 0; ++i)
+            if (lines[i].startsWith(u"[ 解"))
+                heading = i;
+        QVERIFY(heading > 0);
+        for (const QStringList& options : {QStringList{}, QStringList{u"--key-page"_qs}}) {
+            const QString pdf = work + QStringLiteral("/key.pdf");
+            QCOMPARE(runSorivan(QStringList{u"--count"_qs, u"5"_qs} + options +
+                                    QStringList{u"--output"_qs, pdf, list},
+                                environment)
+                         .status,
+                     0);
+            const QList<QStringList> keyed = pdfPages(pdf);
+            QCOMPARE(keyed.size(), 2);
+            QCOMPARE(keyed[0], lines.mid(0, heading));
+            QCOMPARE(keyed[1], lines.mid(heading));
+        }
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--no-key-page"_qs, u"--output"_qs,
+                             work + u"/run-on.pdf"_qs, list},
+                            environment)
+                     .status,
+                 0);
+        const QList<QStringList> pages = pdfPages(work + QStringLiteral("/run-on.pdf"));
         QCOMPARE(pages.size(), 1);
-        QCOMPARE(pages.front(), textLines(work + QStringLiteral("/q.txt")));
+        QCOMPARE(pages.front(), lines);
         // Every character of every line, the brackets closing the labels included.
         QVERIFY(pages.front().join(u'\n').contains(QStringLiteral("( 5)")));
+        // Only the text sheet has a key to move, and not both ways at once.
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--key-page"_qs, u"--no-key-page"_qs,
+                             u"--output"_qs, work + u"/both.pdf"_qs, list},
+                            environment)
+                     .status,
+                 2);
+        QCOMPARE(runSorivan({u"--count"_qs, u"5"_qs, u"--layout"_qs, u"vertical"_qs,
+                             u"--key-page"_qs, u"--output"_qs, work + u"/v.pdf"_qs, list},
+                            environment)
+                     .status,
+                 2);
     }
 
     void pdfOfManyPagesAndQuizzes() {
@@ -815,11 +940,11 @@ private slots:
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--paper"_qs, u"b4"_qs}
             << u"1032 x 729"_qs << 4;
         QTest::newRow("text on B5, portrait by default")
-            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 2;
+            << QStringList{u"--paper"_qs, u"B5"_qs} << u"516 x 729"_qs << 4; // keys on their own
         QTest::newRow("text on A3 landscape")
             << QStringList{u"--layout"_qs, u"text"_qs,          u"--paper"_qs,
                            u"A3"_qs,       u"--orientation"_qs, u"landscape"_qs}
-            << u"1191 x 842"_qs << 2;
+            << u"1191 x 842"_qs << 4;
     }
 
     // A class's twenty sentence questions on one A4 landscape sheet, in
@@ -1027,16 +1152,17 @@ private slots:
                      .status,
                  1);
 
-        // A damaged history: the quiz is written all the same, and the fault told.
+        // A damaged history: the fault told, no quiz written that is not kept,
+        // the file left as it was.
         const QString file = work + u"/data/sorivan/history.sqlite3"_qs;
         QVERIFY(QFile::remove(file));
         QFile::remove(file + u"-wal"_qs);
         QFile::remove(file + u"-shm"_qs);
         QVERIFY(writeFile(file, QByteArray(2048, 'Z')));
         run = sorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, work + u"/d.txt"_qs, list});
-        QCOMPARE(run.status, 0);
+        QCOMPARE(run.status, 1);
         QVERIFY2(run.err.startsWith(u"sorivan: 履歴を保存できません: "_qs), qPrintable(run.err));
-        QVERIFY(QFile::exists(work + u"/d.txt"_qs));
+        QVERIFY(!QFile::exists(work + u"/d.txt"_qs));
         QFile damaged(file);
         QVERIFY(damaged.open(QIODevice::ReadOnly));
         QCOMPARE(damaged.readAll(), QByteArray(2048, 'Z'));
@@ -1060,10 +1186,12 @@ private slots:
         const Run listed = runSorivan({u"--list-quizzes"_qs}, own);
         const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-layout")});
-        // On the questions and again on the key, so that keys match their quizzes.
+        // On the questions and again on the key, so that keys match their
+        // quizzes; upright, it reads in drawing order as No. and the number.
+        const QString text = pdfToText(work + u"/v.pdf"_qs, {QStringLiteral("-raw")})
+                                 .remove(QRegularExpression(QStringLiteral("\\s+")));
         for (const QString& line : lines.mid(1))
-            QVERIFY2(text.count(u"No. "_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
+            QVERIFY2(text.count(u"No."_qs + line.section(u'\t', 0, 0)) >= 2, qPrintable(text));
         QVERIFY(!pdfToText(work + u"/n.pdf"_qs, {QStringLiteral("-layout")}).contains(u"No."_qs));
 
         // In the top margin, clear of every character of the sheet: inside

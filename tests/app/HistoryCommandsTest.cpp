@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using sorivan::history::QuizHistory;
@@ -111,6 +112,15 @@ private slots:
                                << u"--wrong needs the questions missed"_qs << unchanged;
         QTest::newRow("quiz 0") << QStringList{u"--wrong"_qs, u"2"_qs, u"--record"_qs, u"0"_qs} << 2
                                 << u"--record needs the quiz's number"_qs << unchanged;
+        // The numbers are the sheet's questions, not the grid's rows.
+        QTest::newRow("question 0")
+            << QStringList{u"--wrong"_qs, u"0"_qs} << 2
+            << u"--wrong 0: questions count from 1, as the sheet numbers them"_qs << unchanged;
+        QTest::newRow("not a question") << QStringList{u"--wrong"_qs, u"2,x"_qs} << 2
+                                        << u"\"x\" is not a question or a range"_qs << unchanged;
+        QTest::newRow("question missing")
+            << QStringList{u"--wrong"_qs, u"2,,3"_qs} << 2
+            << u"a question or a range of questions is missing"_qs << unchanged;
         QTest::newRow("range past the end") << QStringList{u"--wrong"_qs, u"4-9"_qs} << 1
                                             << u"No. 1 の問題は 5 番までです"_qs << unchanged;
         QTest::newRow("number past the end") << QStringList{u"--wrong"_qs, u"6"_qs} << 1
@@ -203,9 +213,18 @@ private slots:
         QVERIFY2(run.err.startsWith(u"sorivan: 履歴を保存できません: "_qs), qPrintable(run.err));
     }
 
-    // On a read-only history the listing and --missed read it; as root the
-    // runs are nobody's, whom permissions bind.
+    void readOnlyHistoryIsRead_data() {
+        QTest::addColumn<bool>("older"); // of schema 2, read as it is
+        QTest::newRow("this schema") << false;
+        QTest::newRow("schema 2") << true;
+    }
+
+    // On a read-only history the listings, --missed and --review read it,
+    // of an older schema too; a keep is refused as a write, never as a file
+    // that cannot be opened. As root the runs are nobody's, whom permissions
+    // bind.
     void readOnlyHistoryIsRead() {
+        QFETCH(bool, older);
         const QString list = Fixtures + u"/words10.csv"_qs;
         makeQuiz(4, list);
         QCOMPARE(sorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"2-3"_qs}).status, 0);
@@ -213,6 +232,54 @@ private slots:
         for (const auto& question : QuizHistory(historyFile().toStdString()).questions(1))
             asked << QString::fromStdString(question.word);
         QCOMPARE(asked.size(), 4);
+        {
+            // Asked two days ago, so the missed words are due.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(historyFile()).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "UPDATE quiz SET made_at = strftime('%Y-%m-%d %H:%M', 'now', "
+                                  "'localtime', '-2 days'); UPDATE word SET last_at = "
+                                  "(SELECT made_at FROM quiz WHERE number = last_quiz);",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        if (older) {
+            // The same history as schema 2 wrote it: no quiz's start, no
+            // version letter.
+            const QString two = historyFile() + u".2"_qs;
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(two).constData(), &db), SQLITE_OK);
+            const QByteArray sql =
+                "PRAGMA journal_mode = WAL;"
+                "ATTACH '" +
+                QFile::encodeName(historyFile()) +
+                "' AS now;"
+                "CREATE TABLE quiz(number INTEGER PRIMARY KEY, made_at TEXT NOT NULL,"
+                "  kind TEXT NOT NULL, list TEXT NOT NULL, recorded_at TEXT);"
+                "CREATE TABLE question(quiz INTEGER NOT NULL REFERENCES quiz(number),"
+                "  position INTEGER NOT NULL, word TEXT NOT NULL, reading TEXT NOT NULL,"
+                "  sentence TEXT NOT NULL DEFAULT '', missed INTEGER, pupils INTEGER,"
+                "  PRIMARY KEY(quiz, position)) WITHOUT ROWID;"
+                "CREATE INDEX question_word ON question(word, reading);"
+                "CREATE TABLE counter(id INTEGER PRIMARY KEY CHECK(id = 1), next INTEGER NOT NULL);"
+                "CREATE TABLE word(word TEXT NOT NULL, reading TEXT NOT NULL,"
+                "  sentence TEXT NOT NULL, asked INTEGER NOT NULL, missed INTEGER NOT NULL,"
+                "  last_quiz INTEGER NOT NULL, last_at TEXT NOT NULL,"
+                "  missed_last INTEGER NOT NULL, PRIMARY KEY(word, reading)) WITHOUT ROWID;"
+                "INSERT INTO quiz SELECT number, made_at, kind, list, recorded_at FROM now.quiz;"
+                "INSERT INTO question SELECT quiz, position, word, reading, sentence, missed,"
+                "  pupils FROM now.question;"
+                "INSERT INTO counter SELECT 1, MAX(next) FROM now.counter;"
+                "INSERT INTO word SELECT word, reading, sentence, asked, missed, last_quiz,"
+                "  last_at, missed_last FROM now.word;"
+                "DETACH now;"
+                "PRAGMA user_version = 2;";
+            QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            QVERIFY(QFile::remove(historyFile()));
+            QVERIFY(QFile::rename(two, historyFile()));
+        }
         const QString folder = QFileInfo(historyFile()).path();
         const QString out = home + u"/out"_qs;
         QVERIFY(QDir().mkpath(out));
@@ -254,6 +321,21 @@ private slots:
         const QString sheet = sheetText(out + u"/r.txt"_qs);
         for (int n = 0; n < 4; ++n)
             QVERIFY2(sheet.contains(asked[n]) == (n == 1 || n == 2), qPrintable(asked[n]));
+        run = sorivan({u"--list-due"_qs});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts).size(), 3);
+        run = sorivan({u"--count"_qs, u"2"_qs, u"--review"_qs, u"--no-history"_qs, u"--output"_qs,
+                       out + u"/v.txt"_qs, home + u"/words10.csv"_qs});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString review = sheetText(out + u"/v.txt"_qs);
+        for (int n = 0; n < 4; ++n)
+            QVERIFY2(review.contains(asked[n]) == (n == 1 || n == 2), qPrintable(asked[n]));
+        run = sorivan({u"--count"_qs, u"2"_qs, u"--output"_qs, out + u"/k.txt"_qs,
+                       home + u"/words10.csv"_qs});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"書き込みが許されていません"_qs), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(u"開けません"_qs), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out + u"/k.txt"_qs));
         QCOMPARE(readFile(historyFile()), before);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"history.sqlite3"_qs});
     }

@@ -78,6 +78,8 @@ private slots:
             << QStringList{u"--layout"_qs, u"vertical"_qs, u"--trace"_qs, u"2"_qs, u"--count"_qs,
                            u"3"_qs,        u"--output"_qs, pdf,           list}
             << u"--trace is for --layout practice"_qs;
+        QTest::newRow("versions") << practice(pdf, {u"--versions"_qs, u"2"_qs})
+                                  << u"--versions is not for --layout practice"_qs;
         QTest::newRow("unknown layout")
             << QStringList{u"--layout"_qs, u"grid"_qs, u"--count"_qs, u"3"_qs,
                            u"--output"_qs, pdf,        list}
@@ -90,6 +92,25 @@ private slots:
         const Run run = sorivan(arguments, environment);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    }
+
+    // Each range's ends are taken as well as refused past them.
+    void takesTheEndsOfEachRange() {
+        const struct {
+            QStringList more;
+        } cases[] = {
+            {{u"--trace"_qs, u"10"_qs}},
+            {{u"--trace"_qs, u"0"_qs}},
+            {{u"--grey"_qs, u"60"_qs}},
+            {{u"--grey"_qs, u"5"_qs}},
+        };
+        int k = 0;
+        for (const auto& c : cases) {
+            const QString pdf = dir.filePath(QStringLiteral("ends-%1.pdf").arg(++k));
+            const Run run = sorivan(practice(pdf, c.more), environment);
+            QVERIFY2(run.status == 0, qPrintable(c.more.join(u' ') + u": "_qs + run.err));
+            QVERIFY(QFile::exists(pdf));
+        }
     }
 
     // The week's words on one page, the models in the stroke-order face,

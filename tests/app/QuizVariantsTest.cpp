@@ -148,8 +148,8 @@ private slots:
     }
 
     // Versions A and B of one quiz: the same words in other places, each key
-    // its own sheet's, each kept as a quiz of its own, and a result recorded
-    // on B pointing at B's words.
+    // its own sheet's, each kept under the quiz's one number with its letter,
+    // and a result recorded on B pointing at B's words.
     void versionsInTheirFilesAndHistory() {
         const QString work = folder(u"versions"_qs);
         Run run = sorivan({u"--count"_qs, u"20"_qs, u"--versions"_qs, u"2"_qs, u"--quizzes"_qs,
@@ -173,19 +173,21 @@ private slots:
                     QCOMPARE(sheet->answers.at(n), readings.at(sheet->questions[n - 1]));
                 }
             }
-            QCOMPARE(a.stamp, u"A 版"_qs);
-            QCOMPARE(b.stamp, u"B 版"_qs);
+            QCOMPARE(a.stamp, u"No. %1 A"_qs.arg(quiz));
+            QCOMPARE(b.stamp, u"No. %1 B"_qs.arg(quiz));
         }
 
         run = sorivan({u"--list-quizzes"_qs}, work);
         const QStringList listed = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(listed.size(), 5);
-        QVERIFY2(listed[1].startsWith(u"4 B\t"_qs) && listed[2].startsWith(u"3 A\t"_qs) &&
-                     listed[3].startsWith(u"2 B\t"_qs) && listed[4].startsWith(u"1 A\t"_qs),
+        QVERIFY2(listed[1].startsWith(u"2 A\t"_qs) && listed[2].startsWith(u"2 B\t"_qs) &&
+                     listed[3].startsWith(u"1 A\t"_qs) && listed[4].startsWith(u"1 B\t"_qs),
                  qPrintable(run.out));
 
         // The first question of B missed: B's first word comes back, not A's.
-        QCOMPARE(sorivan({u"--record"_qs, u"2"_qs, u"--wrong"_qs, u"1"_qs}, work).status, 0);
+        run = sorivan({u"--record"_qs, u"1B"_qs, u"--wrong"_qs, u"1"_qs}, work);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith(u"No. 1 B: 20 問中 1 問"_qs), qPrintable(run.out));
         QCOMPARE(sorivan({u"--count"_qs, u"1"_qs, u"--missed"_qs, u"--no-history"_qs,
                           u"--output"_qs, work + u"/m.txt"_qs, list},
                          work)
@@ -205,11 +207,14 @@ private slots:
                 .status,
             0);
         QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{u"v.pdf"_qs});
-        const QStringList pages = pdfToText(work + u"/v.pdf"_qs).split(u'\f', Qt::SkipEmptyParts);
+        // The number column, upright, reads in drawing order as No., 1, A.
+        QStringList pages = pdfToText(work + u"/v.pdf"_qs, {u"-raw"_qs})
+                                .remove(QRegularExpression(u"[ \n]+"_qs))
+                                .split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 6); // each version's sheet and its key
-        QVERIFY2(pages[0].contains(u"No. 1 A"_qs), qPrintable(pages[0]));
-        QVERIFY2(pages[2].contains(u"No. 2 B"_qs), qPrintable(pages[2]));
-        QVERIFY2(pages[4].contains(u"No. 3 C"_qs), qPrintable(pages[4]));
+        QVERIFY2(pages[0].contains(u"No.1A"_qs), qPrintable(pages[0]));
+        QVERIFY2(pages[2].contains(u"No.1B"_qs), qPrintable(pages[2]));
+        QVERIFY2(pages[4].contains(u"No.1C"_qs), qPrintable(pages[4]));
         QVERIFY(!pages[0].contains(u"版"_qs));
     }
 
@@ -225,9 +230,12 @@ private slots:
                  0);
         const QStringList pages = pdfToText(work + u"/ab.pdf"_qs).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
-        QVERIFY2(pages[0].contains(u"No. 1 A"_qs) && pages[0].contains(u"No. 2 B"_qs),
-                 qPrintable(pages[0]));
-        QCOMPARE(QString(pages[1]).remove(QRegularExpression(u"\\s+"_qs)).count(u"解答"_qs), 2);
+        const QString raw =
+            pdfToText(work + u"/ab.pdf"_qs, {u"-raw"_qs}).remove(QRegularExpression(u"[ \\n]+"_qs));
+        QVERIFY2(raw.contains(u"No.1A"_qs) && raw.contains(u"No.1B"_qs), qPrintable(raw));
+        const QStringList rawPages = raw.split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(rawPages.size(), 2);
+        QCOMPARE(rawPages[1].count(u"解答"_qs), 2);
         const QString info = [&] {
             QProcess pdfinfo;
             pdfinfo.start(u"pdfinfo"_qs, {work + u"/ab.pdf"_qs});
@@ -235,6 +243,159 @@ private slots:
             return QString::fromUtf8(pdfinfo.readAllStandardOutput());
         }();
         QVERIFY2(info.contains(u"1032 x 729"_qs), qPrintable(info)); // B4 landscape
+    }
+
+    // One quiz in two versions into .txt: both files, each its own. A word
+    // missed on one version is missed, whatever the other's result and in
+    // whichever order they are recorded; the versions are one sitting, due
+    // again as one.
+    void versionsAreOneSitting_data() {
+        QTest::addColumn<QStringList>("order"); // the versions, in the order recorded
+        QTest::newRow("A, then B") << QStringList{u"A"_qs, u"B"_qs};
+        QTest::newRow("B, then A") << QStringList{u"B"_qs, u"A"_qs};
+    }
+
+    void versionsAreOneSitting() {
+        QFETCH(QStringList, order);
+        const QString work = folder(u"sitting-"_qs + order.join(QString()));
+        QCOMPARE(sorivan({u"--count"_qs, u"5"_qs, u"--versions"_qs, u"2"_qs, u"--output"_qs,
+                          work + u"/ver.txt"_qs, list},
+                         work)
+                     .status,
+                 0);
+        QCOMPARE(QDir(work).entryList({u"*.txt"_qs}, QDir::Files, QDir::Name),
+                 (QStringList{u"ver-1A.txt"_qs, u"ver-1B.txt"_qs}));
+        const TextSheet a = readSheet(work + u"/ver-1A.txt"_qs);
+        QVERIFY(a.questions != readSheet(work + u"/ver-1B.txt"_qs).questions);
+        // The number alone does not say which version's marks these are.
+        Run run = sorivan({u"--record"_qs, u"1"_qs, u"--wrong"_qs, u"1"_qs}, work);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"1A, 1B"_qs), qPrintable(run.err));
+        QCOMPARE(sorivan({u"--record"_qs, u"1C"_qs, u"--wrong"_qs, u"none"_qs}, work).status, 1);
+        for (const QString& version : order)
+            QCOMPARE(sorivan({u"--record"_qs, u"1"_qs + version.toLower(), u"--wrong"_qs,
+                              version == u"A"_qs ? u"1"_qs : u"none"_qs},
+                             work)
+                         .status,
+                     0);
+        run = sorivan({u"--count"_qs, u"1"_qs, u"--missed"_qs, u"--no-history"_qs, u"--output"_qs,
+                       work + u"/m.txt"_qs, list},
+                      work);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(readSheet(work + u"/m.txt"_qs).questions, QStringList{a.questions[0]});
+
+        // A day on, the word missed is due, asked once in all.
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(work + u"/data/sorivan/history.sqlite3"_qs);
+        QCOMPARE(sqlite3_open(file.constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "UPDATE quiz SET made_at = "
+                              "strftime('%Y-%m-%d %H:%M', 'now', 'localtime', '-1 days')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        run = sorivan({u"--list-due"_qs}, work);
+        const QStringList due = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(due.size(), 2);
+        QVERIFY2(due[1].startsWith(a.questions[0] + u'\t'), qPrintable(run.out));
+        QCOMPARE(due[1].section(u'\t', 5, 5), u"1"_qs);
+    }
+
+    // A version of a later quiz names its quiz's own start: --seed with it
+    // makes that version again.
+    void aLaterQuizsVersionIsMadeAgainFromItsStart() {
+        const QString work = folder(u"later-start"_qs);
+        QCOMPARE(sorivan({u"--count"_qs, u"6"_qs, u"--seed"_qs, u"11"_qs, u"--quizzes"_qs, u"2"_qs,
+                          u"--versions"_qs, u"2"_qs, u"--output"_qs, work + u"/s.txt"_qs, list},
+                         work)
+                     .status,
+                 0);
+        const TextSheet later = readSheet(work + u"/s-2B.txt"_qs);
+        static const QRegularExpression stamp(u"^No\\. 2 B  乱数 (\\d+)$"_qs);
+        const auto start = stamp.match(later.stamp);
+        QVERIFY2(start.hasMatch(), qPrintable(later.stamp));
+        QVERIFY(start.captured(1) != u"11"_qs);
+        QCOMPARE(
+            sorivan({u"--count"_qs, u"6"_qs, u"--seed"_qs, start.captured(1), u"--versions"_qs,
+                     u"2"_qs, u"--no-history"_qs, u"--output"_qs, work + u"/again.txt"_qs, list},
+                    work)
+                .status,
+            0);
+        const TextSheet again = readSheet(work + u"/again-1B.txt"_qs);
+        QCOMPARE(again.questions, later.questions);
+        QCOMPARE(again.stamp, u"B 版  乱数 "_qs + start.captured(1));
+    }
+
+    // Two-up holds one quiz's versions a sheet, the odd one twice; never
+    // two quizzes' versions on one sheet.
+    void twoUpKeepsEachQuizToItsSheets() {
+        const QString work = folder(u"two-up-quizzes"_qs);
+        QCOMPARE(sorivan({u"--count"_qs, u"4"_qs, u"--quizzes"_qs, u"2"_qs, u"--versions"_qs,
+                          u"3"_qs, u"--two-up"_qs, u"--layout"_qs, u"vertical"_qs, u"--output"_qs,
+                          work + u"/t.pdf"_qs, list},
+                         work)
+                     .status,
+                 0);
+        QStringList sheets;
+        for (const QString& page :
+             pdfToText(work + u"/t.pdf"_qs).split(u'\f', Qt::SkipEmptyParts)) {
+            static const QRegularExpression number(u"No\\. (\\d+ [A-C])"_qs);
+            QStringList halves;
+            for (auto m = number.globalMatch(page); m.hasNext();)
+                halves << m.next().captured(1);
+            halves.sort();
+            sheets << halves.join(u'|');
+        }
+        // Each sheet's questions, then their keys.
+        QCOMPARE(sheets, (QStringList{u"1 A|1 B"_qs, u"1 A|1 B"_qs, u"1 C|1 C"_qs, u"1 C|1 C"_qs,
+                                      u"2 A|2 B"_qs, u"2 A|2 B"_qs, u"2 C|2 C"_qs, u"2 C|2 C"_qs}));
+    }
+
+    // A version too long for its half is refused, saying how many questions
+    // do fit, rather than cut across two sheets.
+    void twoUpNeverSplitsAQuiz() {
+        const QString work = folder(u"two-up-long"_qs);
+        const Run run = sorivan({u"--count"_qs, u"20"_qs, u"--versions"_qs, u"2"_qs, u"--two-up"_qs,
+                                 u"--paper"_qs, u"B4"_qs, u"--layout"_qs, u"vertical"_qs,
+                                 u"--output"_qs, work + u"/long.pdf"_qs,
+                                 QStringLiteral(SORIVAN_EXAMPLES) + u"/sentences.csv"_qs},
+                                work);
+        QCOMPARE(run.status, 1);
+        static const QRegularExpression said(u"20 問のうち入るのは (\\d+) 問まで"_qs);
+        const auto fits = said.match(run.err);
+        QVERIFY2(fits.hasMatch(), qPrintable(run.err));
+        QVERIFY(fits.captured(1).toInt() > 0 && fits.captured(1).toInt() < 20);
+        QVERIFY(!QFile::exists(work + u"/long.pdf"_qs));
+        // As many as it says fit go on one half each.
+        QCOMPARE(sorivan({u"--count"_qs, fits.captured(1), u"--versions"_qs, u"2"_qs,
+                          u"--two-up"_qs, u"--paper"_qs, u"B4"_qs, u"--layout"_qs, u"vertical"_qs,
+                          u"--output"_qs, work + u"/fits.pdf"_qs,
+                          QStringLiteral(SORIVAN_EXAMPLES) + u"/sentences.csv"_qs},
+                         work)
+                     .status,
+                 0);
+    }
+
+    // The text sheet in a PDF: every page, the pupils' and the key's, with
+    // its quiz's number and version.
+    void everyTextPageNamesItsVersion() {
+        const QString work = folder(u"text-pages"_qs);
+        QCOMPARE(sorivan({u"--count"_qs, u"20"_qs, u"--versions"_qs, u"2"_qs, u"--layout"_qs,
+                          u"text"_qs, u"--output"_qs, work + u"/t.pdf"_qs, list},
+                         work)
+                     .status,
+                 0);
+        const QStringList pages = pdfToText(work + u"/t.pdf"_qs).split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= 4);
+        int a = 0;
+        int b = 0;
+        for (const QString& page : pages) {
+            const bool isA = page.contains(u"No. 1 A"_qs);
+            const bool isB = page.contains(u"No. 1 B"_qs);
+            QVERIFY2(isA != isB, qPrintable(page));
+            (isA ? a : b) += 1;
+        }
+        QCOMPARE(a, b);
     }
 
     // Missed words come back once their day has come, hardest first, then

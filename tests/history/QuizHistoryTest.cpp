@@ -205,6 +205,159 @@ TEST_F(HistoryStore, VersionOneIsBroughtUpToDate) {
     sqlite3_close(db);
 }
 
+// The versions of one quiz share its number, each known by its letter;
+// they are one sitting: a word missed on one is missed, asked once.
+TEST_F(HistoryStore, VersionsShareANumberAndAreOneSitting) {
+    QuizHistory history(file());
+    QuizToKeep a = quizOf({word("家族", "かぞく"), word("学校", "がっこう")});
+    a.number = history.giveNumber();
+    a.version = 'A';
+    QuizToKeep b = quizOf({word("学校", "がっこう"), word("家族", "かぞく")});
+    b.number = a.number;
+    b.version = 'B';
+    EXPECT_EQ(history.keep(a), *a.number);
+    EXPECT_EQ(history.keep(b), *a.number);
+    EXPECT_EQ(history.keep(b), *a.number); // printed again, kept once
+    const std::vector<KeptQuiz> kept = history.quizzes();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].version, 'A');
+    EXPECT_EQ(kept[1].version, 'B');
+    EXPECT_EQ(history.questions(*a.number, 'B'), b.questions);
+    EXPECT_FALSE(history.quiz(*a.number).has_value()); // no quiz alone has it
+    // Numbers go on after the quiz, not after each version.
+    EXPECT_EQ(history.giveNumber(), *a.number + 1);
+
+    // 家族 missed on A; B, recorded after, has it right.
+    history.record(*a.number, {{true, std::nullopt}, {false, std::nullopt}}, 'A');
+    history.record(*a.number, {{false, std::nullopt}, {false, std::nullopt}}, 'B');
+    EXPECT_EQ(missedKanji(history), std::vector<std::string>{"家族"});
+    EXPECT_TRUE(history.results(*a.number, 'B').size() == 2 &&
+                !history.results(*a.number, 'B')[1].missed);
+    for (const WordRecord& w : history.words()) {
+        EXPECT_EQ(w.asked, 1) << w.word;
+        EXPECT_EQ(w.missed, w.word == "家族" ? 1 : 0) << w.word;
+    }
+    const std::vector<RecordedAnswer> answers = history.recordedAnswers();
+    ASSERT_EQ(answers.size(), 2u);
+    for (const RecordedAnswer& answer : answers)
+        EXPECT_EQ(answer.missed, answer.word == "家族") << answer.word;
+    EXPECT_THROW(history.record(*a.number, {{true, std::nullopt}, {true, std::nullopt}}, 'C'),
+                 HistoryError);
+}
+
+std::string versionThreeSql() {
+    std::ifstream script(SORIVAN_FIXTURES "/history-v3.sql");
+    return {std::istreambuf_iterator<char>(script), {}};
+}
+
+// A history of the store before: its entries and numbers stay as they
+// were, its versions each their own number; read-only, it is read so too.
+TEST_F(HistoryStore, VersionThreeKeepsItsEntriesAndNumbers) {
+    fs::create_directories(file().parent_path());
+    runSql(file(), versionThreeSql());
+    const auto check = [](const QuizHistory& history) {
+        const std::vector<KeptQuiz> kept = history.quizzes();
+        if (kept.size() != 3 || kept[0].number != 3 || kept[0].version != 0 ||
+            kept[1].number != 2 || kept[1].version != 'B' || !kept[1].recorded ||
+            kept[2].number != 1 || kept[2].version != 'A' || kept[0].start != 77u)
+            return false;
+        return history.questions(2, 'B') ==
+                   std::vector<Question>{word("学校", "がっこう"), word("家族", "かぞく")} &&
+               history.results(2, 'B') == std::vector<Result>{{false, std::nullopt}, {true, 4}} &&
+               missedKanji(history) == std::vector<std::string>{"家族"};
+    };
+    {
+        // Read-only where nothing may be written: read as it stands.
+        const fs::path folder = file().parent_path();
+        fs::permissions(dir_,
+                        fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        fs::permissions(file(),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        const std::string before = bytesOf(file());
+        const int status = unprivileged([&] {
+            try {
+                return check(QuizHistory(file(), Access::ReadOnly)) ? 0 : 1;
+            } catch (const HistoryError& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                return 2;
+            }
+        });
+        EXPECT_EQ(status, 0) << "1: read wrong; 2: not read; -1: not run";
+        EXPECT_EQ(bytesOf(file()), before);
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    QuizHistory history(file());
+    EXPECT_TRUE(check(history));
+    EXPECT_EQ(history.keep(quizOf({word("雪", "ゆき")})), 4);
+    history.record(1, {{false, std::nullopt}, {false, std::nullopt}}, 'A');
+    EXPECT_EQ(history.results(1, 'A').size(), 2u);
+
+// A mixed quiz keeps what each question asked; a file of the version before
+// (every question its quiz's kind) is brought up to date in place, and one
+// that cannot be written is read as it stands.
+TEST_F(HistoryStore, EachQuestionKeepsItsKind) {
+    const auto withKind = [](Question q, QuizKind kind) {
+        q.kind = kind;
+        return q;
+    };
+    {
+        QuizHistory history(file());
+        const auto mixed =
+            history.keep(quizOf({withKind(word("漢字", "かんじ"), QuizKind::Reading),
+                                 withKind(word("学校", "がっこう"), QuizKind::Writing)},
+                                QuizKind::Mixed));
+        EXPECT_EQ(history.quiz(mixed)->kind, QuizKind::Mixed);
+        EXPECT_EQ(history.questions(mixed),
+                  (std::vector<Question>{withKind(word("漢字", "かんじ"), QuizKind::Reading),
+                                         withKind(word("学校", "がっこう"), QuizKind::Writing)}));
+        history.keep(quizOf({word("花火", "はなび")}, QuizKind::Writing));
+    }
+    const std::vector<Question> before = {withKind(word("花火", "はなび"), QuizKind::Writing)};
+    const fs::path old = dir_ / "old" / "history.sqlite3";
+    fs::create_directories(old.parent_path());
+    fs::copy_file(file(), old);
+    runSql(old, "DELETE FROM question WHERE quiz = 1; DELETE FROM quiz WHERE number = 1; "
+                "ALTER TABLE question DROP COLUMN kind; PRAGMA user_version = 4;");
+    const fs::path readOnly = dir_ / "readonly" / "history.sqlite3";
+    fs::create_directories(readOnly.parent_path());
+    fs::copy_file(old, readOnly);
+
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(readOnly.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string bytes = bytesOf(readOnly);
+    const int status = unprivileged([&] {
+        try {
+            const QuizHistory history(readOnly, Access::ReadOnly);
+            return history.quizzes().size() == 1 && history.questions(2) == before ? 0 : 1;
+        } catch (const HistoryError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+    });
+    EXPECT_EQ(status, 0) << "1: read wrong; 2: not read; -1: not run";
+    EXPECT_EQ(bytesOf(readOnly), bytes);
+    fs::permissions(readOnly.parent_path(), fs::perms::owner_all);
+
+    {
+        QuizHistory history(old);
+        EXPECT_EQ(history.questions(2), before);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* version = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(version, 0), QuizHistory::SchemaVersion);
+    sqlite3_finalize(version);
+    sqlite3_close(db);
+}
+
 // Files the store must refuse, each left byte for byte as it was.
 TEST_F(HistoryStore, RefusesFilesItCannotUseAndLeavesThem) {
     struct Case {
@@ -328,12 +481,16 @@ TEST_F(HistoryStore, ReadingOnlyLeavesAWritableFileAsItIs) {
         EXPECT_EQ(history.quizzes().size(), 1u);
     }
     EXPECT_EQ(bytesOf(file()), before);
-    // An older file is brought up to date all the same.
+    // An older file is read as brought up to date, and left as it is.
     const fs::path old = dir_ / "old.sqlite3";
     runSql(old, versionOneSql());
-    const QuizHistory history(old, Access::ReadOnly);
-    EXPECT_EQ(history.quizzes().size(), 3u);
-    EXPECT_EQ(missedKanji(history), (std::vector<std::string>{"漢字", "電車"}));
+    const std::string oldBytes = bytesOf(old);
+    {
+        const QuizHistory history(old, Access::ReadOnly);
+        EXPECT_EQ(history.quizzes().size(), 3u);
+        EXPECT_EQ(missedKanji(history), (std::vector<std::string>{"漢字", "電車"}));
+    }
+    EXPECT_EQ(bytesOf(old), oldBytes);
 }
 
 // The file deleted, or another put in its place, while a window holds it
@@ -423,6 +580,28 @@ TEST_F(HistoryStore, ANumberAboveTheCounterIsFollowed) {
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].number, first + 41);
     EXPECT_EQ(kept[1].number, first + 40);
+}
+
+// Numbers taken at once for a run's sheets, and its quizzes taken out again
+// when their files could not be placed: the recorded one stays, and none of
+// the numbers is given again.
+TEST_F(HistoryStore, NumbersTakenAtOnceAndQuizzesForgotten) {
+    QuizHistory history(file());
+    const auto first = history.giveNumbers(3);
+    EXPECT_EQ(history.giveNumber(), first + 3);
+    for (std::int64_t n = first; n < first + 3; ++n) {
+        QuizToKeep quiz = quizOf({word("漢字", "かんじ")});
+        quiz.number = n;
+        history.keep(quiz);
+    }
+    history.record(first + 1, {{true, std::nullopt}});
+    history.forget(first, first + 2);
+    const std::vector<KeptQuiz> kept = history.quizzes();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].number, first + 1);
+    EXPECT_TRUE(history.questions(first).empty());
+    EXPECT_EQ(missedKanji(history), std::vector<std::string>{"漢字"});
+    EXPECT_EQ(history.keep(quizOf({word("学校", "がっこう")})), first + 4);
 }
 
 // A number given but never kept, or one result too many: refused, and the

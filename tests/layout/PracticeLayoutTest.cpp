@@ -138,19 +138,39 @@ TEST(PracticeLayout, GeometryHoldsOnEveryPaper) {
     }
 }
 
-// The week's five words of two kanji: one sheet of A4, whichever way.
-TEST(PracticeLayout, FiveWordsOfTwoKanjiFitOneA4) {
+// Each kanji its row to the line's end, however few: the week's five words
+// of two kanji on A4, either way, each row as long as the page's body and
+// holding as many squares as that allows.
+TEST(PracticeLayout, EachKanjiGetsItsRowToTheLinesEnd) {
     const typeset::HandForms forms;
-    const std::vector<PracticeWord> words = {{U"家族", U"かぞく"},
-                                             {U"学校", U"がっこう"},
-                                             {U"電車", U"でんしゃ"},
-                                             {U"図書", U"としょ"},
-                                             {U"天気", U"てんき"}};
+    const std::vector<PracticeWord> words = {{U"家族", U"かぞく"},   {U"学校", U"がっこう"},
+                                             {U"電車", U"でんしゃ"}, {U"図書", U"としょ"},
+                                             {U"天気", U"てんき"},   {U"運動会", U"うんどうかい"}};
     for (const auto direction : {PracticeDirection::Vertical, PracticeDirection::Horizontal})
         for (const PageGeometry& page : {paper(210, 297), paper(297, 210)}) {
+            SCOPED_TRACE(page.width);
             const PracticeSheet sheet = layOutPractice(words, {direction, 3, 20}, page, forms);
-            EXPECT_EQ(sheet.pages.size(), 1u) << page.width << " wide";
-            EXPECT_EQ(modelsOf(sheet), U"家族学校電車図書天気");
+            EXPECT_EQ(modelsOf(sheet), U"家族学校電車図書天気運動会");
+            const typeset::Rect area = usable(page);
+            const bool vertical = direction == PracticeDirection::Vertical;
+            for (const PracticePage& p : sheet.pages)
+                for (const typeset::Rect& row : p.rows) {
+                    // From the header's rule to the far edge.
+                    const double length = vertical ? row.height : row.width;
+                    const double body = vertical ? area.height : area.width;
+                    EXPECT_GT(length, body - 1e-6);
+                    std::size_t squares = 0;
+                    for (const typeset::PlacedBox& b : p.page.boxes)
+                        if (b.kind == typeset::PlacedBox::Kind::Square && inside(b.rect, row))
+                            ++squares;
+                    EXPECT_EQ(squares, sheet.squaresPerRow);
+                    const double end = vertical ? row.bottom() : row.right();
+                    double last = 0;
+                    for (const typeset::PlacedBox& b : p.page.boxes)
+                        if (b.kind == typeset::PlacedBox::Kind::Square && inside(b.rect, row))
+                            last = std::max(last, vertical ? b.rect.bottom() : b.rect.right());
+                    EXPECT_GT(last, end - sheet.square - 1e-6) << "room for another square";
+                }
         }
 }
 
@@ -186,32 +206,34 @@ TEST(PracticeLayout, EachKanjiOnceAndNoKana) {
     EXPECT_EQ(beside, U"13画話すはなす");
 }
 
-// A reading too long for its column runs on in parts of about even length,
-// not with one kana left alone (しゅくだ / い).
-TEST(PracticeLayout, AWrappedReadingLeavesNoKanaAlone) {
-    const std::vector<PracticeWord> words = {{U"家族", U"かぞく"},     {U"学校", U"がっこう"},
-                                             {U"天気", U"てんき"},     {U"電車", U"でんしゃ"},
-                                             {U"宿題", U"しゅくだい"}, {U"歩く", U"あるく"}};
-    const PracticeSheet sheet = layOutPractice(words, {PracticeDirection::Vertical, 3, 20},
-                                               paper(297, 210), typeset::HandForms());
-    ASSERT_FALSE(sheet.pages.empty());
-    const PracticePage& p = sheet.pages[0];
-    bool wrapped = false;
-    for (const typeset::Rect& row : p.rows) {
-        // Down the page each line of the text beside a model is a column.
-        std::map<long, std::u32string> columns;
-        for (const typeset::PlacedGlyph& g : p.page.glyphs)
-            if (inside(g.cell, row))
-                columns[std::lround(g.cell.x * 100)] += g.text;
-        for (const auto& [x, text] : columns) {
-            const bool kana = std::all_of(text.begin(), text.end(),
-                                          [](char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; });
-            EXPECT_FALSE(kana && text.size() == 1) << "a kana alone at x " << x / 100.0;
-            wrapped = wrapped || (kana && text.size() < 5 && text.back() == U'い');
+// A reading stands whole beside its model, never parted between the kana
+// of one kanji or before a small kana (うんど / うかい, べんき / ょう).
+TEST(PracticeLayout, AReadingStaysWhole) {
+    const std::vector<PracticeWord> words = {
+        {U"運動会", U"うんどうかい"}, {U"勉強", U"べんきょう"}, {U"宿題", U"しゅくだい"},
+        {U"図書館", U"としょかん"},   {U"歩く", U"あるく"},     {U"自動車", U"じどうしゃ"}};
+    for (const auto direction : {PracticeDirection::Vertical, PracticeDirection::Horizontal})
+        for (const PageGeometry& page : {paper(210, 297), paper(297, 210), paper(182, 257)}) {
+            const bool vertical = direction == PracticeDirection::Vertical;
+            const PracticeSheet sheet =
+                layOutPractice(words, {direction, 3, 20}, page, typeset::HandForms());
+            std::size_t seen = 0;
+            for (const PracticePage& p : sheet.pages)
+                for (const typeset::Rect& row : p.rows) {
+                    // Each line of the text beside a model, by where it stands across the row.
+                    std::map<long, std::u32string> lines;
+                    for (const typeset::PlacedGlyph& g : p.page.glyphs)
+                        if (inside(g.cell, row))
+                            lines[std::lround((vertical ? -g.cell.x : g.cell.y) * 100)] += g.text;
+                    bool whole = false;
+                    for (const auto& [at, text] : lines)
+                        for (const PracticeWord& w : words)
+                            whole = whole || text == w.reading;
+                    EXPECT_TRUE(whole) << page.width << (vertical ? " down" : " across");
+                    ++seen;
+                }
+            EXPECT_GT(seen, 0u);
         }
-    }
-    // The fit leaves しゅくだい too long for one column.
-    EXPECT_TRUE(wrapped);
 }
 
 // The teacher's own title heads the sheet, across or down, cut where a

@@ -1,5 +1,6 @@
 #include "SheetGeometry.h"
 #include "layout/SentenceColumns.h"
+#include "layout/SheetHeader.h"
 #include "layout/VerticalLayout.h"
 #include "quiz/RubyText.h"
 #include "quiz/SheetFormat.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -152,18 +156,29 @@ TEST(SentenceSheet, FramesOneLengthWhereverTheTargetFalls) {
     }
 }
 
-// 12.5 stands as one upright unit; no 。、」）ー heads a column, at any height.
+// 12.5 stands upright in cells of at most two characters (12 and .5, not
+// squeezed into one) that never part; no 。、」）ー and no small kana head a
+// column, at any height.
 TEST(SentenceSheet, DecimalsWholeAndNoClosingMarkHeadsAColumn) {
     const typeset::HandForms forms;
     const std::vector<typeset::Cell> cells = typeset::cellsOf(U"12.5秒と3.14と1.2.3", forms);
-    ASSERT_GE(cells.size(), 6u);
-    EXPECT_EQ(cells[0].text, U"12.5");
-    EXPECT_EQ(cells[3].text, U"3.14");
-    EXPECT_NE(cells[5].text, U"1.2") << "a date's dots are no decimal";
+    ASSERT_GE(cells.size(), 9u);
+    EXPECT_EQ(cells[0].text, U"12");
+    EXPECT_EQ(cells[1].text, U".5");
+    EXPECT_FALSE(typeset::hangsAtFoot(cells[0]));
+    EXPECT_TRUE(typeset::hangsAtFoot(cells[1])) << "the .5 of 12.5 never heads a column";
+    EXPECT_EQ(cells[4].text, U"3");
+    EXPECT_EQ(cells[5].text, U".1");
+    EXPECT_EQ(cells[6].text, U"4");
+    EXPECT_NE(cells[8].text, U"1.") << "a date's dots are no decimal";
+    for (const typeset::Cell& cell : cells)
+        EXPECT_LE(cell.text.size(), 2u) << sj(cell.text);
+    for (const char32_t small : std::u32string_view(U"ゃゅょっぁぃぅぇぉゎァィゥェォッャュョ"))
+        EXPECT_TRUE(typeset::hangsAtFoot({1, std::u32string(1, small), {}})) << sj({&small, 1});
 
     const SheetLengths l(1.0);
-    const quiz::SheetSentence s{U"きょうは、「はれ」だった。", U"公園",
-                                U"へ行ったら、とても（とっても）楽しかったー。"};
+    const quiz::SheetSentence s{U"きょうは、「はれ」だった。べんきょうした12.5", U"公園",
+                                U"へ行ったら、とても（とっても）楽しかったー。キャッチボール"};
     for (double limit = 20; limit < 120; limit += 0.7) {
         const SentenceQuestion q = sentenceQuestion(U"1", s, U"こうえん", QuizKind::Reading, forms);
         const std::vector<typeset::Column> columns = sentenceColumns(q, l, limit, false);
@@ -174,6 +189,7 @@ TEST(SentenceSheet, DecimalsWholeAndNoClosingMarkHeadsAColumn) {
                     head = &g;
             if (head) {
                 EXPECT_FALSE(typeset::hangsAtFoot({1, head->text, {}})) << limit;
+                EXPECT_NE(head->text, U".5") << limit;
             }
         }
         for (const typeset::Column& c : columns)
@@ -223,9 +239,9 @@ TEST(SentenceSheet, EveryPageHasTheHeader) {
                     else
                         EXPECT_LT(g.cell.right(), rule + 1e-6) << p;
                 const std::vector<std::u32string> parts =
-                    key ? std::vector<std::u32string>{U"No. 12", U"解答"}
-                        : std::vector<std::u32string>{U"No. 12", U"小テスト", U"月", U"日",
-                                                      U"名前",   U"／",       U"90", U"点"};
+                    key ? std::vector<std::u32string>{U"No.12", U"解答"}
+                        : std::vector<std::u32string>{U"No.12", U"小テスト", U"月", U"日",
+                                                      U"名前",  U"／",       U"90", U"点"};
                 for (const std::u32string& part : parts)
                     EXPECT_NE(header.find(part), std::u32string::npos)
                         << "page " << p << " lacks " << sj(part);
@@ -256,6 +272,138 @@ TEST(SentenceSheet, VersionLetterAloneIsTheNumbersSize) {
     ASSERT_EQ(alone.size(), 2u);
     for (std::size_t i = 0; i < alone.size(); ++i)
         EXPECT_DOUBLE_EQ(alone[i], withNumber[i]) << i;
+}
+
+// The number column stands upright at the date's size, never under 4 mm:
+// "No." and the number each one cell across (縦中横), the version's letter
+// and 乱数 with its start a cell a character, on a sheet and on a half sheet.
+TEST(SentenceSheet, TheNumberStandsUprightAtTheDatesSize) {
+    const std::vector<quiz::QuizItem> items = {{sj(U"家族で〔旅行〕に行く。"), sj(U"りょこう")}};
+    const std::vector<std::string> lines =
+        quiz::SheetFormat::compose(items, QuizKind::Reading, false);
+    struct Row {
+        std::u32string number;
+        std::vector<std::u32string> cells;
+    };
+    const std::vector<Row> rows = {
+        {U"12 B", {U"No.", U"12", U"B"}},
+        {U"B", {U"B"}},
+        {U"7 乱数 31", {U"No.", U"7", U"乱", U"数", U"31"}},
+        {U"乱数 4294967295", {U"乱", U"数", U"42", U"94", U"96", U"72", U"95"}}};
+    for (const PageGeometry& page : {A4Landscape, paper(148, 210)})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(sj(row.number));
+            const typeset::PlacedSheet placed =
+                layOutVertical(quiz::SheetFormat::parse(lines), QuizKind::Reading, page,
+                               typeset::HandForms(), row.number, SentenceForm::Line);
+            const typeset::PlacedPage& first = placed.pages.front();
+            double date = 0;
+            for (const typeset::PlacedGlyph& g : first.glyphs)
+                if (g.text == U"月")
+                    date = g.size;
+            ASSERT_GT(date, 0);
+            // The number column is the rightmost, above the title.
+            double right = 0;
+            for (const typeset::PlacedGlyph& g : first.glyphs)
+                right = std::max(right, g.cell.right());
+            std::vector<std::u32string> got;
+            for (const typeset::PlacedGlyph& g : first.glyphs) {
+                if (g.cell.right() < right - 1e-6)
+                    continue;
+                got.push_back(g.text);
+                EXPECT_EQ(g.form.kind, typeset::VerticalForm::Kind::Upright) << sj(g.text);
+                EXPECT_DOUBLE_EQ(g.size, std::max(date, 4.0)) << sj(g.text);
+                EXPECT_GE(g.size, 4.0) << sj(g.text);
+            }
+            EXPECT_EQ(got, row.cells);
+        }
+}
+
+// The instruction breaks only between its phrases, however large the sheet
+// sets it: never 書 / きなさい。, never い。 alone.
+TEST(SentenceSheet, TheInstructionBreaksBetweenPhrases) {
+    for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing})
+        for (const SentenceForm form : {SentenceForm::Line, SentenceForm::Box})
+            for (const std::size_t count : {1u, 3u, 4u, 5u, 6u}) {
+                const bool reading = kind == QuizKind::Reading;
+                std::vector<quiz::QuizItem> items;
+                for (std::size_t i = 0; i < count; ++i)
+                    items.push_back(
+                        {sj(reading ? U"家族で〔旅行〕に行く。" : U"家族で〔りょこう〕に行く。"),
+                         sj(reading ? U"りょこう" : U"旅行")});
+                const std::vector<std::string> lines =
+                    quiz::SheetFormat::compose(items, kind, false);
+                const typeset::PlacedSheet placed =
+                    layOutVertical(quiz::SheetFormat::parse(lines), kind, A4Landscape,
+                                   typeset::HandForms(), {}, form);
+                const std::u32string instruction = instructionFor(kind, true, form);
+                // The instruction's columns, right to left, by their glyphs' x.
+                std::map<long, std::u32string, std::greater<>> columns;
+                for (const typeset::PlacedGlyph& g : placed.pages.front().glyphs)
+                    if (g.role == Role::Fixed && g.text.size() == 1 &&
+                        instruction.find(g.text) != std::u32string::npos && g.text != U"日" &&
+                        g.text != U"月")
+                        columns[std::lround(g.cell.x * 1000)] += g.text;
+                std::u32string all;
+                std::vector<std::size_t> breaks;
+                for (const auto& [x, text] : columns) {
+                    if (!all.empty())
+                        breaks.push_back(all.size());
+                    all += text;
+                }
+                ASSERT_EQ(all, instruction) << count;
+                for (const std::size_t b : breaks) {
+                    SCOPED_TRACE(sj(all.substr(0, b)) + " / " + sj(all.substr(b)));
+                    const auto hiragana = [](char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; };
+                    EXPECT_TRUE(hiragana(all[b - 1]) && !hiragana(all[b])) << count;
+                    EXPECT_GT(all.size() - b, 2u) << count;
+                }
+            }
+}
+
+// One sentence longer than a band's column goes on in a second column of
+// its own question; the others keep their two bands, and the sheet its
+// pages: 29 sentences with one of 33 characters, 20 of 18 characters.
+TEST(SentenceSheet, OneLongSentenceKeepsTheBands) {
+    const std::u32string longOne =
+        U"夏休みにはおじいちゃんの家へ行って、毎日海で泳いだり魚をつったりした。";
+    for (const QuizKind kind : {QuizKind::Reading, QuizKind::Writing}) {
+        const bool reading = kind == QuizKind::Reading;
+        const auto item = [&](std::u32string_view before, std::u32string_view after) {
+            return quiz::QuizItem{sj(std::u32string(before) +
+                                     (reading ? U"〔公園〕" : U"〔こうえん〕") +
+                                     std::u32string(after)),
+                                  sj(reading ? U"こうえん" : U"公園")};
+        };
+        std::vector<quiz::QuizItem> twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty.push_back(item(U"きのうの", U"はとても楽しかった。"));
+        std::vector<quiz::QuizItem> many;
+        for (int i = 0; i < 28; ++i)
+            many.push_back(item(U"日曜日に", U"で遊んだ。"));
+        many.insert(many.begin() + 5, item(U"", longOne));
+        for (const auto& [items, pages] :
+             {std::pair{twenty, std::size_t{1}}, std::pair{many, std::size_t{2}}}) {
+            SCOPED_TRACE(items.size());
+            const std::vector<std::string> lines = quiz::SheetFormat::compose(items, kind, true);
+            const typeset::PlacedSheet placed = layOutVertical(
+                quiz::SheetFormat::parse(lines), kind, A4Landscape, typeset::HandForms());
+            EXPECT_LE(placed.questionPages, pages) << reading;
+            // Every question page holds questions in its lower half: two bands.
+            for (std::size_t p = 0; p < placed.questionPages; ++p) {
+                bool lower = false;
+                double sentence = 100;
+                for (const typeset::PlacedGlyph& g : placed.pages[p].glyphs)
+                    if (g.role == Role::Text && isNumber(g)) {
+                        lower = lower || g.cell.y > Area.y + Area.height / 2;
+                    } else if (g.role == Role::Text && g.text == U"楽") {
+                        sentence = std::min(sentence, g.size);
+                    }
+                EXPECT_TRUE(lower) << "page " << p << (reading ? " reading" : " writing");
+                EXPECT_GE(sentence, 4.5 - 1e-9) << "page " << p;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -838,6 +838,37 @@ TEST(VerticalLayout, QuestionPagesTheSameWithOrWithoutTheKey) {
     }
 }
 
+// A long title runs on in the header, all of it on the first page beside
+// the instruction; one longer than the header holds on the smallest sheet
+// is refused, saying how much it holds on that paper.
+TEST(VerticalLayout, ATitleRunsOnInTheHeaderOrIsRefused) {
+    const typeset::HandForms forms;
+    for (const PageGeometry& page : {A4Landscape, B5Portrait, paper(148, 210)}) {
+        Sheet sheet = makeSheet({"long_title", QuizKind::Reading, 5, true, page});
+        const auto titled = [&](std::size_t length) {
+            sheet.lines[0] = sj(std::u32string(length, U'筆'));
+            return layOutVertical(readSheetStructure(sheet.lines), QuizKind::Reading, page, forms);
+        };
+        std::size_t most = 0;
+        try {
+            titled(500);
+            ADD_FAILURE() << "a title of 500 characters was laid out";
+        } catch (const TitleTooLong& refused) {
+            most = refused.most();
+            EXPECT_NE(std::string(refused.what()).find(std::to_string(most) + " 字まで"),
+                      std::string::npos);
+        }
+        // A title of a few lines always goes.
+        ASSERT_GE(most, 30u);
+        const typeset::PlacedSheet placed = titled(most);
+        std::size_t shown = 0;
+        for (const typeset::PlacedGlyph& g : placed.pages[0].glyphs)
+            shown += g.role == Role::Text && g.text == U"筆";
+        EXPECT_EQ(shown, most);
+        EXPECT_THROW(titled(most + 1), TitleTooLong);
+    }
+}
+
 TEST(VerticalLayout, EmptyTextGivesOneEmptyPage) {
     const typeset::PlacedSheet placed = layOutVertical(readSheetStructure({}), QuizKind::Reading,
                                                        A4Landscape, typeset::HandForms());

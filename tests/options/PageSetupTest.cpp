@@ -25,6 +25,7 @@ TEST(PageSetup, NamesReadBackAsTheirValues) {
         {"B5", {}, {}, Paper::B5},
         {"B4", {}, {}, Paper::B4},
         {"A3", {}, {}, Paper::A3},
+        {"Letter", {}, {}, Paper::Letter},
         // Case counts: the command line raises the paper itself.
         {"Vertical", {}, {}, {}},
         {"a4", {}, {}, {}},

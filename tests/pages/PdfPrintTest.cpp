@@ -426,6 +426,57 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // A PDF saved from the quiz window starts its key on a page of its own:
+    // at the foot of the pupils' page its heading and first answers would be
+    // handed out with the questions. Printing keeps the lines as they run.
+    void savedPdfStartsTheKeyOnANewPage() {
+        const std::vector<std::string> sheet = sheetOf(5);
+        const QString pdf = dir.filePath(QStringLiteral("saved-key.pdf"));
+        sorivan::pages::SheetPdf::save(pdf, sheetText(sheet), memoFont());
+        const Extracted got = extract(pdf);
+        QCOMPARE(got.pages, 2);
+        QCOMPARE(got.lines, textLinesOf(sheet));
+        QVERIFY2(got.pageLines[1].front().startsWith(u"[ 解"),
+                 qPrintable(got.pageLines[1].front()));
+        for (const QString& line : got.pageLines[0])
+            QVERIFY2(!line.contains(u"解"), qPrintable(line));
+
+        const QString printed = dir.filePath(QStringLiteral("printed-key.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdf(printer, printed);
+        sorivan::pages::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
+        QCOMPARE(extract(printed).pages, 1);
+    }
+
+    // A line too wide for the page goes on in the next, an answer's brackets
+    // (and the empty box) whole on one of them, wherever the cut would fall.
+    void bracketsNeverBreakAcrossLines() {
+        WordTable table;
+        table.initialise();
+        std::vector<int> rows;
+        for (int row = 1; row <= 24; ++row) {
+            table.setCell(WordTable::KanjiCol, row,
+                          sj(QString(row + 14, QChar(u'漢')) + QString::number(row)));
+            table.setCell(WordTable::ReadingCol, row, sj(QStringLiteral("かんじ")));
+            rows.push_back(row);
+        }
+        const std::vector<std::string> sheet =
+            sorivan::quiz::composeQuizSheet(rows, QuizKind::Reading, true, table);
+        const QString pdf = dir.filePath(QStringLiteral("brackets.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdf(printer, pdf);
+        sorivan::pages::SheetPages::print(printer, {sheetText(sheet)}, {}, memoFont());
+        const Extracted got = extract(pdf);
+        int wrapped = 0;
+        for (const QString& line : got.lines) {
+            QVERIFY2(line.count(u'[') == line.count(u']'), qPrintable(line));
+            wrapped += line.startsWith(u'[') ? 1 : 0;
+        }
+        QVERIFY(wrapped > 0);
+        QCOMPARE(got.lines.join(QString()).remove(u' '),
+                 textLinesOf(sheet).join(QString()).remove(u' '));
+    }
+
     void characterOutsideCp932IsRefusedBeforePrinting() {
         try {
             QuizText::lines(QStringLiteral("a\r\n\u2029\U0001F600\n"));

@@ -57,8 +57,8 @@ SheetSource writingQuiz(const QList<QPair<QString, QString>>& words) {
     return {text, QuizKind::Writing, items};
 }
 
+// Six kanji: a page's worth, each its row to the line's end.
 const QList<QPair<QString, QString>> Week = {{u"家族"_qs, u"かぞく"_qs},
-                                             {u"学校"_qs, u"がっこう"_qs},
                                              {u"話す"_qs, u"はなす"_qs},
                                              {u"電話"_qs, u"でんわ"_qs},
                                              {u"天気"_qs, u"てんき"_qs}};

@@ -149,7 +149,7 @@ private slots:
 
         // Quiz A beside quiz B, each whole in its half, keys likewise.
         const SheetSource a = writingQuiz(10, 0, 31, 'A');
-        const SheetSource b = writingQuiz(10, 3, 32, 'B');
+        const SheetSource b = writingQuiz(10, 3, 31, 'B');
         QBuffer buffer;
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QPdfWriter writer(&buffer);
@@ -192,13 +192,23 @@ private slots:
                 expected.insert(size);
             QCOMPARE(squareSizes(page->placed), expected);
             // Each half's header carries its quiz's number and letter, keys too.
+            // The number column: "No." and the cells below it, upright and at least 4 mm.
             std::array<QStringList, 2> marks;
-            for (const typeset::PlacedGlyph& glyph : page->placed.glyphs)
-                if (glyph.text.starts_with(U"No. "))
-                    marks[std::size_t(halfHolding(two, rectOf(glyph.cell)))]
-                        << QString::fromStdU32String(glyph.text);
+            const std::vector<typeset::PlacedGlyph>& glyphs = page->placed.glyphs;
+            for (std::size_t g = 0; g < glyphs.size(); ++g) {
+                if (glyphs[g].text != U"No.")
+                    continue;
+                QStringList cells;
+                for (std::size_t k = g; k < glyphs.size() && glyphs[k].cell.x == glyphs[g].cell.x;
+                     ++k) {
+                    cells << QString::fromStdU32String(glyphs[k].text);
+                    QVERIFY(glyphs[k].size >= 4.0);
+                    QVERIFY(glyphs[k].form.kind == typeset::VerticalForm::Kind::Upright);
+                }
+                marks[std::size_t(halfHolding(two, rectOf(glyphs[g].cell)))] << cells.join(u' ');
+            }
             QCOMPARE(marks[0], QStringList{u"No. 31 A"_qs});
-            QCOMPARE(marks[1], QStringList{u"No. 32 B"_qs});
+            QCOMPARE(marks[1], QStringList{u"No. 31 B"_qs});
         }
         drawing.draw(pages, {1, 2});
         drawing.finish();
@@ -217,8 +227,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QPdfWriter writer(&file);
             pages::SheetPdf::write(writer,
-                                   {writingQuiz(20, 0, 7, 'A'), writingQuiz(20, 1, 8, 'B'),
-                                    writingQuiz(20, 2, 9, 'C')},
+                                   {writingQuiz(20, 0, 7, 'A'), writingQuiz(20, 1, 7, 'B'),
+                                    writingQuiz(20, 2, 7, 'C')},
                                    pages::SheetPages::defaultFont(), options);
         }
         QProcess bbox;

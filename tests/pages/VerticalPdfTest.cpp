@@ -302,6 +302,34 @@ private slots:
             QFile::remove(dir.filePath(name));
     }
 
+    // A sheet made from a chosen start shows 乱数 and the start below its
+    // number, on the questions and on the key, so that --seed N makes it again.
+    void chosenStartBelowTheNumber() {
+        const QString text = sheetText(3, QuizKind::Reading) + u"B 版  乱数 12345\n\n"_qs;
+        SheetSource sheet{text, QuizKind::Reading, {}, 7};
+        sheet.version = 'B';
+        pages::VerticalFont font(QString{});
+        const typeset::PlacedSheet placed = pages::layOutVertical(
+            sheet, SheetOptions::forLayout(options::SheetLayout::Vertical).pageLayout(), font);
+        QVERIFY(placed.pages.size() > placed.questionPages);
+        for (const std::size_t p : {std::size_t{0}, placed.questionPages}) {
+            QStringList cells;
+            double x = -1;
+            for (const typeset::PlacedGlyph& g : placed.pages[p].glyphs) {
+                if (g.text == U"No.")
+                    x = g.cell.x;
+                if (x >= 0 && g.cell.x == x)
+                    cells << QString::fromStdU32String(g.text);
+            }
+            QCOMPARE(cells, (QStringList{u"No."_qs, u"7"_qs, u"B"_qs, u"乱"_qs, u"数"_qs, u"12"_qs,
+                                         u"345"_qs}));
+        }
+        // The stamp's own line is the text sheet's, not a line of the teacher's.
+        for (const typeset::PlacedPage& page : placed.pages)
+            for (const typeset::PlacedGlyph& g : page.glyphs)
+                QVERIFY(g.text != U"版");
+    }
+
     // Each quiz starts a page of its own and its key follows it.
     void eachQuizThenItsKey() {
         const QString pdf = dir.filePath(u"two.pdf"_qs);

@@ -45,12 +45,37 @@ std::string utf8(std::u32string_view text) {
     return out;
 }
 
+// An analyser that knows a few words: at each place the longest it knows,
+// else a character without a reading.
+class WordsAnalyser : public ReadingAnalyser {
+public:
+    explicit WordsAnalyser(std::vector<Morpheme> words) : words_(std::move(words)) {}
+    std::vector<Morpheme> analyse(std::u32string_view text) override {
+        std::vector<Morpheme> out;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const Morpheme* known = nullptr;
+            for (const Morpheme& w : words_)
+                if (text.substr(pos, w.surface.size()) == w.surface &&
+                    (!known || w.surface.size() > known->surface.size()))
+                    known = &w;
+            out.push_back(known ? *known : Morpheme{std::u32string(1, text[pos]), {}});
+            pos += out.back().surface.size();
+        }
+        return out;
+    }
+
+private:
+    std::vector<Morpheme> words_;
+};
+
 struct HidingCase {
     const char* name;
     std::vector<Row> rows;
     QuizKind kind;
     std::vector<std::u32string> questions; // as the sheet prints them, without the label
     std::vector<std::u32string> visible;   // the notes
+    FuriganaRequest furigana = {};         // its analyser, if any, reads `known`
+    std::vector<Morpheme> known = {};
 };
 
 // The rows asked in order 1, 2, ...: what each question shows and what is
@@ -130,6 +155,103 @@ TEST(AnswerHiding, AskedWordsNeverShowOnAWritingSheet) {
          QuizKind::Reading,
          {U"〔店〕で東京｜駅（えき）の｜お土産（みやげ）を買う"},
          {}},
+        {"a reading quiz drops a ruby that reads an asked word's kanji",
+         {talk,
+          {U"先生", U"せんせい", U"先生の話《はなし》を聞く。"},
+          {U"上る", U"のぼる", U"山に上る。"},
+          {U"階段", U"かいだん", U"階段を上《のぼ》る。"}},
+         QuizKind::Reading,
+         {U"友達と電話で〔話〕した。", U"〔先生〕の話を聞く。", U"山に〔上る〕。",
+          U"〔階段〕を上る。"},
+         {}},
+        {"a reading quiz drops a longer ruby base holding an asked word",
+         {{U"学校", U"がっこう", U"学校へ行く。"},
+          {U"図書館", U"としょかん", U"図書館で本を読む。"},
+          {U"友達", U"ともだち",
+           U"小学校《しょうがっこう》の友達と市立図書館《しりつとしょかん》へ行く。"}},
+         QuizKind::Reading,
+         {U"〔学校〕へ行く。", U"〔図書館〕で本を読む。", U"小学校の〔友達〕と市立図書館へ行く。"},
+         {}},
+        {"a reading quiz drops automatic ruby reading an asked word",
+         {{U"上る", U"のぼる", U"山に上る。"}, {U"階段", U"かいだん", U"階段を上る。"}},
+         QuizKind::Reading,
+         {U"山（やま）に〔上る〕。", U"〔階段〕を上る。"},
+         {},
+         {FuriganaMode::Automatic, {FuriganaChoice::AllKanji}, nullptr},
+         {{U"山", U"ヤマ"}, {U"上る", U"ノボル"}, {U"階段", U"カイダン"}}},
+        {"an asked verb with other okurigana",
+         {{U"書く", U"かく", U"手紙を書く。"}, {U"日記", U"にっき", U"日記を書いた。"}},
+         QuizKind::Writing,
+         {U"手紙を〔かく〕。", U"〔にっき〕をかいた。"},
+         {}},
+        {"a compound holding an asked word read by the analyser",
+         {{U"学校", U"がっこう", U"学校へ行く。"}, {U"友達", U"ともだち", U"小学校の友達と遊ぶ。"}},
+         QuizKind::Writing,
+         {U"〔がっこう〕へ行く。", U"しょうがっこうの〔ともだち〕と遊ぶ。"},
+         {},
+         {},
+         {{U"小学校", U"ショウガッコウ"}}},
+        {"the analyser's reading of other okurigana wins over the asked word's",
+         {{U"上る", U"のぼる", U"山に上る。"}, {U"手", U"て", U"手が上がる。"}},
+         QuizKind::Writing,
+         {U"山に〔のぼる〕。", U"〔て〕があがる。"},
+         {},
+         {},
+         {{U"上がる", U"アガル"}}},
+        {"a compound the analyser cannot read is told",
+         {{U"学校", U"がっこう", U"学校へ行く。"}, {U"友達", U"ともだち", U"小学校の友達と遊ぶ。"}},
+         QuizKind::Writing,
+         {U"〔がっこう〕へ行く。", U"小学校の〔ともだち〕と遊ぶ。"},
+         {U"問題 1 の答え「学校」が問題 2 の例文「小学校」に見えています"},
+         {},
+         {{U"小", U"ショウ"}}},
+        {"an asked word inside a longer ruby base",
+         {{U"学校", U"がっこう", U"学校へ行く。"},
+          {U"図書館", U"としょかん", U"図書館で本を読む。"},
+          {U"友達", U"ともだち",
+           U"小学校《しょうがっこう》の友達と市立図書館《しりつとしょかん》へ行く。"}},
+         QuizKind::Writing,
+         {U"〔がっこう〕へ行く。", U"〔としょかん〕で本を読む。",
+          U"しょうがっこうの〔ともだち〕としりつとしょかんへ行く。"},
+         {}},
+        {"an asked word ending the sentence, before a ruby piece, before the target",
+         {{U"旅行", U"りょこう", U"夏に旅行する。"},
+          {U"家族", U"かぞく", U"家族と旅行"},
+          {U"買う", U"かう", U"旅行｜お土産《みやげ》を買う。"},
+          {U"話す", U"はなす", U"先生と話す。"},
+          {U"時間", U"じかん", U"話す時間がない。"}},
+         QuizKind::Writing,
+         {U"夏に〔りょこう〕する。", U"〔かぞく〕とりょこう",
+          U"りょこう｜お土産（みやげ）を〔かう〕。", U"先生と〔はなす〕。",
+          U"はなす〔じかん〕がない。"},
+         {}},
+        {"one asked word the start of another",
+         {{U"話", U"はなし", U"昔の話をする。"},
+          {U"話す", U"はなす", U"先生と話す。"},
+          {U"家族", U"かぞく", U"家族と話す。"}},
+         QuizKind::Writing,
+         {U"昔の〔はなし〕をする。", U"先生と〔はなす〕。", U"〔かぞく〕とはなす。"},
+         {}},
+        {"a word of kanji alone as another word's stem, read by the analyser",
+         {{U"話", U"はなし", U"昔の話をする。"}, {U"家族", U"かぞく", U"家族と話す。"}},
+         QuizKind::Writing,
+         {U"昔の〔はなし〕をする。", U"〔かぞく〕とはなす。"},
+         {},
+         {},
+         {{U"話", U"ハナシ"}, {U"話す", U"ハナス"}}},
+        {"without ruby on the sheet, a compound with ruby is still written in it",
+         {train, stationRuby},
+         QuizKind::Writing,
+         {U"〔でんしゃ〕がえきに着いた。", U"〔えき〕までじてんしゃで行く。"},
+         {},
+         {FuriganaMode::None, {}, nullptr}},
+        {"ruby by a grade that leaves the compound bare: the analyser reads it",
+         {{U"学校", U"がっこう", U"学校へ行く。"}, {U"友達", U"ともだち", U"小学校の友達と遊ぶ。"}},
+         QuizKind::Writing,
+         {U"〔がっこう〕へ行（い）く。", U"しょうがっこうの〔ともだち〕と遊（あそ）ぶ。"},
+         {},
+         {FuriganaMode::Automatic, {1}, nullptr},
+         {{U"小学校", U"ショウガッコウ"}, {U"遊ぶ", U"アソブ"}, {U"行く", U"イク"}}},
     };
     for (const HidingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +259,11 @@ TEST(AnswerHiding, AskedWordsNeverShowOnAWritingSheet) {
         std::vector<int> rows;
         for (int row = 1; row <= static_cast<int>(c.rows.size()); ++row)
             rows.push_back(row);
-        const AskedRows asked = askRows(table, rows, c.kind, true);
+        WordsAnalyser analyser(c.known);
+        FuriganaRequest furigana = c.furigana;
+        if (!c.known.empty())
+            furigana.analyser = &analyser;
+        const AskedRows asked = askRows(table, rows, c.kind, true, furigana);
         ASSERT_EQ(asked.questions.size(), c.questions.size());
         for (std::size_t k = 0; k < c.questions.size(); ++k)
             EXPECT_EQ(text::decodeCp932(asked.questions[k].question), c.questions[k])

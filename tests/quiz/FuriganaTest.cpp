@@ -1,4 +1,4 @@
-// Which kanji get ruby by school year, and the readings mended on the way.
+// Which kanji get ruby by school year, and what they read.
 
 #include "quiz/Furigana.h"
 #include "quiz/GradeChoice.h"
@@ -76,8 +76,9 @@ TEST(Furigana, RubyOnTheKanjiTaughtAfterTheGrade) {
          U"山（やま）に登（のぼ）る"},
         // Kanji, kana, kanji in one word: each run its own reading.
         {{{U"取り消す", U"トリケス"}}, FuriganaChoice::AllKanji, U"取（と）り消（け）す"},
-        // 々 goes with the kanji before it.
+        // 々 goes with the kanji before it, and is no kanji a grade leaves out.
         {{{U"人々", U"ヒトビト"}}, FuriganaChoice::AllKanji, U"人々（ひとびと）"},
+        {{{U"人々", U"ヒトビト"}}, 6, U"人々"},
         // A reading that does not fit its word gets no ruby rather than a wrong one.
         {{{U"借りる", U"カサ"}}, FuriganaChoice::AllKanji, U"借りる"},
         // Outside the school list: ruby for every grade, secondary school too.
@@ -86,25 +87,13 @@ TEST(Furigana, RubyOnTheKanjiTaughtAfterTheGrade) {
     expectAnnotated(cases);
 }
 
-TEST(Furigana, CountersAndContextReadingsAreMended) {
+// The analyser's readings are the ruby's: a number and its counter, which
+// it gives as one word, take one ruby (the rules: tests/readings).
+TEST(Furigana, TheAnalysersWordsAreTheRubysBases) {
     const Case cases[] = {
-        {{{U"一", U"イチ"}, {U"人", U"ニン"}, {U"で", U"デ"}}, 0, U"一人（ひとり）で"},
-        {{{U"二", U"ニ"}, {U"人", U"ニン"}}, 0, U"二人（ふたり）"},
-        {{{U"四月", U"シガツ"}, {U"一", U"イチ"}, {U"日", U"ニチ"}},
-         0,
-         U"四月（しがつ）一日（ついたち）"},
-        // Without a month before it, 一日 keeps the analyser's reading.
-        {{{U"一", U"イチ"}, {U"日", U"ニチ"}, {U"中", U"ジュウ"}},
-         0,
-         U"一（いち）日（にち）中（じゅう）"},
-        {{{U"三", U"サン"}, {U"百", U"ヒャク"}, {U"円", U"エン"}},
-         0,
-         U"三百（さんびゃく）円（えん）"},
-        {{{U"一", U"イチ"}, {U"本", U"ホン"}}, 0, U"一本（いっぽん）"},
-        {{{U"この", U"コノ"}, {U"方", U"ホウ"}}, 0, U"この方（かた）"},
-        {{{U"右", U"ミギ"}, {U"の", U"ノ"}, {U"方", U"ホウ"}}, 0, U"右（みぎ）の方（ほう）"},
-        {{{U"雨", U"ウ"}, {U"だっ", U"ダッ"}, {U"た", U"タ"}}, 0, U"雨（あめ）だった"},
-        {{{U"明日", U"ミョウニチ"}}, 0, U"明日（あした）"},
+        {{{U"三百円", U"さんびゃくえん"}, {U"の", U"の"}}, 0, U"三百円（さんびゃくえん）の"},
+        {{{U"一日", U"いちにち"}, {U"中", U"じゅう"}}, 0, U"一日（いちにち）中（じゅう）"},
+        {{{U"一日", U"いちにち"}, {U"中", U"じゅう"}}, 1, U"一日中"},
     };
     expectAnnotated(cases);
 }
@@ -156,6 +145,7 @@ TEST(Furigana, SentencesKeepTheMarksAndSpareTheTarget) {
         FuriganaRequest request;
         SentenceText before;
         SentenceText after;
+        SentenceText given = Sentence().after; // the text after the target, as the list marks it
     } cases[] = {
         // 印のみ: as the list has it.
         {{}, Sentence().before, Sentence().after},
@@ -170,11 +160,16 @@ TEST(Furigana, SentencesKeepTheMarksAndSpareTheTarget) {
           {cp932(U"を"), {}},
           {cp932(U"借"), cp932(U"か")},
           {cp932(U"りる"), {}}}},
-        // なし: the teacher's ruby goes too.
+        // なし: the teacher's ruby goes too, after the target as before it.
         {{FuriganaMode::None, {}, nullptr}, {{cp932(U"京都の"), {}}}, Sentence().after},
+        {{FuriganaMode::None, {}, nullptr},
+         {{cp932(U"京都の"), {}}},
+         {{cp932(U"で本を借りる"), {}}},
+         {{cp932(U"で本を"), {}}, {cp932(U"借"), cp932(U"か")}, {cp932(U"りる"), {}}}},
     };
     for (auto& c : cases) {
         Sentence s;
+        s.after = c.given;
         ScriptedAnalyser analyser = sentenceAnalyser();
         if (c.request.mode == FuriganaMode::Automatic)
             c.request.analyser = &analyser;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,14 +63,26 @@ TEST(QuizSeed, StampedOnlyWhenAskedFor) {
 }
 
 TEST(SheetStamp, ReadsBackWhatItWrites) {
-    const SheetStamp stamps[] = {{'A', std::nullopt}, {'D', 0u}, {0, 4294967295u}, {'B', 12u}};
+    const SheetStamp stamps[] = {{'A', std::nullopt},       {'D', 0u},
+                                 {0, 4294967295u},          {'B', 12u},
+                                 {'B', std::nullopt, 7},    {0, std::nullopt, 7},
+                                 {'C', 5u, 123456789012LL}, {0, 5u, 3}};
     for (const SheetStamp& stamp : stamps)
         EXPECT_EQ(readStamp(stampLine(stamp)), stamp) << stampLine(stamp);
     EXPECT_EQ(stampLine({'B', 12u}), "B \x94\xc5  \x97\x90\x90\x94 12");
+    EXPECT_EQ(stampLine({'B', 12u, 3}), "No. 3 B  \x97\x90\x90\x94 12");
+    // The number given once the sheet is made; a sheet without a stamp keeps none.
+    std::vector<std::string> stamped{"x", "B \x94\xc5", ""};
+    numberStamp(stamped, 12);
+    EXPECT_EQ(stamped, (std::vector<std::string>{"x", "No. 12 B", ""}));
+    std::vector<std::string> plain{"x", ""};
+    numberStamp(plain, 12);
+    EXPECT_EQ(plain, (std::vector<std::string>{"x", ""}));
     // Lines a teacher may type that only look alike.
     for (const std::string line :
          {"", "B", "a \x94\xc5", "\x97\x90\x90\x94 ", "\x97\x90\x90\x94 12x",
-          "\x97\x90\x90\x94 4294967296", "B \x94\xc5 \x97\x90\x90\x94 1", "( 1)B \x94\xc5"})
+          "\x97\x90\x90\x94 4294967296", "B \x94\xc5 \x97\x90\x90\x94 1", "( 1)B \x94\xc5", "No. ",
+          "No. 0", "No. 3 b", "No. 3B", "No. 3 B x"})
         EXPECT_FALSE(readStamp(line)) << line;
     std::vector<std::string> lines{"x"};
     appendStamp(lines, {});
@@ -141,6 +155,40 @@ TEST(QuizVersions, EachSheetItsOwnKey) {
     EXPECT_EQ(makeVersions(quiz, request, 1)[0].lines, quiz.lines);
 }
 
+// A mixed quiz draws its reading and writing questions from one pool
+// without repeats; its versions reorder each part within itself.
+TEST(QuizVersions, MixedQuizKeepsItsSplit) {
+    const auto table = tableOf(20);
+    RandomGenerator random;
+    QuizRequest request{8, QuizKind::Mixed, true};
+    request.readingCount = 3;
+    const MadeQuiz quiz = makeQuiz(request, *table, random);
+    ASSERT_EQ(quiz.refusal, PickRefusal::None);
+    EXPECT_EQ(std::set<int>(quiz.rows.begin(), quiz.rows.end()).size(), 8u);
+    for (std::size_t i = 0; i < quiz.items.size(); ++i) {
+        const bool reading = i < 3;
+        const std::string k = "K" + std::to_string(quiz.rows[i]);
+        const std::string r = "r" + std::to_string(quiz.rows[i]);
+        EXPECT_EQ(quiz.items[i].kind, reading ? QuizKind::Reading : QuizKind::Writing);
+        EXPECT_EQ(quiz.items[i].question, reading ? k : r);
+        EXPECT_EQ(quiz.items[i].answer, reading ? r : k);
+    }
+    // The same rows as a quiz of one kind draws.
+    RandomGenerator plain;
+    EXPECT_EQ(makeQuiz({8, QuizKind::Reading, true}, *table, plain).rows, quiz.rows);
+    const std::set<int> readingRows(quiz.rows.begin(), quiz.rows.begin() + 3);
+    for (const MadeQuiz& version : makeVersions(quiz, request, 3)) {
+        EXPECT_EQ(std::set<int>(version.rows.begin(), version.rows.begin() + 3), readingRows);
+        for (std::size_t i = 0; i < version.items.size(); ++i)
+            EXPECT_EQ(version.items[i].kind, i < 3 ? QuizKind::Reading : QuizKind::Writing);
+        const SheetStructure read = SheetFormat::parse(version.lines, version.items);
+        EXPECT_EQ(
+            std::count_if(read.entries.begin(), read.entries.end(),
+                          [](const SheetEntry& e) { return e.kind == SheetEntry::Kind::Part; }),
+            2);
+    }
+}
+
 // Words asked first come first, each once, then the pool fills the rest
 // without them; a pool too small refuses.
 TEST(QuizMaker, AsksTheGivenRowsFirst) {
@@ -177,4 +225,67 @@ TEST(QuizMaker, AsksTheGivenRowsFirst) {
     EXPECT_EQ(ranged.rows.front(), 9);
     request.count = 4;
     EXPECT_EQ(makeQuiz(request, *table, random, pool).refusal, PickRefusal::TooManyForRange);
+}
+
+// Versions of an edited sheet: questions moved (their numbers with them or
+// not, the answers still theirs) and a new title are carried; anything more
+// is not.
+TEST(QuizVersions, MadeFromTheSheetAsEdited) {
+    const auto table = tableOf(20);
+    RandomGenerator random;
+    const QuizRequest request{4, QuizKind::Reading, true};
+    const MadeQuiz quiz = makeQuiz(request, *table, random);
+    // The lines of the question and of the answer numbered n.
+    const auto lineOf = [](const std::vector<std::string>& lines, int n, bool answer) {
+        const std::string number = "(" + std::string(n < 10 ? " " : "") + std::to_string(n) + ")";
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].starts_with(number) && (answer ? found++ == 1 : found++ == 0))
+                return i;
+        return lines.size();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> edit;
+        std::optional<std::vector<std::size_t>> order; // none: not carried
+    };
+    const Case cases[] = {
+        {"unchanged", [](auto&) {}, std::vector<std::size_t>{0, 1, 2, 3}},
+        {"last moved first",
+         [&](auto& lines) {
+             const std::string last = lines[lineOf(lines, 4, false)];
+             lines.erase(lines.begin() + static_cast<long>(lineOf(lines, 4, false)));
+             lines.insert(lines.begin() + static_cast<long>(lineOf(lines, 1, false)), last);
+         },
+         std::vector<std::size_t>{3, 0, 1, 2}},
+        {"title", [](auto& lines) { lines[0] = "   Week 3"; },
+         std::vector<std::size_t>{0, 1, 2, 3}},
+        {"question removed",
+         [&](auto& lines) {
+             lines.erase(lines.begin() + static_cast<long>(lineOf(lines, 2, false)));
+         },
+         std::nullopt},
+        {"question changed", [&](auto& lines) { lines[lineOf(lines, 3, false)] = "( 3)xyz"; },
+         std::nullopt},
+        {"answer changed", [&](auto& lines) { lines[lineOf(lines, 3, true)] = "( 3)w  [zzz]"; },
+         std::nullopt},
+        {"note added", [](auto& lines) { lines.insert(lines.begin() + 3, "note"); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = quiz.lines;
+        c.edit(lines);
+        const std::optional<EditedQuiz> edited = editedQuiz(quiz, lines);
+        ASSERT_EQ(edited.has_value(), c.order.has_value());
+        if (!edited)
+            continue;
+        EXPECT_EQ(edited->order, *c.order);
+        const std::vector<MadeQuiz> versions = makeVersions(*edited, request, 2);
+        for (std::size_t place = 0; place < c.order->size(); ++place)
+            EXPECT_EQ(versions[0].rows[place], quiz.rows[(*c.order)[place]]);
+        EXPECT_EQ(versions[0].lines.front(),
+                  std::string(c.name) == "title" ? "   Week 3" : quiz.lines.front());
+        EXPECT_EQ(versions[1].rows.size(), quiz.rows.size());
+        EXPECT_NE(versions[1].rows, versions[0].rows);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "quiz/RubyText.h"
 #include "text/Cp932.h"
 #include "wordlist/WordTable.h"
 
@@ -221,11 +222,150 @@ TEST(SentenceSheet, EditedLinesReadOrLeftAsWritten) {
     }
 }
 
+// Reads each asked stretch as told, and counts what it is asked.
+class StretchReader : public ReadingAnalyser {
+public:
+    explicit StretchReader(std::u32string reading) : reading_(std::move(reading)) {}
+    std::vector<Morpheme> analyse(std::u32string_view text) override {
+        return {{std::u32string(text), {}}};
+    }
+    std::u32string readingWithin(std::u32string_view text, std::size_t begin,
+                                 std::size_t length) override {
+        asked.push_back(std::u32string(text) + U":" + std::u32string(text.substr(begin, length)));
+        return reading_;
+    }
+    std::vector<std::u32string> asked;
+
+private:
+    std::u32string reading_;
+};
+
+// A target inside a compound is read as the sentence has it, in every ruby
+// mode; its mark's reading wins, and without the analyser's the row's stays.
+TEST(SentenceSheet, TargetInsideACompoundReadsAsTheSentenceHasIt) {
+    const struct {
+        const char* name;
+        std::u32string_view kanji, reading, sentence;
+        std::u32string_view told; // what the analyser reads
+        FuriganaMode mode;
+        std::u32string_view answer;
+        std::vector<std::u32string> asked;
+    } cases[] = {
+        {"inside a compound",
+         U"人",
+         U"ひと",
+         U"人気がある。",
+         U"ニン",
+         FuriganaMode::Marked,
+         U"にん",
+         {U"人気がある。:人"}},
+        {"at a compound's end",
+         U"手",
+         U"て",
+         U"字が上手だ。",
+         U"ず",
+         FuriganaMode::None,
+         U"ず",
+         {U"字が上手だ。:手"}},
+        {"with ruby around it",
+         U"音",
+         U"おと",
+         U"音楽室《おんがくしつ》で歌《うた》う。",
+         U"おん",
+         FuriganaMode::Automatic,
+         U"おん",
+         {U"音楽室で歌う。:音"}},
+        {"the analyser cannot tell",
+         U"人",
+         U"ひと",
+         U"人気がある。",
+         U"",
+         FuriganaMode::Marked,
+         U"ひと",
+         {U"人気がある。:人"}},
+        {"a mark's reading wins",
+         U"人",
+         U"ひと",
+         U"[人|にん]気がある。",
+         U"じん",
+         FuriganaMode::Marked,
+         U"にん",
+         {}},
+        {"standing alone",
+         U"人",
+         U"ひと",
+         U"人が来た。",
+         U"じん",
+         FuriganaMode::Marked,
+         U"ひと",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordTable table;
+        table.initialise();
+        table.setCell(WordTable::KanjiCol, 1, sj(c.kanji));
+        table.setCell(WordTable::ReadingCol, 1, sj(c.reading));
+        table.setSentence(1, sj(c.sentence));
+        table.recount();
+        StretchReader reader{std::u32string(c.told)};
+        const FuriganaRequest request{c.mode, {}, &reader};
+        EXPECT_EQ(askRows(table, {1}, QuizKind::Reading, true, request).questions[0].answer,
+                  sj(c.answer));
+        // The writing quiz asks for it by the same reading.
+        const std::string question =
+            askRows(table, {1}, QuizKind::Writing, true, request).questions[0].question;
+        EXPECT_NE(question.find(sj(U"〔" + std::u32string(c.answer) + U"〕")), std::string::npos);
+        EXPECT_EQ(reader.asked.size(), 2 * c.asked.size());
+        if (!c.asked.empty() && !reader.asked.empty()) {
+            EXPECT_EQ(reader.asked[0], c.asked[0]);
+        }
+        // Without an analyser, the row's reading as before.
+        if (c.asked.empty())
+            continue;
+        EXPECT_EQ(askRows(table, {1}, QuizKind::Reading, true).questions[0].answer, sj(c.reading));
+    }
+}
+
 TEST(SentenceSheet, MarkedSentenceForTheGrid) {
     const WordTable table = sentenceTable();
     EXPECT_EQ(markedSentence(table, 1), "");
     EXPECT_EQ(markedSentence(table, 2), sj(U"ご注文を〔承〕りました。"));
     EXPECT_EQ(markedSentence(table, 5), "");
+}
+
+// The bar stands before a ruby's base only where the text without it would
+// read another base: after a kanji, before a base that is not all kanji;
+// not before 〆切, which reads back as that base whole.
+TEST(SentenceSheet, RubyBarOnlyWhereTheBaseWouldReadOtherwise) {
+    using wordlist::SentenceText;
+    struct Row {
+        SentenceText pieces;
+        std::u32string written;
+    };
+    const std::vector<Row> rows = {
+        {{{sj(U"自転車"), sj(U"じてんしゃ")}, {sj(U"で行く"), ""}}, U"自転車（じてんしゃ）で行く"},
+        {{{sj(U"一"), ""}, {sj(U"台"), sj(U"だい")}}, U"一｜台（だい）"},
+        {{{sj(U"夕焼け"), sj(U"ゆうやけ")}}, U"｜夕焼け（ゆうやけ）"},
+        {{{sj(U"〆切"), sj(U"しめきり")}, {sj(U"は明日"), ""}}, U"〆切（しめきり）は明日"},
+        {{{sj(U"〆"), ""}, {sj(U"切"), sj(U"きり")}}, U"〆｜切（きり）"},
+        {{{sj(U"京都"), sj(U"きょうと")}, {sj(U"大阪"), sj(U"おおさか")}},
+         U"京都（きょうと）大阪（おおさか）"},
+    };
+    for (const Row& row : rows) {
+        const std::string written = sheetText(row.pieces);
+        EXPECT_EQ(written, sj(row.written));
+        // And it reads back into the same bases and readings.
+        std::vector<RubyRunCp932> bases;
+        for (const RubyRunCp932& run : splitRubyCp932(written))
+            if (!run.ruby.empty())
+                bases.push_back(run);
+        std::vector<RubyRunCp932> wanted;
+        for (const wordlist::SentencePiece& piece : row.pieces)
+            if (!piece.ruby.empty())
+                wanted.push_back({piece.text, piece.ruby});
+        EXPECT_EQ(bases, wanted) << written;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ std::vector<std::string> parts(const SheetStructure& sheet) {
             break;
         case SheetEntry::Kind::Note:
             out.push_back("- " + utf8(e.text));
+            break;
+        case SheetEntry::Kind::Part:
+            out.push_back(std::string(e.part == QuizKind::Writing ? "P2 " : "P1 ") + utf8(e.text));
             break;
         }
     }
@@ -165,6 +169,53 @@ TEST(SheetFormat, ReadsEditedSheetsByTheirShape) {
         EXPECT_EQ(parts(SheetFormat::parse(lines, c.madeKnown ? Items : std::vector<QuizItem>{})),
                   c.expected);
     }
+}
+
+// A mixed sheet: the reading part, then the writing part, each headed by its
+// numeral and instruction, numbered on; one key for both. Read back, each
+// question knows its part.
+TEST(SheetFormat, MixedSheetInTwoParts) {
+    const std::vector<QuizItem> items = {{sj(U"漢字"), sj(U"かんじ"), QuizKind::Reading},
+                                         {sj(U"学校"), sj(U"がっこう"), QuizKind::Reading},
+                                         {sj(U"としょかん"), sj(U"図書館"), QuizKind::Writing}};
+    const Lines lines = SheetFormat::compose(items, QuizKind::Mixed, true);
+    std::vector<std::u32string> shown;
+    for (const std::string& line : lines)
+        if (!line.empty())
+            shown.push_back(text::decodeCp932(line));
+    const std::vector<std::u32string> expected = {
+        U"           小テスト（読み書き）",
+        U"                           名前（　　　　　　　　　　　　）",
+        U"一　次の漢字の読みをひらがなで書きなさい。",
+        U"( 1)漢字                          [                        ]",
+        U"( 2)学校                          [                        ]",
+        U"二　次のひらがなを漢字で書きなさい。",
+        U"( 3)としょかん                    [                        ]",
+        U"           [ 解　答 ]",
+        U"( 1)漢字                      [かんじ]                      ",
+        U"( 2)学校                      [がっこう]                    ",
+        U"( 3)としょかん                [図書館]                      "};
+    EXPECT_EQ(shown, expected);
+    const SheetStructure read = SheetFormat::parse(lines);
+    EXPECT_EQ(parts(read), (std::vector<std::string>{"T 小テスト（読み書き）", "N",
+                                                     "P1 次の漢字の読みをひらがなで書きなさい。",
+                                                     "Q 1 漢字 = かんじ", "Q 2 学校 = がっこう",
+                                                     "P2 次のひらがなを漢字で書きなさい。",
+                                                     "Q 3 としょかん = 図書館", "[key]"}));
+    std::vector<std::optional<QuizKind>> kinds;
+    for (const SheetEntry& e : read.entries)
+        if (e.kind == SheetEntry::Kind::Question)
+            kinds.push_back(e.question.kind);
+    EXPECT_EQ(kinds, (std::vector<std::optional<QuizKind>>{QuizKind::Reading, QuizKind::Reading,
+                                                           QuizKind::Writing}));
+    // A sheet of one kind has no parts, and its questions no part's kind;
+    // a line like a part's heading as its title stays the title.
+    const SheetStructure plain =
+        SheetFormat::parse(SheetFormat::compose(Items, QuizKind::Reading, true));
+    for (const SheetEntry& e : plain.entries)
+        EXPECT_FALSE(e.kind == SheetEntry::Kind::Part || e.question.kind);
+    EXPECT_EQ(parts(SheetFormat::parse({sj(U"一　漢字テスト"), sj(U"( 1)漢字  [  ]")}))[0],
+              "T 一　漢字テスト");
 }
 
 } // namespace

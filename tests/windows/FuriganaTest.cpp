@@ -2,13 +2,16 @@
 // into the quiz text, the same questions made again; an edited text is
 // kept unless the teacher says otherwise; the choice holds for the next quiz.
 
+#include "ChildProcess.h"
 #include "ComboChoice.h"
 #include "GuiTestMain.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PrivateHome.h"
+#include "TestFiles.h"
 #include "options/SheetSettings.h"
 #include "readings/MecabAnalyser.h"
+#include "text/Cp932.h"
 #include "widgets/SpinEdit.h"
 #include "windows/PreviewWindow.h"
 #include "windows/Unit1.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -87,6 +91,48 @@ private slots:
     }
 
     void cleanup() { form1.reset(); }
+
+    // The numbered lines of a sheet's text, questions and answers.
+    static QStringList numbered(const QString& sheet) {
+        QStringList lines;
+        for (const QString& line : sheet.split(QRegularExpression(QStringLiteral("\r?\n"))))
+            if (line.startsWith(u'('))
+                lines << line;
+        return lines;
+    }
+
+    // The preview's ruby and the batch's, and the key's reading of a kanji
+    // asked inside a compound, are the same whichever made the sheet.
+    void previewAndBatchGiveTheSameRuby() {
+        const QString list = dir.filePath(QStringLiteral("counters.csv"));
+        QVERIFY(sorivan::tests::writeFile(
+            list,
+            QStringLiteral("人,ひと,人気の店でえんぴつを三本買い、一日中遊んだ。\n").toUtf8()));
+        load(list);
+        QString marks, all;
+        throughQuiz([&](TForm2* form) { marks = form->Memo1->toPlainText(); },
+                    [&](PreviewWindow* preview, ModalDriver&) {
+                        choose(preview->furiganaBox, 0);
+                        all = static_cast<TForm2*>(preview->parentWidget())->Memo1->toPlainText();
+                    });
+        QVERIFY2(marks.contains(QStringLiteral("[にん]")), qPrintable(marks));
+        QVERIFY2(all.contains(QStringLiteral("三本（さんぼん）")) &&
+                     all.contains(QStringLiteral("一日（いちにち）中（じゅう）")),
+                 qPrintable(all));
+        for (const auto& [mode, window] :
+             {std::pair{QStringLiteral("marks"), marks}, std::pair{QStringLiteral("all"), all}}) {
+            const QString out = dir.filePath(QStringLiteral("batch-%1.txt").arg(mode));
+            const sorivan::tests::Run run = sorivan::tests::runChild(
+                QStringLiteral(SORIVAN_BINARY),
+                {QStringLiteral("--count"), QStringLiteral("1"), QStringLiteral("--furigana"), mode,
+                 QStringLiteral("--no-history"), QStringLiteral("--output"), out, list},
+                QProcessEnvironment::systemEnvironment());
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            const std::u32string batch =
+                sorivan::text::decodeCp932(sorivan::tests::readFile(out).toStdString());
+            QCOMPARE(numbered(QString::fromStdU32String(batch)), numbered(window));
+        }
+    }
 
     void choiceWritesTheRubyIntoTheQuiz() {
         QString before, byGrade, none;

@@ -6,6 +6,7 @@
 #include "GuiTestMain.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
+#include "files/QtCp932.h"
 #include "history/QuizHistory.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WordTableModel.h"
@@ -14,11 +15,14 @@
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -86,6 +90,65 @@ private slots:
     }
 
     void cleanup() { form1.reset(); }
+
+    // 読み書き: half the questions read by default, the split the teacher
+    // sets kept; each question kept with what it asked.
+    void mixedQuizFromTheWindow() {
+        QVERIFY(!form1->SpinEdit2->isEnabled());
+        QTest::mouseClick(form1->RadioButton3, Qt::LeftButton);
+        QVERIFY(form1->RadioButton3->isChecked());
+        QVERIFY(form1->SpinEdit2->isEnabled());
+        setCount(6);
+        QCOMPARE(form1->SpinEdit2->value(), 3);
+
+        // A split the questions cannot make is told, and nothing is made.
+        form1->SpinEdit2->lineEdit()->selectAll();
+        QTest::keyClicks(form1->SpinEdit2->lineEdit(), QStringLiteral("6"));
+        {
+            ModalDriver driver;
+            QString told;
+            driver.expect(QStringLiteral("InformationBox"), [&told](QWidget* w) {
+                told = static_cast<QMessageBox*>(w)->text();
+                static_cast<QMessageBox*>(w)->accept();
+            });
+            QTest::mouseClick(form1->Button2, Qt::LeftButton);
+            QVERIFY(driver.done());
+            QCOMPARE(told, QStringLiteral("読みの問題数は 1 から 5 までです"));
+        }
+        form1->SpinEdit2->lineEdit()->selectAll();
+        QTest::keyClicks(form1->SpinEdit2->lineEdit(), QStringLiteral("2"));
+        setCount(8); // the split the teacher typed stays
+        QCOMPARE(form1->SpinEdit2->value(), 2);
+
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+        });
+        driver.typeFileName(QStringLiteral("SaveDialog1"), dir.filePath(QStringLiteral("m.txt")));
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        const QString text =
+            sorivan::files::toQString(readFile(dir.filePath(u"m.txt"_qs)).toStdString());
+        QVERIFY(text.startsWith(QStringLiteral("           小テスト（読み書き）\r\n")));
+        QVERIFY(text.indexOf(QStringLiteral("一　次の漢字の読み")) < text.indexOf(u"( 1)"_qs));
+        QVERIFY(text.indexOf(QStringLiteral("二　次のひらがなを")) > text.indexOf(u"( 2)"_qs));
+        QVERIFY(text.indexOf(QStringLiteral("二　次のひらがなを")) < text.indexOf(u"( 3)"_qs));
+        const auto kept = history().quizzes().front();
+        QCOMPARE(kept.kind, sorivan::quiz::QuizKind::Mixed);
+        std::vector<sorivan::quiz::QuizKind> kinds;
+        for (const auto& q : history().questions(kept.number))
+            kinds.push_back(q.kind);
+        using sorivan::quiz::QuizKind;
+        QCOMPARE(kinds,
+                 (std::vector<QuizKind>{QuizKind::Reading, QuizKind::Reading, QuizKind::Writing,
+                                        QuizKind::Writing, QuizKind::Writing, QuizKind::Writing,
+                                        QuizKind::Writing, QuizKind::Writing}));
+    }
 
     void keptOnceRecordedByKeyboardAndRetested() {
         const std::size_t before = history().quizzes().size();
@@ -214,6 +277,57 @@ private slots:
         QCOMPARE(loaded, wanted);
     }
 
+    // 保存, and the preview's PDF: the quiz is kept once its file is written,
+    // before the box that names the file is closed.
+    void keptWhenTheFileIsWritten_data() {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::newRow("保存") << false;
+        QTest::newRow("the preview's PDF") << true;
+    }
+
+    void keptWhenTheFileIsWritten() {
+        QFETCH(bool, fromPreview);
+        const std::size_t before = history().quizzes().size();
+        setCount(3);
+        std::size_t keptAtBox = 0;
+        const auto countThenOk = [this, &keptAtBox](QWidget* box) {
+            keptAtBox = history().quizzes().size();
+            for (auto* button : box->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("OK")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            box->close();
+        };
+        ModalDriver driver;
+        if (fromPreview) {
+            driver.expect(QStringLiteral("Form2"),
+                          [](QWidget* w) { static_cast<TForm2*>(w)->printPreviewButton->click(); });
+            driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<PreviewWindow*>(w)->savePdfButton, Qt::LeftButton);
+            });
+            driver.typeFileName(QStringLiteral("pdfDialog"), dir.filePath(u"at-box.pdf"_qs));
+            driver.expect(QStringLiteral("InformationBox"), countThenOk);
+            driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
+            });
+        } else {
+            driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+                QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
+            });
+            driver.typeFileName(QStringLiteral("SaveDialog1"), dir.filePath(u"at-box.txt"_qs));
+            driver.expect(QStringLiteral("InformationBox"), countThenOk);
+        }
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QCOMPARE(keptAtBox, before + 1);
+        QCOMPARE(history().quizzes().size(), before + 1);
+    }
+
     // A damaged history: the quiz is saved all the same, one box says why
     // the history was not kept, and the file is left as it was.
     void damagedHistoryIsToldAndLeft() {
@@ -243,8 +357,8 @@ private slots:
             QTest::mouseClick(static_cast<TForm2*>(w)->Button2, Qt::LeftButton);
         });
         driver.typeFileName(QStringLiteral("SaveDialog1"), saved);
-        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
         driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &fault);
+        driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
         driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
             QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
         });

@@ -161,8 +161,9 @@ private slots:
         QCOMPARE(seen.icon, int(QMessageBox::NoIcon));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("quiz.txt"))));
         QVERIFY(readFile(written).startsWith("%PDF-"));
+        // The printed lines, the key from a page of its own.
         const Pdf pdf = readPdf(written);
-        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(pdf.pages, 2);
         QCOMPARE(pdf.lines, textLines(form1->Form2->Memo1->toPlainText()));
         QVERIFY(
             pdf.lines.filter(QRegularExpression(QStringLiteral("^\\( 5\\)\\S+ \\[ \\]$"))).size() ==

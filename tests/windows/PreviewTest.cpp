@@ -319,6 +319,7 @@ private slots:
         QTest::newRow("B5 縦") << text << int(Paper::B5) << portrait << false << 1;
         QTest::newRow("B4 横") << text << int(Paper::B4) << landscape << false << 1;
         QTest::newRow("A3 縦") << text << int(Paper::A3) << portrait << false << 1;
+        QTest::newRow("Letter 縦") << text << int(Paper::Letter) << portrait << false << 1;
         QTest::newRow("answers on a new page") << text << int(Paper::A4) << portrait << true << 2;
         const int vertical = int(SheetLayout::Vertical);
         // The vertical sheet puts its answers on a key page of their own.
@@ -519,12 +520,13 @@ private slots:
         QTest::addColumn<QString>("pageSize");
         const int text = int(SheetLayout::Text), vertical = int(SheetLayout::Vertical);
         const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
-        QTest::newRow("横書き A4, as 保存 writes it") << false << text << int(Paper::A4) << portrait
-                                                      << QString() << QStringList() << "595 x 842";
+        // The preview runs the key on unless told: the batch's --no-key-page.
+        QTest::newRow("横書き A4") << false << text << int(Paper::A4) << portrait << QString()
+                                   << QStringList{u"--no-key-page"_qs} << "595 x 842";
         QTest::newRow("横書き B4 横, 書き取り")
             << true << text << int(Paper::B4) << landscape << QString()
-            << QStringList{u"--writing"_qs, u"--paper"_qs, u"B4"_qs, u"--orientation"_qs,
-                           u"landscape"_qs}
+            << QStringList{u"--no-key-page"_qs, u"--writing"_qs, u"--paper"_qs, u"B4"_qs,
+                           u"--orientation"_qs, u"landscape"_qs}
             << "1032 x 729";
         QTest::newRow("縦書き A4 横")
             << false << vertical << int(Paper::A4) << landscape << QString()
@@ -591,17 +593,19 @@ private slots:
         const PdfSeen pdf = readPdf(written);
         QVERIFY(pdf.pages > 0);
         QCOMPARE(pdf.pageSize, pageSize);
-        // Each is a quiz kept of its own, so the vertical sheets' numbers differ.
+        // Each is a quiz kept of its own, so the vertical sheets' numbers
+        // differ; upright, a number reads among the column beside it, so
+        // every digit is left out, the same on both.
         const auto unnumbered = [](PdfSeen seen) {
-            static const QRegularExpression number(QStringLiteral("No\\. \\d+"));
+            static const QRegularExpression number(QStringLiteral("\\d+"));
             seen.text.replace(number, QString());
             return seen;
         };
         QCOMPARE(unnumbered(pdf), unnumbered(readPdf(batch)));
     }
 
-    // The pages "印刷…" prints are the ones shown: on a PDF printer they
-    // read as the PDF the preview saves.
+    // The pages "印刷…" prints are the ones shown, each with the quiz's
+    // number: on a PDF printer they read as the PDF the preview saves.
     void printedPagesAreThePagesShown() {
         PdfSeen printed, saved;
         int shown = 0;
@@ -616,7 +620,9 @@ private slots:
                 printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
                 printer.setPageLayout(preview->options().pageLayout());
                 sorivan::pages::SheetPages::print(
-                    printer, {{form1->Form2->Memo1->toPlainText(), {}}}, preview->options());
+                    printer,
+                    {{form1->Form2->Memo1->toPlainText(), {}, {}, form1->Form2->quizNumber()}},
+                    preview->options());
                 QFile out(dir.filePath(QStringLiteral("saved.pdf")));
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 const std::string bytes = preview->pdf();
@@ -700,6 +706,41 @@ private slots:
         } else {
             QCOMPARE(onPressing.text, message);
         }
+    }
+
+    // An edited title longer than the vertical header holds: the preview
+    // says so when it opens, and neither prints nor saves the sheet.
+    void aTitleTheHeaderCannotHoldIsRefused() {
+        sorivan::options::SheetSettings::store(
+            sorivan::options::SheetOptions::forLayout(SheetLayout::Vertical));
+        BoxSeen onOpening, onPressing;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            auto* form = static_cast<TForm2*>(w);
+            QTextCursor cursor(form->Memo1->document());
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(500, QChar(0x984C))); // 題
+            QTest::mouseClick(form->printPreviewButton, Qt::LeftButton);
+        });
+        driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onOpening);
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->savePdfButton, Qt::LeftButton);
+        });
+        driver.answerBox(QStringLiteral("ErrorBox"), QStringLiteral("OK"), &onPressing);
+        driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<PreviewWindow*>(w)->closeButton, Qt::LeftButton);
+        });
+        driver.expect(QStringLiteral("Form2"), [](QWidget* w) {
+            QTest::mouseClick(static_cast<TForm2*>(w)->Button3, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        QVERIFY2(onOpening.text.startsWith(QStringLiteral("題名が長すぎて見出しに入りません")),
+                 qPrintable(onOpening.text));
+        // Refused before the file dialog opens.
+        QCOMPARE(onPressing.text, onOpening.text);
     }
 
     // The choices come back in the next preview, and in the next start of

@@ -632,8 +632,10 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         using sorivan::options::Paper;
         using sorivan::options::SheetLayout;
-        QTest::newRow("横書き A4") << int(SheetLayout::Text) << int(Paper::A4)
-                                   << int(QPageLayout::Portrait) << QStringList();
+        // The preview runs the key on unless told: the batch's --no-key-page.
+        QTest::newRow("横書き A4")
+            << int(SheetLayout::Text) << int(Paper::A4) << int(QPageLayout::Portrait)
+            << QStringList{u"--no-key-page"_qs};
         QTest::newRow("縦書き B5 縦")
             << int(SheetLayout::Vertical) << int(Paper::B5) << int(QPageLayout::Portrait)
             << QStringList{u"--layout"_qs, u"vertical"_qs,      u"--paper"_qs,

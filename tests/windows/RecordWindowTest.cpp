@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 using namespace sorivan::windows;
@@ -114,6 +115,35 @@ private slots:
         QTRY_VERIFY(yes.done());
         QCOMPARE(window->result(), int(QDialog::Accepted));
         QVERIFY(history->results(quiz) == std::vector<Result>(10, unmarked()));
+    }
+
+    // Versions of one quiz under its one number: each listed with its
+    // letter, the window's title naming the one shown, its marks going to it.
+    void versionsListedByLetter() {
+        QuizToKeep a = quizOf(3);
+        a.number = history->giveNumber();
+        a.version = 'A';
+        QuizToKeep b = a;
+        b.version = 'B';
+        std::reverse(b.questions.begin(), b.questions.end());
+        history->keep(a);
+        history->keep(b);
+        const auto window = openWindow();
+        const QString number = QString::number(*a.number);
+        QCOMPARE(window->quizList->topLevelItem(0)->text(0), number + u" A"_qs);
+        QCOMPARE(window->quizList->topLevelItem(1)->text(0), number + u" B"_qs);
+        QCOMPARE(window->windowTitle(), u"結果を記録 — No. "_qs + number + u" A"_qs);
+        window->quizList->setCurrentItem(window->quizList->topLevelItem(1));
+        QCOMPARE(window->shownVersion(), 'B');
+        QCOMPARE(window->windowTitle(), u"結果を記録 — No. "_qs + number + u" B"_qs);
+        QCOMPARE(window->questionList->topLevelItem(0)->text(2), u"語3"_qs);
+        QTest::keyClicks(window->numbersEdit, u"1"_qs);
+        QTest::keyClick(window->numbersEdit, Qt::Key_Return);
+        clickOk(*window);
+        QTRY_COMPARE(window->result(), int(QDialog::Accepted));
+        QVERIFY(history->results(*a.number, 'A').empty());
+        QCOMPARE(history->results(*a.number, 'B'),
+                 (std::vector<Result>{{true, std::nullopt}, unmarked(), unmarked()}));
     }
 
     void typedNumbers_data() {

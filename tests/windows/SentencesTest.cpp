@@ -8,6 +8,7 @@
 #include "files/QtCp932.h"
 #include "quiz/QuizMaker.h"
 #include "quiz/RandomGenerator.h"
+#include "readings/MecabAnalyser.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WordTableModel.h"
@@ -180,7 +181,12 @@ private slots:
 
     // A writing quiz whose sentences still show an answer's kanji says so
     // before its window opens; the sentences write the asked words in kana.
+    // Without MeCab nothing reads 自転車.
     void writingQuizTellsWhereAnAnswerShows() {
+        const struct NoReadings {
+            NoReadings() { qputenv("SORIVAN_MECAB_DICTIONARY", "/nonexistent/sorivan-test/dic"); }
+            ~NoReadings() { qunsetenv("SORIVAN_MECAB_DICTIONARY"); }
+        } noReadings;
         const QString trains = dir.filePath(QStringLiteral("trains.csv"));
         writeUtf8(trains, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
                                          "駅,えき,[駅]まで自転車で行く。\n"));
@@ -207,6 +213,25 @@ private slots:
         // A reading quiz keeps its sentences and tells nothing.
         QTest::mouseClick(form1->RadioButton1, Qt::LeftButton);
         QVERIFY(makeQuiz().contains(QStringLiteral("が駅に着いた。")));
+    }
+
+    // With MeCab the compound holding an answer is written in kana in the
+    // list's own ruby, and nothing is left to tell.
+    void writingQuizReadsTheCompoundHoldingAnAnswer() {
+        try {
+            sorivan::readings::MecabAnalyser probe;
+        } catch (const sorivan::readings::ReadingsUnavailable& missing) {
+            QSKIP(missing.what());
+        }
+        const QString trains = dir.filePath(QStringLiteral("trains.csv"));
+        writeUtf8(trains, QStringLiteral("電車,でんしゃ,電車が駅に着いた。\n"
+                                         "駅,えき,[駅]まで自転車で行く。\n"));
+        QVERIFY(!loadSeeingBox(trains, nullptr));
+        form1->SpinEdit1->setValue(2);
+        QTest::mouseClick(form1->RadioButton2, Qt::LeftButton);
+        const QString sheet = makeQuiz();
+        QVERIFY2(sheet.contains(QStringLiteral("〔えき〕までじてんしゃで行く。")),
+                 qPrintable(sheet));
     }
 
     void rowToolTipShowsTheSentence() {

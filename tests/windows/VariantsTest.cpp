@@ -29,7 +29,11 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <map>
 #include <memory>
 
 using namespace sorivan::windows;
@@ -113,7 +117,7 @@ private slots:
     }
 
     // Versions A and B chosen in the preview, saved as one PDF: each with
-    // its number and letter, each kept as a quiz of its own with its order.
+    // the quiz's one number and its letter, each kept with its order.
     void versionsFromThePreview() {
         form1->SpinEdit1->setValue(20);
         const std::size_t before = history().quizzes().size();
@@ -152,21 +156,127 @@ private slots:
 
         const auto kept = history().quizzes();
         QCOMPARE(kept.size(), before + 2);
-        const auto& a = kept[1];
-        const auto& b = kept[0];
+        const auto& a = kept[0];
+        const auto& b = kept[1];
         QCOMPARE(a.version, 'A');
         QCOMPARE(b.version, 'B');
-        const auto askedA = history().questions(a.number);
-        const auto askedB = history().questions(b.number);
+        QCOMPARE(b.number, a.number);
+        const auto askedA = history().questions(a.number, 'A');
+        const auto askedB = history().questions(b.number, 'B');
         QCOMPARE(askedA.size(), std::size_t{20});
         QCOMPARE(askedB.size(), std::size_t{20});
         for (std::size_t i = 0; i < askedA.size(); ++i)
             QVERIFY(askedA[i] != askedB[i]);
         QCOMPARE(form1->Form2->quizNumber().value_or(-1), a.number);
-        const QString text = pdfToText(pdf);
-        QVERIFY2(text.contains(u"No. %1 A"_qs.arg(a.number)) &&
-                     text.contains(u"No. %1 B"_qs.arg(b.number)),
+        // The number column, upright, reads in drawing order as No., 12, A.
+        const QString text = pdfToText(pdf, {u"-raw"_qs}).remove(QRegularExpression(u"\\s+"_qs));
+        QVERIFY2(text.contains(u"No.%1A"_qs.arg(a.number)) &&
+                     text.contains(u"No.%1B"_qs.arg(b.number)),
                  qPrintable(text));
+    }
+
+    // The sheet edited, then 版 A〜B chosen and saved as a PDF: the
+    // questions moved carry into the versions, A asking them as edited;
+    // a question removed cannot be carried, and the teacher is asked.
+    void versionsOfTheEditedSheet_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("answer"); // to the question, when asked
+        QTest::newRow("questions moved") << false << QString();
+        QTest::newRow("a question removed, no versions") << true << u"いいえ(&N)"_qs;
+        QTest::newRow("a question removed, versions as made") << true << u"はい(&Y)"_qs;
+    }
+
+    void versionsOfTheEditedSheet() {
+        QFETCH(bool, removed);
+        QFETCH(QString, answer);
+        form1->SpinEdit1->setValue(5);
+        const QString pdf = dir.filePath(u"edited.pdf"_qs);
+        QFile::remove(pdf);
+        static const QRegularExpression question(u"^\\(\\s*\\d+\\)(\\S+)\\s+\\[\\s+\\]"_qs);
+        QStringList made, edited;
+        int versions = 0;
+        BoxSeen seen;
+        ModalDriver driver;
+        driver.expect(QStringLiteral("Form2"), [&](QWidget* w) {
+            auto* form2 = static_cast<TForm2*>(w);
+            QStringList lines = form2->Memo1->toPlainText().split(u'\n');
+            QList<int> at;
+            for (int i = 0; i < lines.size(); ++i)
+                if (const auto m = question.match(lines[i]); m.hasMatch()) {
+                    at << i;
+                    made << m.captured(1);
+                }
+            // The last question moved to the top, its number with it; or the
+            // second taken out.
+            if (removed) {
+                lines.removeAt(at[1]);
+                edited = made;
+                edited.removeAt(1);
+            } else {
+                lines.move(at.last(), at.first());
+                edited = made;
+                edited.move(edited.size() - 1, 0);
+            }
+            QTextCursor all(form2->Memo1->document());
+            all.select(QTextCursor::Document);
+            all.insertText(lines.join(u'\n'));
+            form2->printPreviewButton->click();
+        });
+        driver.expect(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+            auto* preview = static_cast<PreviewWindow*>(w);
+            choose(preview->layoutBox, int(SheetLayout::Text));
+            if (removed)
+                driver.answerBox(QStringLiteral("ConfirmationBox"), answer, &seen);
+            // One step down, from なし to A〜B: declined, it stands at なし again.
+            preview->versionBox->setFocus();
+            QTest::keyClick(preview->versionBox, Qt::Key_Down);
+            versions = preview->versions();
+            driver.typeFileName(QStringLiteral("pdfDialog"), pdf);
+            driver.answerBox(QStringLiteral("InformationBox"), QStringLiteral("OK"));
+            driver.expect(QStringLiteral("PreviewWindow"), [](QWidget* w) {
+                auto* preview = static_cast<PreviewWindow*>(w);
+                choose(preview->versionBox, 1);
+                QTest::mouseClick(preview->closeButton, Qt::LeftButton);
+            });
+            driver.expect(QStringLiteral("Form2"),
+                          [](QWidget* w) { static_cast<TForm2*>(w)->Button3->click(); });
+            QTest::mouseClick(preview->savePdfButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        QVERIFY2(driver.done() && driver.missed().isEmpty(),
+                 qPrintable(driver.missed().join(u',')));
+        if (removed)
+            QVERIFY2(seen.text.contains(u"編集されています"_qs), qPrintable(seen.text));
+        const bool declined = answer == u"いいえ(&N)"_qs;
+        QCOMPARE(versions, declined ? 1 : 2);
+
+        // Each sheet's questions in the order the PDF asks them.
+        std::map<QChar, QStringList> asked;
+        const QStringList pages = pdfToText(pdf, {u"-layout"_qs}).split(u'\f', Qt::SkipEmptyParts);
+        for (const QString& page : pages) {
+            static const QRegularExpression mark(u"No\\. \\d+ ([AB])"_qs);
+            const auto m = mark.match(page);
+            const QChar letter = m.hasMatch() ? m.captured(1).at(0) : u'-';
+            for (const QString& line : page.split(u'\n'))
+                if (const auto m = question.match(line.trimmed()); m.hasMatch())
+                    asked[letter] << m.captured(1);
+        }
+        if (declined) {
+            QCOMPARE(asked[u'-'], edited); // the edited sheet alone
+            return;
+        }
+        const QStringList& a = asked[u'A'];
+        const QStringList& b = asked[u'B'];
+        QCOMPARE(a, removed ? made : edited);
+        QCOMPARE(QSet<QString>(b.begin(), b.end()), QSet<QString>(a.begin(), a.end()));
+        QVERIFY(a != b);
+        // Kept as they were printed: A in the edited order.
+        const auto kept = history().quizzes();
+        QCOMPARE(kept[0].version, 'A');
+        QStringList keptA;
+        for (const auto& q : history().questions(kept[0].number, 'A'))
+            keptA << QString::fromStdString(q.word);
+        QCOMPARE(keptA, a);
     }
 
     // 2 枚取り: offered for the vertical sheet only; with versions A and B
