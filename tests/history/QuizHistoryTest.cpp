@@ -294,6 +294,7 @@ TEST_F(HistoryStore, VersionThreeKeepsItsEntriesAndNumbers) {
     EXPECT_EQ(history.keep(quizOf({word("雪", "ゆき")})), 4);
     history.record(1, {{false, std::nullopt}, {false, std::nullopt}}, 'A');
     EXPECT_EQ(history.results(1, 'A').size(), 2u);
+}
 
 // A mixed quiz keeps what each question asked; a file of the version before
 // (every question its quiz's kind) is brought up to date in place, and one
