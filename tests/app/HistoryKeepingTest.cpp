@@ -357,7 +357,7 @@ private slots:
     // no history: refused as such, and left as it was.
     void historyLackingAColumnIsRefused() {
         QCOMPARE(sorivan({u"--count"_qs, u"3"_qs, u"--output"_qs, u"a.txt"_qs, list}).status, 0);
-        QVERIFY(runSql(historyFile(), "ALTER TABLE quiz DROP COLUMN version; "
+        QVERIFY(runSql(historyFile(), "ALTER TABLE quiz DROP COLUMN start; "
                                       "PRAGMA wal_checkpoint(TRUNCATE);"));
         const QByteArray before = readFile(historyFile());
         for (const QStringList& arguments :

@@ -337,12 +337,16 @@ private slots:
                      .status,
                  0);
         QStringList sheets;
-        for (const QString& page :
-             pdfToText(work + u"/t.pdf"_qs).split(u'\f', Qt::SkipEmptyParts)) {
-            static const QRegularExpression number(u"No\\. (\\d+ [A-C])"_qs);
+        // The number column, upright, reads in drawing order as No., 1, A.
+        for (const QString& page : pdfToText(work + u"/t.pdf"_qs, {u"-raw"_qs})
+                                       .remove(QRegularExpression(u"[ \n]+"_qs))
+                                       .split(u'\f', Qt::SkipEmptyParts)) {
+            static const QRegularExpression number(u"No\\.(\\d+)([A-C])"_qs);
             QStringList halves;
-            for (auto m = number.globalMatch(page); m.hasNext();)
-                halves << m.next().captured(1);
+            for (auto m = number.globalMatch(page); m.hasNext();) {
+                const auto found = m.next();
+                halves << found.captured(1) + u' ' + found.captured(2);
+            }
             halves.sort();
             sheets << halves.join(u'|');
         }
@@ -366,14 +370,25 @@ private slots:
         QVERIFY2(fits.hasMatch(), qPrintable(run.err));
         QVERIFY(fits.captured(1).toInt() > 0 && fits.captured(1).toInt() < 20);
         QVERIFY(!QFile::exists(work + u"/long.pdf"_qs));
-        // As many as it says fit go on one half each.
-        QCOMPARE(sorivan({u"--count"_qs, fits.captured(1), u"--versions"_qs, u"2"_qs,
-                          u"--two-up"_qs, u"--paper"_qs, u"B4"_qs, u"--layout"_qs, u"vertical"_qs,
-                          u"--output"_qs, work + u"/fits.pdf"_qs,
-                          QStringLiteral(SORIVAN_EXAMPLES) + u"/sentences.csv"_qs},
-                         work)
-                     .status,
-                 0);
+        // The count it names is the first sheet's it could not hold; another
+        // version's order may hold fewer, and is named in turn. Each count
+        // named is smaller, and the last one named fits.
+        int count = fits.captured(1).toInt();
+        for (int tries = 0;; ++tries) {
+            QVERIFY(tries < 4);
+            const Run again = sorivan(
+                {u"--count"_qs, QString::number(count), u"--versions"_qs, u"2"_qs, u"--two-up"_qs,
+                 u"--paper"_qs, u"B4"_qs, u"--layout"_qs, u"vertical"_qs, u"--output"_qs,
+                 work + u"/fits.pdf"_qs, QStringLiteral(SORIVAN_EXAMPLES) + u"/sentences.csv"_qs},
+                work);
+            if (again.status == 0)
+                break;
+            const auto fewer = said.match(QString(again.err).replace(
+                QString::number(count) + u" 問のうち"_qs, u"20 問のうち"_qs));
+            QVERIFY2(fewer.hasMatch(), qPrintable(again.err));
+            QVERIFY(fewer.captured(1).toInt() < count);
+            count = fewer.captured(1).toInt();
+        }
     }
 
     // The text sheet in a PDF: every page, the pupils' and the key's, with
