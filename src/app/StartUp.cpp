@@ -136,6 +136,8 @@ std::string listedName(const std::string& name) {
     return shown;
 }
 
+namespace {
+
 // "12", or "12 A" for a version, as its sheet and the listing show it.
 std::string numberOf(const history::KeptQuiz& quiz) {
     return std::to_string(quiz.number) + (quiz.version ? std::string(" ") + quiz.version : "");
@@ -217,8 +219,7 @@ int runHistoryCommand(const CommandLine& command) {
         if (!quiz->className.empty()) {
             std::fprintf(stderr,
                          "sorivan: No. %s はクラス「%s」に出した小テストです。--pupil P --wrong "
-                         "LIST か --results FILE で一人ずつ記録してください
-",
+                         "LIST か --results FILE で一人ずつ記録してください\n",
                          named.c_str(), listedName(quiz->className).c_str());
             return 1;
         }

@@ -321,7 +321,8 @@ TEST_F(HistoryStore, EachQuestionKeepsItsKind) {
     fs::create_directories(old.parent_path());
     fs::copy_file(file(), old);
     runSql(old, "DELETE FROM question WHERE quiz = 1; DELETE FROM quiz WHERE number = 1; "
-                "ALTER TABLE question DROP COLUMN kind; PRAGMA user_version = 4;");
+                "ALTER TABLE question DROP COLUMN kind; DROP TABLE mark; DROP TABLE pupil; "
+                "DROP TABLE class; ALTER TABLE quiz DROP COLUMN class; PRAGMA user_version = 4;");
     const fs::path readOnly = dir_ / "readonly" / "history.sqlite3";
     fs::create_directories(readOnly.parent_path());
     fs::copy_file(old, readOnly);
