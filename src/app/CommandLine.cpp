@@ -74,7 +74,7 @@ struct Options {
                 &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
                 &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
                 &twoUp,       &direction, &trace,     &grey,        &keyPage,  &noKeyPage,
-                &mixed,       &seal,      &okurigana,   &className};
+                &mixed,       &seal,      &okurigana, &className};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {
@@ -761,14 +761,16 @@ QString CommandLine::helpText() {
                "                 printed, like 3,7-9, or none; recording again replaces them\n"
                "                 / 結果を記録\n"
                "  --list-due     the words due for review today, hardest first: word, reading,\n"
-               "                 step (days), last asked, due on, times missed / 復習する語\n"               "\n"
+               "                 step (days), last asked, due on, times missed / 復習する語\n"
+               "\n"
                "A class and its roster are kept in the history too / クラスと名簿:\n"
                "  --roster FILE --class NAME\n"
                "                 puts FILE's pupils (CSV: 出席番号,氏名[,ふりがな], a header line\n"
                "                 allowed) on the class's roster; a number kept keeps its\n"
                "                 results, a number gone is marked as left / 名簿を読み込む\n"
                "  --list-classes the classes: name, pupils, quizzes / クラスの一覧\n"
-               "  --class NAME   with --count: the quizzes are given to the class / 出題するクラス\n"
+               "  --class NAME   with --count: the quizzes are given to the class / "
+               "出題するクラス\n"
                "  --record N --pupil P --wrong LIST|none|absent\n"
                "                 one pupil's marks on a class's quiz / 一人ずつ記録\n"
                "  --record N --results FILE\n"

@@ -799,7 +799,8 @@ void QuizHistory::forget(std::int64_t first, std::int64_t last) {
                              "version FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at "
                              "IS NULL)");
     questions.bind(1, first).bind(2, last).run();
-    Statement quizzes(db_, "DELETE FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL");
+    Statement quizzes(db_,
+                      "DELETE FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL");
     quizzes.bind(1, first).bind(2, last).run();
     change.commit();
 }
@@ -1048,10 +1049,11 @@ QuizHistory::classResults(const std::string& className) const {
 
 std::vector<std::pair<std::int64_t, Question>>
 QuizHistory::classQuestions(const std::string& className) const {
-    Statement rows(db_, "SELECT q.quiz, q.word, q.reading, q.sentence FROM question q "
-                        "JOIN quiz z ON z.number = q.quiz AND z.version = q.version AND z.version = '' "
-                        "WHERE z.class = ?1 "
-                        "ORDER BY q.quiz, q.position");
+    Statement rows(db_,
+                   "SELECT q.quiz, q.word, q.reading, q.sentence FROM question q "
+                   "JOIN quiz z ON z.number = q.quiz AND z.version = q.version AND z.version = '' "
+                   "WHERE z.class = ?1 "
+                   "ORDER BY q.quiz, q.position");
     rows.bind(1, className);
     std::vector<std::pair<std::int64_t, Question>> questions;
     while (rows.step())
