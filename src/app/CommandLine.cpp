@@ -63,11 +63,10 @@ struct Options {
 
     // Any of these asks for the batch mode (--title and --furigana alone do not).
     std::vector<const QCommandLineOption*> batch() const {
-        return {&count,       &writing,   &noAnswers, &quizzes,     &output,   &rows,
-                &grade,       &layout,    &paper,     &orientation, &font,     &sentenceForm,
-                &noSentences, &missed,    &noHistory, &seed,        &versions, &review,
-                &twoUp,       &direction, &trace,     &grey,        &keyPage,  &noKeyPage,
-                &mixed,       &seal,      &okurigana};
+        return {&count,     &writing, &noAnswers,   &quizzes, &output,       &rows,        &grade,
+                &layout,    &paper,   &orientation, &font,    &sentenceForm, &noSentences, &missed,
+                &noHistory, &seed,    &versions,    &review,  &twoUp,        &direction,   &trace,
+                &grey,      &keyPage, &noKeyPage,   &mixed,   &seal,         &okurigana};
     }
     // Every option, as the parser is given them.
     std::vector<const QCommandLineOption*> all() const {

@@ -443,8 +443,7 @@ void writePdf(const BatchRequest& request, const QString& path, MadeSheets& made
     pages::SheetPdf pdf(writer, font, options);
     // The vertical sheet shows each quiz's number, and every sheet of a
     // version its quiz's, one for all its versions: given before it is drawn.
-    const bool numbered =
-        options.layout == options::SheetLayout::Vertical || request.versions > 1;
+    const bool numbered = options.layout == options::SheetLayout::Vertical || request.versions > 1;
     for (int k = 0; k < made.sheets(); ++k) {
         pages::SheetSource sheet = made.take(k, numbered ? keeping.numberOf(k) : std::nullopt);
         try {

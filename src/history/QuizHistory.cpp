@@ -763,7 +763,8 @@ void QuizHistory::forget(std::int64_t first, std::int64_t last) {
                              "version FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at "
                              "IS NULL)");
     questions.bind(1, first).bind(2, last).run();
-    Statement quizzes(db_, "DELETE FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL");
+    Statement quizzes(db_,
+                      "DELETE FROM quiz WHERE number BETWEEN ?1 AND ?2 AND recorded_at IS NULL");
     quizzes.bind(1, first).bind(2, last).run();
     change.commit();
 }
