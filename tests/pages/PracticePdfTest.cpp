@@ -104,11 +104,9 @@ class PracticePdfTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // The PDF tools run in the home SORIVAN_APP_TEST_MAIN gives the test:
+        // HOME and every XDG folder its own.
         QVERIFY(dir.isValid());
-        // The PDF tools run in a home of the test's own.
-        qputenv("HOME", dir.path().toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", dir.filePath(u"cache"_qs).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_qs).toLocal8Bit());
     }
 
     // The models come in the stroke-order face, embedded; the words, the
